@@ -1,0 +1,48 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <optional>
+
+#include "engine/key_value_store.h"
+
+namespace Lumora::Engine {
+
+// Settings kept in a JSON object file ({"num_coins": 500, ...}). The file is read once, at
+// construction; every change is written through at once with an atomic replace, so a kill at any
+// moment leaves the previous or the new values on disk.
+//
+// A file that cannot be read or is not an object of valid keys and 32-bit integers is moved aside
+// to "<name>.corrupt-<n>" with a warning, and the store starts empty. A failed write is logged;
+// the value stays in memory and the file keeps its previous contents.
+class FileKeyValueStore : public KeyValueStore {
+public:
+    static constexpr size_t MaxFileBytes = 4 * 1024 * 1024;
+
+    explicit FileKeyValueStore(std::filesystem::path file);
+
+    const std::filesystem::path& File() const { return _file; }
+    // Where an unreadable file found at construction was moved, if one was.
+    const std::optional<std::filesystem::path>& SetAside() const { return _setAside; }
+    // Whether the last change reached the file.
+    bool LastWriteSucceeded() const { return _lastWriteSucceeded; }
+
+protected:
+    std::optional<int32_t> Find(std::string_view key) const override;
+    void Store(std::string_view key, int32_t value) override;
+    void Erase(std::string_view key) override;
+    std::vector<std::pair<std::string, int32_t>> Entries() const override;
+    size_t Count() const override;
+
+private:
+    void Load();
+    void MoveAside(const std::string& reason);
+    void WriteThrough();
+
+    std::filesystem::path _file;
+    std::map<std::string, int32_t, std::less<>> _values;
+    std::optional<std::filesystem::path> _setAside;
+    bool _lastWriteSucceeded = true;
+};
+
+} // namespace Lumora::Engine

@@ -1,0 +1,133 @@
+#include "engine/log.h"
+
+#include <algorithm>
+#include <atomic>
+#include <mutex>
+#include <vector>
+
+#include <spdlog/logger.h>
+#include <spdlog/sinks/stdout_sinks.h>
+#include <spdlog/spdlog.h>
+
+namespace Lumora::Engine {
+
+std::string_view LogLevelName(LogLevel level) {
+    switch (level) {
+    case LogLevel::Debug:
+        return "debug";
+    case LogLevel::Info:
+        return "info";
+    case LogLevel::Warn:
+        return "warn";
+    case LogLevel::Error:
+        return "error";
+    }
+    return "error";
+}
+
+namespace {
+
+spdlog::level::level_enum ToSpdlog(LogLevel level) {
+    switch (level) {
+    case LogLevel::Debug:
+        return spdlog::level::debug;
+    case LogLevel::Info:
+        return spdlog::level::info;
+    case LogLevel::Warn:
+        return spdlog::level::warn;
+    case LogLevel::Error:
+        return spdlog::level::err;
+    }
+    return spdlog::level::err;
+}
+
+struct LogState {
+    std::mutex mutex;
+    std::shared_ptr<spdlog::sinks::stderr_sink_mt> stderrSink;
+    std::shared_ptr<spdlog::logger> logger;
+    LogLevel stderrLevel = LogLevel::Info;
+    int stderrSilencers = 0;
+    std::atomic<int> lowestLevel{static_cast<int>(spdlog::level::info)};
+
+    LogState() {
+        stderrSink = std::make_shared<spdlog::sinks::stderr_sink_mt>();
+        logger = std::make_shared<spdlog::logger>("lumora", stderrSink);
+        logger->set_pattern("[%l] %v");
+        logger->flush_on(spdlog::level::trace);
+        spdlog::drop("lumora");
+        spdlog::register_logger(logger);
+        UpdateLevels();
+    }
+
+    // Called with the mutex held: the logger lets through the lowest level any sink wants.
+    void UpdateLevels() {
+        stderrSink->set_level(stderrSilencers > 0 ? spdlog::level::off : ToSpdlog(stderrLevel));
+        auto lowest = spdlog::level::off;
+        for (const auto& sink : logger->sinks()) {
+            lowest = std::min(lowest, sink->level());
+        }
+        logger->set_level(lowest);
+        lowestLevel.store(static_cast<int>(lowest), std::memory_order_relaxed);
+    }
+};
+
+// Never destroyed, so that a line written while the program shuts down still has a logger.
+LogState& State() {
+    static auto* state = new LogState();
+    return *state;
+}
+
+} // namespace
+
+namespace Log {
+
+bool Enabled(LogLevel level) {
+    return static_cast<int>(ToSpdlog(level)) >= State().lowestLevel.load(std::memory_order_relaxed);
+}
+
+void Write(LogLevel level, std::string_view text) {
+    LogState& state = State();
+    std::lock_guard lock(state.mutex);
+    state.logger->log(ToSpdlog(level), spdlog::string_view_t(text.data(), text.size()));
+}
+
+void SetStderrLevel(LogLevel level) {
+    LogState& state = State();
+    std::lock_guard lock(state.mutex);
+    state.stderrLevel = level;
+    state.UpdateLevels();
+}
+
+LogLevel StderrLevel() {
+    LogState& state = State();
+    std::lock_guard lock(state.mutex);
+    return state.stderrLevel;
+}
+
+namespace Detail {
+
+void AddSink(std::shared_ptr<spdlog::sinks::sink> sink) {
+    LogState& state = State();
+    std::lock_guard lock(state.mutex);
+    state.logger->sinks().push_back(std::move(sink));
+    state.UpdateLevels();
+}
+
+void RemoveSink(const std::shared_ptr<spdlog::sinks::sink>& sink) {
+    LogState& state = State();
+    std::lock_guard lock(state.mutex);
+    auto& sinks = state.logger->sinks();
+    sinks.erase(std::remove(sinks.begin(), sinks.end(), sink), sinks.end());
+    state.UpdateLevels();
+}
+
+void ChangeStderrSilencers(int delta) {
+    LogState& state = State();
+    std::lock_guard lock(state.mutex);
+    state.stderrSilencers += delta;
+    state.UpdateLevels();
+}
+
+} // namespace Detail
+} // namespace Log
+} // namespace Lumora::Engine

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <memory>
+#include <string_view>
+#include <utility>
+
+#include <fmt/format.h>
+
+namespace spdlog::sinks {
+class sink;
+}
+
+namespace Lumora::Engine {
+
+enum class LogLevel { Debug, Info, Warn, Error };
+
+std::string_view LogLevelName(LogLevel level); // "debug", "info", "warn", "error"
+
+// Every line of the system goes through the one spdlog logger "lumora" (stderr by default).
+namespace Log {
+
+// Whether a line of this level reaches any sink; callers skip the formatting otherwise.
+bool Enabled(LogLevel level);
+void Write(LogLevel level, std::string_view text);
+
+// The lowest level printed on stderr (info by default). Captures choose their own level.
+void SetStderrLevel(LogLevel level);
+LogLevel StderrLevel();
+
+template <typename... Args>
+void At(LogLevel level, fmt::format_string<Args...> format, Args&&... args) {
+    if (Enabled(level)) {
+        Write(level, fmt::format(format, std::forward<Args>(args)...));
+    }
+}
+
+template <typename... Args> void Debug(fmt::format_string<Args...> format, Args&&... args) {
+    At(LogLevel::Debug, format, std::forward<Args>(args)...);
+}
+
+template <typename... Args> void Info(fmt::format_string<Args...> format, Args&&... args) {
+    At(LogLevel::Info, format, std::forward<Args>(args)...);
+}
+
+template <typename... Args> void Warn(fmt::format_string<Args...> format, Args&&... args) {
+    At(LogLevel::Warn, format, std::forward<Args>(args)...);
+}
+
+template <typename... Args> void Error(fmt::format_string<Args...> format, Args&&... args) {
+    At(LogLevel::Error, format, std::forward<Args>(args)...);
+}
+
+namespace Detail {
+// Used by LogCapture: extra sinks on the logger, and silencing stderr while any capture asks.
+void AddSink(std::shared_ptr<spdlog::sinks::sink> sink);
+void RemoveSink(const std::shared_ptr<spdlog::sinks::sink>& sink);
+void ChangeStderrSilencers(int delta);
+} // namespace Detail
+
+} // namespace Log
+} // namespace Lumora::Engine

@@ -1,0 +1,53 @@
+#include "engine/random.h"
+
+#include <cmath>
+
+namespace Lumora::Engine {
+
+Random::Random(uint64_t seed) : _engine(seed) {}
+
+uint32_t Random::NextU32() { return static_cast<uint32_t>(_engine()); }
+
+int Random::Range(int low, int high) {
+    if (high <= low) {
+        return low;
+    }
+    // The span of two ints always fits in 32 unsigned bits.
+    const auto span = static_cast<uint32_t>(static_cast<int64_t>(high) - static_cast<int64_t>(low));
+    // Lemire's multiply-and-reject: the high word of x * span is uniform once the few low words
+    // that would over-represent some results are drawn again.
+    uint64_t product = static_cast<uint64_t>(NextU32()) * span;
+    auto lowWord = static_cast<uint32_t>(product);
+    if (lowWord < span) {
+        const uint32_t threshold = static_cast<uint32_t>(-span) % span;
+        while (lowWord < threshold) {
+            product = static_cast<uint64_t>(NextU32()) * span;
+            lowWord = static_cast<uint32_t>(product);
+        }
+    }
+    return static_cast<int>(static_cast<int64_t>(low) + static_cast<int64_t>(product >> 32));
+}
+
+float Random::Value() { return static_cast<float>(NextU32() >> 8) * (1.0f / 16777216.0f); }
+
+float Random::Range(float low, float high) {
+    if (!(high > low)) {
+        return low;
+    }
+    const float result = low + (high - low) * Value();
+    // Rounding can land exactly on the upper bound when the span is wide.
+    return result < high ? result : std::nextafter(high, low);
+}
+
+namespace {
+Random& GameSource() {
+    static Random source(Random::DefaultGameSeed);
+    return source;
+}
+} // namespace
+
+Random& Random::Game() { return GameSource(); }
+
+void Random::SeedGame(uint64_t seed) { GameSource() = Random(seed); }
+
+} // namespace Lumora::Engine

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+
+#include <pcg_random.hpp>
+
+namespace Lumora::Engine {
+
+// A seeded PCG32 source with our own range mapping, so that the same seed gives the same
+// numbers with every standard library and on every platform.
+class Random {
+public:
+    explicit Random(uint64_t seed);
+
+    uint32_t NextU32();
+
+    // Uniform in [low, high); returns low when high <= low.
+    int Range(int low, int high);
+
+    // Uniform in [0, 1), built from the top 24 bits of one draw.
+    float Value();
+
+    // Uniform in [low, high); returns low when high <= low (or either bound is NaN).
+    float Range(float low, float high);
+
+    // The one source of a game run.
+    static Random& Game();
+    static void SeedGame(uint64_t seed);
+    static constexpr uint64_t DefaultGameSeed = 1;
+
+private:
+    pcg32 _engine;
+};
+
+} // namespace Lumora::Engine

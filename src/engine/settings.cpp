@@ -1,0 +1,70 @@
+#include "engine/settings.h"
+
+#include <cstdlib>
+#include <pwd.h>
+#include <stdexcept>
+#include <unistd.h>
+
+#include "engine/memory_key_value_store.h"
+
+namespace Lumora::Engine {
+
+namespace {
+
+std::shared_ptr<KeyValueStore>& Current() {
+    static std::shared_ptr<KeyValueStore> current = std::make_shared<MemoryKeyValueStore>();
+    return current;
+}
+
+std::optional<std::filesystem::path> AbsoluteFromEnvironment(const char* name) {
+    const char* value = std::getenv(name);
+    if (value == nullptr || *value == '\0') {
+        return std::nullopt;
+    }
+    std::filesystem::path path(value);
+    if (!path.is_absolute()) {
+        return std::nullopt;
+    }
+    return path.lexically_normal();
+}
+
+std::optional<std::filesystem::path> HomeDirectory() {
+    if (auto home = AbsoluteFromEnvironment("HOME")) {
+        return home;
+    }
+    // Without HOME (a service, a bare environment) the password database still knows it.
+    if (const passwd* entry = getpwuid(getuid()); entry != nullptr && entry->pw_dir != nullptr) {
+        std::filesystem::path path(entry->pw_dir);
+        if (path.is_absolute()) {
+            return path.lexically_normal();
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+KeyValueStore& Settings() { return *Current(); }
+
+void UseSettings(std::shared_ptr<KeyValueStore> store) {
+    Current() = store ? std::move(store) : std::make_shared<MemoryKeyValueStore>();
+}
+
+void ResetSettingsForTests() { Current() = std::make_shared<MemoryKeyValueStore>(); }
+
+std::filesystem::path DefaultDataDirectory() {
+    if (auto dataHome = AbsoluteFromEnvironment("XDG_DATA_HOME")) {
+        return *dataHome / "lumora";
+    }
+    if (auto home = HomeDirectory()) {
+        return *home / ".local" / "share" / "lumora";
+    }
+    throw std::runtime_error("no per-user data directory: neither XDG_DATA_HOME nor HOME is an absolute "
+                             "path; give the data directory on the command line");
+}
+
+std::filesystem::path SettingsFileIn(const std::filesystem::path& dataDirectory) {
+    return dataDirectory / "settings.json";
+}
+
+} // namespace Lumora::Engine
