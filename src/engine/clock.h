@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+
+namespace Lumora::Engine {
+
+// Simulated time in whole frames. Every timing of the game is a whole number of frames, so time is
+// derived from the frame count (never accumulated) and never read from the wall clock: the same input
+// gives the same frames on every machine.
+class Clock {
+public:
+    static constexpr int FramesPerSecond = 60;
+    static constexpr double FrameSeconds = 1.0 / FramesPerSecond;
+
+    std::uint64_t Frame() const { return frame_; }
+    double Time() const { return static_cast<double>(frame_) * FrameSeconds; }
+    float DeltaTime() const { return static_cast<float>(FrameSeconds); }
+
+    void Advance() { ++frame_; }
+    void Reset() { frame_ = 0; }
+
+    // round(60 * seconds); throws std::invalid_argument for negative, non-finite or absurdly long spans.
+    static std::uint64_t FramesFor(double seconds);
+
+private:
+    std::uint64_t frame_ = 0;
+};
+
+} // namespace Lumora::Engine

@@ -1,0 +1,186 @@
+#pragma once
+
+#include "engine/component.h"
+#include "engine/object_ref.h"
+#include "engine/transform.h"
+
+#include <concepts>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace Lumora::Engine {
+
+class Scene;
+
+// A node of a scene: name, tag, active flag, one Transform and a list of components.
+// Ownership: a parent owns its children, a Scene owns its roots; everyone else holds plain pointers
+// (or an ObjectRef when it may outlive the object). Identity is the address. Objects are created by
+// Scene::CreateObject or CreateChild and freed only by the end-of-frame sweep after Destroy, or with
+// their scene.
+class GameObject {
+public:
+    std::string name;
+    std::string tag;
+
+    ~GameObject();
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+
+    Transform& transform() { return transform_; }
+    const Transform& transform() const { return transform_; }
+    Scene* scene() const { return scene_; }
+    GameObject* parent() const;
+    ObjectRef Ref() const { return ObjectRef(this); }
+    bool CompareTag(std::string_view value) const { return tag == value; }
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const;
+    void SetActive(bool value);
+
+    // The child is active, at the end of the children, at local origin.
+    GameObject& CreateChild(std::string childName);
+
+    // Direct child by name, or a '/'-separated path of names; nullptr if none.
+    GameObject* Find(std::string_view path) const;
+
+    template <std::derived_from<Component> T, typename... Args> T& AddComponent(Args&&... args);
+
+    // First component that is a T (exact type or derived), in the order they were added.
+    template <typename T> T* GetComponent() const;
+    // Self first, then children depth-first in sibling order. Inactive objects are skipped unless
+    // includeInactive; disabled components are found either way.
+    template <typename T> T* GetComponentInChildren(bool includeInactive = false) const;
+    template <typename T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <typename T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
+    // Self first, then each ancestor.
+    template <typename T> T* GetComponentInParent() const;
+
+    std::size_t componentCount() const { return components_.size(); }
+    Component& GetComponentAt(std::size_t index) const { return *components_.at(index); }
+
+    // Marks the object (and so its subtree) for destruction at the end of the frame: nothing is freed
+    // while a walk may hold it. From the mark on, its components get no more Start/Update/LateUpdate.
+    // nullptr and repeated calls are no-ops.
+    static void Destroy(GameObject* object);
+    // True from Destroy on, for the object and everything below it.
+    bool IsDestroyed() const;
+
+private:
+    friend class Transform;
+    friend class Scene;
+    friend class SceneManager;
+    friend class Component;
+    friend struct ComponentDriver;
+
+    GameObject(std::string objectName, Scene* scene);
+
+    Component& Attach(std::unique_ptr<Component> component);
+    void PropagateActiveChange();
+    void SetSceneRecursive(Scene* scene);
+    std::unique_ptr<GameObject> DetachFromOwner();
+    void AdoptChild(std::unique_ptr<GameObject> child, std::size_t index);
+
+    template <typename T> void CollectInChildren(std::vector<T*>& out, bool includeInactive) const;
+    template <typename T> T* FindInChildren(bool includeInactive) const;
+
+    Transform transform_;
+    Scene* scene_;
+    std::vector<std::unique_ptr<Component>> components_;
+    std::vector<std::unique_ptr<GameObject>> children_;
+    std::uint32_t refSlot_;
+    bool activeSelf_ = true;
+    bool destroyPending_ = false;
+};
+
+namespace detail {
+// Set while AddComponent constructs a component, so that Component() can attach itself.
+GameObject*& ConstructingOwner();
+} // namespace detail
+
+template <std::derived_from<Component> T, typename... Args> T& GameObject::AddComponent(Args&&... args) {
+    GameObject*& owner = detail::ConstructingOwner();
+    GameObject* previous = std::exchange(owner, this);
+    std::unique_ptr<T> component;
+    try {
+        component = std::make_unique<T>(std::forward<Args>(args)...);
+    } catch (...) {
+        owner = previous;
+        throw;
+    }
+    owner = previous;
+    T& result = *component;
+    Attach(std::move(component));
+    return result;
+}
+
+template <typename T> T* GameObject::GetComponent() const {
+    for (const auto& component : components_) {
+        if (auto* match = dynamic_cast<T*>(component.get())) {
+            return match;
+        }
+    }
+    return nullptr;
+}
+
+// The recursive helpers assume this object already qualifies; children check their own flag.
+template <typename T> T* GameObject::FindInChildren(bool includeInactive) const {
+    if (T* own = GetComponent<T>()) {
+        return own;
+    }
+    for (const auto& child : children_) {
+        if (includeInactive || child->activeSelf_) {
+            if (T* found = child->FindInChildren<T>(includeInactive)) {
+                return found;
+            }
+        }
+    }
+    return nullptr;
+}
+
+template <typename T> T* GameObject::GetComponentInChildren(bool includeInactive) const {
+    return includeInactive || activeInHierarchy() ? FindInChildren<T>(includeInactive) : nullptr;
+}
+
+template <typename T> void GameObject::CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
+    for (const auto& component : components_) {
+        if (auto* match = dynamic_cast<T*>(component.get())) {
+            out.push_back(match);
+        }
+    }
+    for (const auto& child : children_) {
+        if (includeInactive || child->activeSelf_) {
+            child->CollectInChildren<T>(out, includeInactive);
+        }
+    }
+}
+
+template <typename T> std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
+    std::vector<T*> out;
+    GetComponentsInChildren<T>(out, includeInactive);
+    return out;
+}
+
+template <typename T>
+void GameObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
+    out.clear();
+    if (includeInactive || activeInHierarchy()) {
+        CollectInChildren<T>(out, includeInactive);
+    }
+}
+
+template <typename T> T* GameObject::GetComponentInParent() const {
+    for (const GameObject* object = this; object != nullptr; object = object->parent()) {
+        if (T* found = object->GetComponent<T>()) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace Lumora::Engine
