@@ -1,8 +1,8 @@
 #pragma once
 
-#include <pcg_random.hpp>
-
 #include <cstdint>
+
+#include <pcg_random.hpp>
 
 namespace Lumora::Engine {
 
