@@ -34,8 +34,10 @@ float Random::Range(float low, float high) {
     if (!(high > low)) {
         return low;
     }
-    const float result = low + (high - low) * Value();
-    // Rounding can land exactly on the upper bound when the span is wide.
+    // In double, so that a span wider than the largest float does not overflow.
+    const auto result =
+        static_cast<float>(static_cast<double>(low) + (static_cast<double>(high) - low) * Value());
+    // Rounding can land exactly on the upper bound.
     return result < high ? result : std::nextafter(high, low);
 }
 

@@ -1,0 +1,34 @@
+#include "engine/screen.h"
+
+#include <stdexcept>
+
+#include <gtest/gtest.h>
+
+namespace Lumora::Engine {
+namespace {
+
+class ScreenTest : public testing::Test {
+protected:
+    void TearDown() override { Screen::ResetForTests(); }
+};
+
+TEST_F(ScreenTest, StartsAtThePortraitPhoneSizeAndTakesANewSize) {
+    Screen::ResetForTests();
+    EXPECT_EQ(Screen::Width(), 1080);
+    EXPECT_EQ(Screen::Height(), 1920);
+    Screen::SetSize(768, 1024);
+    EXPECT_EQ(Screen::Width(), 768);
+    EXPECT_EQ(Screen::Height(), 1024);
+}
+
+TEST_F(ScreenTest, RefusesSizesNoScreenHasAndKeepsTheOldOne) {
+    Screen::SetSize(800, 600);
+    for (const auto& [width, height] : {std::pair{0, 100}, {100, 0}, {-1, 100}, {100, Screen::MaxSide + 1}}) {
+        EXPECT_THROW(Screen::SetSize(width, height), std::invalid_argument) << width << " x " << height;
+    }
+    EXPECT_EQ(Screen::Width(), 800);
+    EXPECT_EQ(Screen::Height(), 600);
+}
+
+} // namespace
+} // namespace Lumora::Engine
