@@ -1,16 +1,16 @@
 #include "engine/atomic_file.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
+#include "engine/json_limits.h"
+
 #include <fcntl.h>
-#include <optional>
+#include <fmt/format.h>
 #include <stdlib.h>
 #include <unistd.h>
 
-#include <fmt/format.h>
-
-#include "engine/json_limits.h"
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <optional>
 
 namespace Lumora::Engine {
 
@@ -37,7 +37,9 @@ std::filesystem::path DirectoryOf(const std::filesystem::path& file) {
     return parent.empty() ? std::filesystem::path(".") : parent;
 }
 
-std::string TempPrefix(const std::filesystem::path& file) { return "." + file.filename().native() + ".tmp-"; }
+std::string TempPrefix(const std::filesystem::path& file) {
+    return "." + file.filename().native() + ".tmp-";
+}
 
 constexpr size_t TempSuffixLength = 6; // the XXXXXX of mkstemp
 
@@ -159,6 +161,8 @@ void RemoveStaleTempFiles(const std::filesystem::path& file) {
     }
 }
 
-void SetAtomicFaultHookForTests(AtomicFaultHook hook) { FaultHook() = std::move(hook); }
+void SetAtomicFaultHookForTests(AtomicFaultHook hook) {
+    FaultHook() = std::move(hook);
+}
 
 } // namespace Lumora::Engine

@@ -1,19 +1,19 @@
 #include "engine/file_key_value_store.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <fcntl.h>
-#include <limits>
-#include <unistd.h>
-
-#include <fmt/format.h>
-#include <nlohmann/json.hpp>
-
 #include "engine/atomic_file.h"
 #include "engine/file_read.h"
 #include "engine/json_limits.h"
 #include "engine/log.h"
+
+#include <fcntl.h>
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <limits>
 
 namespace Lumora::Engine {
 
@@ -23,7 +23,9 @@ namespace {
 constexpr int MaxDepth = 1;
 constexpr int MaxCorruptCopies = 1000;
 
-std::string Quoted(const std::filesystem::path& path) { return QuoteForMessage(path.native()); }
+std::string Quoted(const std::filesystem::path& path) {
+    return QuoteForMessage(path.native());
+}
 
 // Why the document is not a settings object, or nothing when every entry can be taken.
 std::optional<std::string> DocumentProblem(const nlohmann::json& document) {
@@ -31,7 +33,8 @@ std::optional<std::string> DocumentProblem(const nlohmann::json& document) {
         return std::string("the document is not a JSON object");
     }
     if (document.size() > KeyValueStore::MaxKeys) {
-        return fmt::format("it holds {} keys, more than the {} allowed", document.size(), KeyValueStore::MaxKeys);
+        return fmt::format("it holds {} keys, more than the {} allowed", document.size(),
+                           KeyValueStore::MaxKeys);
     }
     for (const auto& [key, value] : document.items()) {
         if (auto problem = KeyValueStore::KeyProblem(key)) {
@@ -43,7 +46,8 @@ std::optional<std::string> DocumentProblem(const nlohmann::json& document) {
             fits = value.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int32_t>::max());
         } else if (value.is_number_integer()) {
             const auto number = value.get<int64_t>();
-            fits = number >= std::numeric_limits<int32_t>::min() && number <= std::numeric_limits<int32_t>::max();
+            fits = number >= std::numeric_limits<int32_t>::min() &&
+                   number <= std::numeric_limits<int32_t>::max();
         }
         if (!fits) {
             return fmt::format("the value of {} is not a 32-bit integer", QuoteForMessage(key));
@@ -173,6 +177,8 @@ std::vector<std::pair<std::string, int32_t>> FileKeyValueStore::Entries() const 
     return {_values.begin(), _values.end()};
 }
 
-size_t FileKeyValueStore::Count() const { return _values.size(); }
+size_t FileKeyValueStore::Count() const {
+    return _values.size();
+}
 
 } // namespace Lumora::Engine

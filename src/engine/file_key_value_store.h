@@ -1,10 +1,10 @@
 #pragma once
 
+#include "engine/key_value_store.h"
+
 #include <filesystem>
 #include <map>
 #include <optional>
-
-#include "engine/key_value_store.h"
 
 namespace Lumora::Engine {
 

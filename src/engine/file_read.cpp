@@ -1,20 +1,22 @@
 #include "engine/file_read.h"
 
-#include <cerrno>
-#include <cstring>
+#include "engine/json_limits.h"
+
 #include <fcntl.h>
+#include <fmt/format.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <fmt/format.h>
-
-#include "engine/json_limits.h"
+#include <cerrno>
+#include <cstring>
 
 namespace Lumora::Engine {
 
 namespace {
 
-std::string Quoted(const std::filesystem::path& file) { return QuoteForMessage(file.native()); }
+std::string Quoted(const std::filesystem::path& file) {
+    return QuoteForMessage(file.native());
+}
 
 class FileDescriptor {
 public:
@@ -45,14 +47,16 @@ std::string ReadFileBounded(const std::filesystem::path& file, size_t maxBytes) 
     }
     struct stat info {};
     if (::fstat(fd.get(), &info) != 0) {
-        throw FileReadError(Kind::Unreadable, fmt::format("cannot examine {}: {}", Quoted(file), std::strerror(errno)));
+        throw FileReadError(Kind::Unreadable,
+                            fmt::format("cannot examine {}: {}", Quoted(file), std::strerror(errno)));
     }
     if (!S_ISREG(info.st_mode)) {
         throw FileReadError(Kind::NotARegularFile, fmt::format("{} is not a regular file", Quoted(file)));
     }
     if (static_cast<unsigned long long>(info.st_size) > maxBytes) {
-        throw FileReadError(Kind::TooLarge, fmt::format("{} is {} bytes, more than the {} allowed", Quoted(file),
-                                                        static_cast<long long>(info.st_size), maxBytes));
+        throw FileReadError(Kind::TooLarge,
+                            fmt::format("{} is {} bytes, more than the {} allowed", Quoted(file),
+                                        static_cast<long long>(info.st_size), maxBytes));
     }
     std::string contents;
     contents.resize(static_cast<size_t>(info.st_size));
@@ -66,7 +70,8 @@ std::string ReadFileBounded(const std::filesystem::path& file, size_t maxBytes) 
             if (errno == EINTR) {
                 continue;
             }
-            throw FileReadError(Kind::Unreadable, fmt::format("cannot read {}: {}", Quoted(file), std::strerror(errno)));
+            throw FileReadError(Kind::Unreadable,
+                                fmt::format("cannot read {}: {}", Quoted(file), std::strerror(errno)));
         }
         if (got == 0) {
             break;
@@ -74,8 +79,8 @@ std::string ReadFileBounded(const std::filesystem::path& file, size_t maxBytes) 
         if (target == &probe) {
             // The file grew since it was measured: take what is there, within the bound.
             if (contents.size() >= maxBytes) {
-                throw FileReadError(Kind::TooLarge,
-                                    fmt::format("{} is more than the {} bytes allowed", Quoted(file), maxBytes));
+                throw FileReadError(Kind::TooLarge, fmt::format("{} is more than the {} bytes allowed",
+                                                                Quoted(file), maxBytes));
             }
             contents.push_back(probe);
             contents.resize(std::min(maxBytes, contents.size() * 2 + 4096));

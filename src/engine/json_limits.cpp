@@ -1,8 +1,8 @@
 #include "engine/json_limits.h"
 
-#include <algorithm>
-
 #include <fmt/format.h>
+
+#include <algorithm>
 
 namespace Lumora::Engine {
 
@@ -128,8 +128,8 @@ std::string QuoteForMessage(std::string_view text) {
 nlohmann::json ParseJsonBounded(std::string_view text, size_t maxBytes, int maxDepth) {
     using Kind = JsonInputError::Kind;
     if (text.size() > maxBytes) {
-        throw JsonInputError(Kind::TooLarge,
-                             fmt::format("document is {} bytes, more than the {} allowed", text.size(), maxBytes));
+        throw JsonInputError(Kind::TooLarge, fmt::format("document is {} bytes, more than the {} allowed",
+                                                         text.size(), maxBytes));
     }
     // The parser reports the depth a container opens at (0 for the top level); refusing there
     // keeps a hostile document from building a tree that copy, dump and == cannot walk.
@@ -137,9 +137,9 @@ nlohmann::json ParseJsonBounded(std::string_view text, size_t maxBytes, int maxD
         if ((event == nlohmann::json::parse_event_t::object_start ||
              event == nlohmann::json::parse_event_t::array_start) &&
             depth + 1 > maxDepth) {
-            throw JsonInputError(Kind::TooDeep,
-                                 fmt::format("document nests objects and arrays deeper than the {} levels allowed",
-                                             maxDepth));
+            throw JsonInputError(
+                Kind::TooDeep,
+                fmt::format("document nests objects and arrays deeper than the {} levels allowed", maxDepth));
         }
         return true;
     };
@@ -157,10 +157,10 @@ nlohmann::json ParseJsonBounded(std::string_view text, size_t maxBytes, int maxD
             }
         }
         const size_t column = scanned - lineStart + 1;
-        throw JsonInputError(
-            Kind::Syntax,
-            fmt::format("invalid JSON at line {}, column {} (byte {}): {}", line, column, byte, DetailOf(error)),
-            byte, line, column);
+        throw JsonInputError(Kind::Syntax,
+                             fmt::format("invalid JSON at line {}, column {} (byte {}): {}", line, column,
+                                         byte, DetailOf(error)),
+                             byte, line, column);
     } catch (const nlohmann::json::out_of_range& error) {
         throw JsonInputError(Kind::NumberOutOfRange,
                              fmt::format("document holds a number out of range: {}", DetailOf(error)));

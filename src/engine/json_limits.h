@@ -1,11 +1,11 @@
 #pragma once
 
+#include <nlohmann/json.hpp>
+
 #include <cstddef>
 #include <stdexcept>
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json.hpp>
 
 namespace Lumora::Engine {
 
@@ -15,7 +15,8 @@ class JsonInputError : public std::runtime_error {
 public:
     enum class Kind { TooLarge, TooDeep, Syntax, NumberOutOfRange };
 
-    JsonInputError(Kind kind, const std::string& message, size_t byte = 0, size_t line = 0, size_t column = 0);
+    JsonInputError(Kind kind, const std::string& message, size_t byte = 0, size_t line = 0,
+                   size_t column = 0);
 
     Kind kind() const { return _kind; }
     // Where a syntax error was found (1-based); 0 when not known.

@@ -1,10 +1,10 @@
 #include "engine/key_value_store.h"
 
-#include <stdexcept>
+#include "engine/json_limits.h"
 
 #include <fmt/format.h>
 
-#include "engine/json_limits.h"
+#include <stdexcept>
 
 namespace Lumora::Engine {
 
@@ -37,13 +37,15 @@ void KeyValueStore::SetInt(std::string_view key, int32_t value) {
         throw std::invalid_argument(*problem);
     }
     if (Count() >= MaxKeys && !Find(key)) {
-        throw std::invalid_argument(fmt::format("cannot store {}: the settings already hold the {} keys allowed",
-                                                QuoteForMessage(key), MaxKeys));
+        throw std::invalid_argument(fmt::format(
+            "cannot store {}: the settings already hold the {} keys allowed", QuoteForMessage(key), MaxKeys));
     }
     Store(key, value);
 }
 
-bool KeyValueStore::HasKey(std::string_view key) const { return !KeyProblem(key) && Find(key).has_value(); }
+bool KeyValueStore::HasKey(std::string_view key) const {
+    return !KeyProblem(key) && Find(key).has_value();
+}
 
 void KeyValueStore::DeleteKey(std::string_view key) {
     if (!KeyProblem(key)) {
@@ -51,6 +53,8 @@ void KeyValueStore::DeleteKey(std::string_view key) {
     }
 }
 
-std::vector<std::pair<std::string, int32_t>> KeyValueStore::All() const { return Entries(); }
+std::vector<std::pair<std::string, int32_t>> KeyValueStore::All() const {
+    return Entries();
+}
 
 } // namespace Lumora::Engine

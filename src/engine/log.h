@@ -1,10 +1,10 @@
 #pragma once
 
+#include <fmt/format.h>
+
 #include <memory>
 #include <string_view>
 #include <utility>
-
-#include <fmt/format.h>
 
 namespace spdlog::sinks {
 class sink;
@@ -27,8 +27,7 @@ void Write(LogLevel level, std::string_view text);
 void SetStderrLevel(LogLevel level);
 LogLevel StderrLevel();
 
-template <typename... Args>
-void At(LogLevel level, fmt::format_string<Args...> format, Args&&... args) {
+template <typename... Args> void At(LogLevel level, fmt::format_string<Args...> format, Args&&... args) {
     if (Enabled(level)) {
         Write(level, fmt::format(format, std::forward<Args>(args)...));
     }

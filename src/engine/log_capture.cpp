@@ -1,8 +1,8 @@
 #include "engine/log_capture.h"
 
-#include <mutex>
-
 #include <spdlog/sinks/base_sink.h>
+
+#include <mutex>
 
 namespace Lumora::Engine {
 
@@ -54,7 +54,8 @@ public:
 
 protected:
     void sink_it_(const spdlog::details::log_msg& message) override {
-        _lines.push_back({FromSpdlog(message.level), std::string(message.payload.data(), message.payload.size())});
+        _lines.push_back(
+            {FromSpdlog(message.level), std::string(message.payload.data(), message.payload.size())});
     }
     void flush_() override {}
 
@@ -78,7 +79,9 @@ LogCapture::~LogCapture() {
     }
 }
 
-std::vector<LogLine> LogCapture::Lines() const { return _sink->Lines(); }
+std::vector<LogLine> LogCapture::Lines() const {
+    return _sink->Lines();
+}
 
 bool LogCapture::Contains(std::string_view text) const {
     for (const auto& line : _sink->Lines()) {
@@ -98,6 +101,8 @@ bool LogCapture::Contains(LogLevel level, std::string_view text) const {
     return false;
 }
 
-std::vector<LogLine> LogCapture::Take() { return _sink->Take(); }
+std::vector<LogLine> LogCapture::Take() {
+    return _sink->Take();
+}
 
 } // namespace Lumora::Engine

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "engine/log.h"
+
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "engine/log.h"
 
 namespace Lumora::Engine {
 

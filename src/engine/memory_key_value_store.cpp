@@ -30,6 +30,8 @@ std::vector<std::pair<std::string, int32_t>> MemoryKeyValueStore::Entries() cons
     return {_values.begin(), _values.end()};
 }
 
-size_t MemoryKeyValueStore::Count() const { return _values.size(); }
+size_t MemoryKeyValueStore::Count() const {
+    return _values.size();
+}
 
 } // namespace Lumora::Engine

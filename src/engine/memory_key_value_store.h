@@ -1,8 +1,8 @@
 #pragma once
 
-#include <map>
-
 #include "engine/key_value_store.h"
+
+#include <map>
 
 namespace Lumora::Engine {
 

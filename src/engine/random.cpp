@@ -6,7 +6,9 @@ namespace Lumora::Engine {
 
 Random::Random(uint64_t seed) : _engine(seed) {}
 
-uint32_t Random::NextU32() { return static_cast<uint32_t>(_engine()); }
+uint32_t Random::NextU32() {
+    return static_cast<uint32_t>(_engine());
+}
 
 int Random::Range(int low, int high) {
     if (high <= low) {
@@ -28,7 +30,9 @@ int Random::Range(int low, int high) {
     return static_cast<int>(static_cast<int64_t>(low) + static_cast<int64_t>(product >> 32));
 }
 
-float Random::Value() { return static_cast<float>(NextU32() >> 8) * (1.0f / 16777216.0f); }
+float Random::Value() {
+    return static_cast<float>(NextU32() >> 8) * (1.0f / 16777216.0f);
+}
 
 float Random::Range(float low, float high) {
     if (!(high > low)) {
@@ -48,8 +52,12 @@ Random& GameSource() {
 }
 } // namespace
 
-Random& Random::Game() { return GameSource(); }
+Random& Random::Game() {
+    return GameSource();
+}
 
-void Random::SeedGame(uint64_t seed) { GameSource() = Random(seed); }
+void Random::SeedGame(uint64_t seed) {
+    GameSource() = Random(seed);
+}
 
 } // namespace Lumora::Engine

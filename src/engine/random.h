@@ -1,8 +1,8 @@
 #pragma once
 
-#include <cstdint>
-
 #include <pcg_random.hpp>
+
+#include <cstdint>
 
 namespace Lumora::Engine {
 

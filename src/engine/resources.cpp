@@ -1,15 +1,15 @@
 #include "engine/resources.h"
 
+#include "engine/file_read.h"
+#include "engine/json_limits.h"
+#include "engine/log.h"
+
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <map>
 #include <mutex>
 #include <stdexcept>
-
-#include <fmt/format.h>
-
-#include "engine/file_read.h"
-#include "engine/json_limits.h"
-#include "engine/log.h"
 
 namespace Lumora::Engine {
 
@@ -80,8 +80,9 @@ std::optional<std::string> Resources::PathProblem(std::string_view path) {
     for (const char c : path) {
         if (c == '/') {
             if (segmentLength == 0) {
-                return fmt::format("resource path {} has an empty segment (a leading, doubled or trailing \"/\")",
-                                   QuoteForMessage(path));
+                return fmt::format(
+                    "resource path {} has an empty segment (a leading, doubled or trailing \"/\")",
+                    QuoteForMessage(path));
             }
             segmentLength = 0;
         } else if (IsSegmentCharacter(c)) {
@@ -145,8 +146,8 @@ void Resources::SetFolder(std::filesystem::path folder) {
         std::error_code error;
         auto real = std::filesystem::canonical(folder, error);
         if (error || !std::filesystem::is_directory(real, error)) {
-            throw std::invalid_argument(
-                fmt::format("resources folder {} is not an existing directory", QuoteForMessage(folder.native())));
+            throw std::invalid_argument(fmt::format("resources folder {} is not an existing directory",
+                                                    QuoteForMessage(folder.native())));
         }
         canonical = std::move(real);
     }

@@ -1,8 +1,8 @@
 #include "engine/screen.h"
 
-#include <stdexcept>
-
 #include <fmt/format.h>
+
+#include <stdexcept>
 
 namespace Lumora::Engine {
 
@@ -11,9 +11,13 @@ int width = Screen::DefaultWidth;
 int height = Screen::DefaultHeight;
 } // namespace
 
-int Screen::Width() { return width; }
+int Screen::Width() {
+    return width;
+}
 
-int Screen::Height() { return height; }
+int Screen::Height() {
+    return height;
+}
 
 void Screen::SetSize(int newWidth, int newHeight) {
     if (newWidth <= 0 || newHeight <= 0 || newWidth > MaxSide || newHeight > MaxSide) {

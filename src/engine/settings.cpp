@@ -1,11 +1,12 @@
 #include "engine/settings.h"
 
-#include <cstdlib>
+#include "engine/memory_key_value_store.h"
+
 #include <pwd.h>
-#include <stdexcept>
 #include <unistd.h>
 
-#include "engine/memory_key_value_store.h"
+#include <cstdlib>
+#include <stdexcept>
 
 namespace Lumora::Engine {
 
@@ -44,13 +45,17 @@ std::optional<std::filesystem::path> HomeDirectory() {
 
 } // namespace
 
-KeyValueStore& Settings() { return *Current(); }
+KeyValueStore& Settings() {
+    return *Current();
+}
 
 void UseSettings(std::shared_ptr<KeyValueStore> store) {
     Current() = store ? std::move(store) : std::make_shared<MemoryKeyValueStore>();
 }
 
-void ResetSettingsForTests() { Current() = std::make_shared<MemoryKeyValueStore>(); }
+void ResetSettingsForTests() {
+    Current() = std::make_shared<MemoryKeyValueStore>();
+}
 
 std::filesystem::path DefaultDataDirectory() {
     if (auto dataHome = AbsoluteFromEnvironment("XDG_DATA_HOME")) {

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "engine/key_value_store.h"
+
 #include <filesystem>
 #include <memory>
-
-#include "engine/key_value_store.h"
 
 namespace Lumora::Engine {
 

@@ -1,13 +1,12 @@
+#include "engine/atomic_file.h"
 #include "engine/file_key_value_store.h"
-
-#include <cerrno>
+#include "engine/log_capture.h"
+#include "engine/temp_directory.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "engine/atomic_file.h"
-#include "engine/log_capture.h"
-#include "engine/temp_directory.h"
+#include <cerrno>
 
 namespace Lumora::Engine {
 namespace {
@@ -42,7 +41,8 @@ TEST_F(FileKeyValueStoreTest, ValuesOutliveTheStore) {
         store.DeleteKey("gone");
     }
     FileKeyValueStore reopened(file);
-    const std::vector<std::pair<std::string, int32_t>> expected{{"level_score_3", INT32_MIN}, {"num_coins", 500}};
+    const std::vector<std::pair<std::string, int32_t>> expected{{"level_score_3", INT32_MIN},
+                                                                {"num_coins", 500}};
     EXPECT_EQ(reopened.All(), expected);
     EXPECT_FALSE(reopened.SetAside());
     EXPECT_TRUE(log.Lines().empty());
@@ -111,23 +111,24 @@ std::string ManyKeys(size_t count) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, FileKeyValueStoreBrokenFileTest,
-    testing::Values(BrokenFileCase{"Empty", "", "invalid JSON"},
-                    BrokenFileCase{"Garbage", "\x89PNG\r\n\x1a\n", "invalid JSON"},
-                    BrokenFileCase{"Truncated", "{\n  \"num_coins\": 500,\n  \"num_li", "line 3"},
-                    BrokenFileCase{"Array", "[1, 2]", "not a JSON object"},
-                    BrokenFileCase{"Fraction", R"({"num_coins": 1.5})", "\"num_coins\" is not a 32-bit integer"},
-                    BrokenFileCase{"TooBig", R"({"num_coins": 2147483648})", "not a 32-bit integer"},
-                    BrokenFileCase{"TooSmall", R"({"num_coins": -2147483649})", "not a 32-bit integer"},
-                    BrokenFileCase{"Wraps", R"({"num_coins": 3000000000})", "not a 32-bit integer"},
-                    BrokenFileCase{"HugeNumber", R"({"num_coins": 1e400})", "out of range"},
-                    BrokenFileCase{"Text", R"({"num_coins": "500"})", "not a 32-bit integer"},
-                    BrokenFileCase{"Boolean", R"({"sound_enabled": true})", "not a 32-bit integer"},
-                    BrokenFileCase{"Nested", R"({"num_coins": {"a": 1}})", "deeper"},
-                    BrokenFileCase{"ControlInKey", "{\"bad\\nkey\": 1}", "not printable"},
-                    BrokenFileCase{"LongKey", "{\"" + std::string(200, 'k') + "\": 1}", "more than the 128"},
-                    BrokenFileCase{"TooManyKeys", ManyKeys(KeyValueStore::MaxKeys + 1), "more than the 10000"},
-                    BrokenFileCase{"Deep", std::string(100000, '[') + std::string(100000, ']'), "deeper"},
-                    BrokenFileCase{"InvalidUtf8", "{\"a\xFF\": 1}", "invalid JSON"}),
+    testing::Values(
+        BrokenFileCase{"Empty", "", "invalid JSON"},
+        BrokenFileCase{"Garbage", "\x89PNG\r\n\x1a\n", "invalid JSON"},
+        BrokenFileCase{"Truncated", "{\n  \"num_coins\": 500,\n  \"num_li", "line 3"},
+        BrokenFileCase{"Array", "[1, 2]", "not a JSON object"},
+        BrokenFileCase{"Fraction", R"({"num_coins": 1.5})", "\"num_coins\" is not a 32-bit integer"},
+        BrokenFileCase{"TooBig", R"({"num_coins": 2147483648})", "not a 32-bit integer"},
+        BrokenFileCase{"TooSmall", R"({"num_coins": -2147483649})", "not a 32-bit integer"},
+        BrokenFileCase{"Wraps", R"({"num_coins": 3000000000})", "not a 32-bit integer"},
+        BrokenFileCase{"HugeNumber", R"({"num_coins": 1e400})", "out of range"},
+        BrokenFileCase{"Text", R"({"num_coins": "500"})", "not a 32-bit integer"},
+        BrokenFileCase{"Boolean", R"({"sound_enabled": true})", "not a 32-bit integer"},
+        BrokenFileCase{"Nested", R"({"num_coins": {"a": 1}})", "deeper"},
+        BrokenFileCase{"ControlInKey", "{\"bad\\nkey\": 1}", "not printable"},
+        BrokenFileCase{"LongKey", "{\"" + std::string(200, 'k') + "\": 1}", "more than the 128"},
+        BrokenFileCase{"TooManyKeys", ManyKeys(KeyValueStore::MaxKeys + 1), "more than the 10000"},
+        BrokenFileCase{"Deep", std::string(100000, '[') + std::string(100000, ']'), "deeper"},
+        BrokenFileCase{"InvalidUtf8", "{\"a\xFF\": 1}", "invalid JSON"}),
     [](const testing::TestParamInfo<BrokenFileCase>& info) { return info.param.name; });
 
 TEST_F(FileKeyValueStoreTest, TheWholeKeyLimitStillLoads) {

@@ -1,10 +1,8 @@
 #include "engine/file_read.h"
-
-#include <sys/stat.h>
+#include "engine/temp_directory.h"
 
 #include <gtest/gtest.h>
-
-#include "engine/temp_directory.h"
+#include <sys/stat.h>
 
 namespace Lumora::Engine {
 namespace {
@@ -41,7 +39,8 @@ TEST(ReadFileBoundedTest, NamesWhatKeptItFromReading) {
         ReadFileBounded(directory / "line\nbreak", 10);
         ADD_FAILURE() << "read a missing file";
     } catch (const FileReadError& error) {
-        EXPECT_NE(std::string_view(error.what()).find("line\\nbreak"), std::string_view::npos) << error.what();
+        EXPECT_NE(std::string_view(error.what()).find("line\\nbreak"), std::string_view::npos)
+            << error.what();
     }
 }
 

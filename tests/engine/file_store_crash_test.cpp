@@ -1,15 +1,15 @@
-#include <csignal>
-#include <string>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <gtest/gtest.h>
-
 #include "engine/atomic_file.h"
 #include "engine/file_key_value_store.h"
 #include "engine/log_capture.h"
 #include "engine/random.h"
 #include "engine/temp_directory.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <string>
 
 namespace Lumora::Engine {
 namespace {

@@ -1,10 +1,10 @@
 #include "engine/json_limits.h"
 
-#include <string>
-
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace Lumora::Engine {
 namespace {
@@ -77,11 +77,11 @@ struct SyntaxCase {
 
 TEST(ParseJsonBoundedTest, SyntaxErrorsNameLineColumnAndByte) {
     const SyntaxCase cases[] = {
-        {"{\"width\": 9,", 1, 13},      // truncated: the end of input, just past the comma
+        {"{\"width\": 9,", 1, 13},            // truncated: the end of input, just past the comma
         {"{\n  \"a\": 1,\n  \"b\": }", 3, 8}, // value missing on the third line
-        {"", 1, 1},                      // nothing at all
-        {"[1, 2] x", 1, 8},              // text after the document
-        {"{\"a\": tru}", 1, 10},         // broken literal
+        {"", 1, 1},                           // nothing at all
+        {"[1, 2] x", 1, 8},                   // text after the document
+        {"{\"a\": tru}", 1, 10},              // broken literal
     };
     for (const auto& [text, line, column] : cases) {
         const auto error = ErrorOf(text);
@@ -113,10 +113,12 @@ TEST(QuoteForMessageTest, QuotesAndEscapes) {
         {"say \"hi\" \\", "\"say \\\"hi\\\" \\\\\""},
         {std::string_view("nul\0x", 5), "\"nul\\u0000x\""},
         {"\x1b[31mred", "\"\\u001B[31mred\""},
-        {"caf\xC3\xA9", "\"caf\xC3\xA9\""},      // valid UTF-8 stays
-        {"bad\xFF", "\"bad\\xFF\""},             // invalid bytes are shown as such
-        {"\xC2\x9B" "2J", "\"\\u009B2J\""},      // a C1 control introducer
-        {"cut\xE2\x82", "\"cut\\xE2\\x82\""},    // a sequence cut short
+        {"caf\xC3\xA9", "\"caf\xC3\xA9\""}, // valid UTF-8 stays
+        {"bad\xFF", "\"bad\\xFF\""},        // invalid bytes are shown as such
+        {"\xC2\x9B"
+         "2J",
+         "\"\\u009B2J\""},                    // a C1 control introducer
+        {"cut\xE2\x82", "\"cut\\xE2\\x82\""}, // a sequence cut short
     };
     for (const auto& [text, expected] : cases) {
         EXPECT_EQ(QuoteForMessage(text), expected);
@@ -134,13 +136,14 @@ TEST(QuoteForMessageTest, QuotesAtMostTwoHundredCharacters) {
     const std::string quoted = QuoteForMessage(accents);
     EXPECT_EQ(quoted, "\"" + accents.substr(0, 400) + "\"...");
     // An escape counts as the one character it stands for.
-    EXPECT_EQ(QuoteForMessage(std::string(300, '\n')), "\"" + [] {
-        std::string escaped;
-        for (int i = 0; i < 200; ++i) {
-            escaped += "\\n";
-        }
-        return escaped;
-    }() + "\"...");
+    EXPECT_EQ(
+        QuoteForMessage(std::string(300, '\n')), "\"" + [] {
+            std::string escaped;
+            for (int i = 0; i < 200; ++i) {
+                escaped += "\\n";
+            }
+            return escaped;
+        }() + "\"...");
 }
 
 } // namespace

@@ -1,15 +1,14 @@
+#include "engine/file_key_value_store.h"
 #include "engine/key_value_store.h"
+#include "engine/log_capture.h"
+#include "engine/memory_key_value_store.h"
+#include "engine/temp_directory.h"
+
+#include <gtest/gtest.h>
 
 #include <climits>
 #include <memory>
 #include <stdexcept>
-
-#include <gtest/gtest.h>
-
-#include "engine/file_key_value_store.h"
-#include "engine/log_capture.h"
-#include "engine/memory_key_value_store.h"
-#include "engine/temp_directory.h"
 
 namespace Lumora::Engine {
 namespace {
@@ -23,7 +22,9 @@ template <> struct StoreMaker<MemoryKeyValueStore> {
 
 template <> struct StoreMaker<FileKeyValueStore> {
     Testing::TempDirectory directory;
-    std::unique_ptr<KeyValueStore> Make() { return std::make_unique<FileKeyValueStore>(directory / "settings.json"); }
+    std::unique_ptr<KeyValueStore> Make() {
+        return std::make_unique<FileKeyValueStore>(directory / "settings.json");
+    }
 };
 
 template <typename Store> class KeyValueStoreTest : public testing::Test {
@@ -78,8 +79,13 @@ TYPED_TEST(KeyValueStoreTest, AllListsEveryPairSortedByKey) {
 
 TYPED_TEST(KeyValueStoreTest, RefusesKeysThatAreEmptyTooLongOrNotPrintable) {
     KeyValueStore& store = *this->store;
-    const std::string badKeys[] = {"", std::string(KeyValueStore::MaxKeyLength + 1, 'k'), "line\nbreak",
-                                   std::string("nul\0", 4), "tab\tkey", "caf\xC3\xA9", "del\x7F"};
+    const std::string badKeys[] = {"",
+                                   std::string(KeyValueStore::MaxKeyLength + 1, 'k'),
+                                   "line\nbreak",
+                                   std::string("nul\0", 4),
+                                   "tab\tkey",
+                                   "caf\xC3\xA9",
+                                   "del\x7F"};
     for (const auto& key : badKeys) {
         EXPECT_THROW(store.SetInt(key, 1), std::invalid_argument) << testing::PrintToString(key);
         EXPECT_FALSE(store.HasKey(key));

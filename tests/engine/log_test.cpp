@@ -1,8 +1,7 @@
 #include "engine/log.h"
+#include "engine/log_capture.h"
 
 #include <gtest/gtest.h>
-
-#include "engine/log_capture.h"
 
 namespace Lumora::Engine {
 namespace {
@@ -27,8 +26,8 @@ TEST(LogCaptureTest, KeepsOnlyLinesAtOrAboveItsLevel) {
         LogLevel minLevel;
         size_t lines;
     };
-    for (const auto [minLevel, lines] : {Case{LogLevel::Debug, 4}, Case{LogLevel::Info, 3}, Case{LogLevel::Warn, 2},
-                                         Case{LogLevel::Error, 1}}) {
+    for (const auto [minLevel, lines] : {Case{LogLevel::Debug, 4}, Case{LogLevel::Info, 3},
+                                         Case{LogLevel::Warn, 2}, Case{LogLevel::Error, 1}}) {
         LogCapture capture(minLevel, StderrEcho::Silence);
         Log::Debug("d");
         Log::Info("i");
@@ -93,9 +92,7 @@ TEST(LogCaptureTest, SilencingKeepsStderrQuietUntilTheLastSilencerEnds) {
     testing::internal::CaptureStderr();
     {
         LogCapture silent(LogLevel::Info, StderrEcho::Silence);
-        {
-            LogCapture nestedSilent(LogLevel::Info, StderrEcho::Silence);
-        }
+        { LogCapture nestedSilent(LogLevel::Info, StderrEcho::Silence); }
         Log::Warn("hidden line");
         LogCapture echoing(LogLevel::Info, StderrEcho::Keep);
         Log::Warn("hidden too");

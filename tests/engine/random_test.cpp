@@ -1,11 +1,11 @@
 #include "engine/random.h"
 
+#include <gtest/gtest.h>
+
 #include <array>
 #include <climits>
 #include <cmath>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 namespace Lumora::Engine {
 namespace {
@@ -13,7 +13,8 @@ namespace {
 // The first numbers of fixed seeds: a change here changes every recorded game.
 TEST(RandomTest, FixedSeedsGiveTheRecordedSequences) {
     Random words(1);
-    for (const uint32_t expected : {1412771199u, 1791099446u, 124312908u, 1968572995u, 1080415314u, 2578637408u}) {
+    for (const uint32_t expected :
+         {1412771199u, 1791099446u, 124312908u, 1968572995u, 1080415314u, 2578637408u}) {
         EXPECT_EQ(words.NextU32(), expected);
     }
     Random dice(42);
@@ -136,8 +137,8 @@ TEST(RandomTest, ValueIsTheTop24BitsOfADrawAndStaysBelowOne) {
 
 TEST(RandomTest, FloatRangeStaysBelowTheUpperBoundEvenWhenRoundingWouldReachIt) {
     Random random(17);
-    const std::array<std::pair<float, float>, 4> cases{{{-1.0f, 1.0f}, {10.0f, 10.5f}, {1e7f, 1e7f + 2.0f},
-                                                        {-3e38f, 3e38f}}};
+    const std::array<std::pair<float, float>, 4> cases{
+        {{-1.0f, 1.0f}, {10.0f, 10.5f}, {1e7f, 1e7f + 2.0f}, {-3e38f, 3e38f}}};
     for (const auto& [low, high] : cases) {
         for (int i = 0; i < 5000; ++i) {
             const float value = random.Range(low, high);

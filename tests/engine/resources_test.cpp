@@ -1,13 +1,12 @@
+#include "engine/log_capture.h"
 #include "engine/resources.h"
-
-#include <stdexcept>
-#include <sys/stat.h>
+#include "engine/temp_directory.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
-#include "engine/log_capture.h"
-#include "engine/temp_directory.h"
+#include <stdexcept>
 
 namespace Lumora::Engine {
 namespace {
@@ -164,8 +163,9 @@ TEST(BuiltInResourcesTest, HoldEveryTextFileOfTheResourcesFolder) {
         EXPECT_THAT(paths, testing::Contains(name));
         EXPECT_EQ(Resources::LoadText(name), Testing::ReadFile(entry.path())) << name;
     }
-    const auto embedded = std::count_if(paths.begin(), paths.end(),
-                                        [](const std::string& path) { return !path.starts_with("ResourcesTest/"); });
+    const auto embedded = std::count_if(paths.begin(), paths.end(), [](const std::string& path) {
+        return !path.starts_with("ResourcesTest/");
+    });
     EXPECT_EQ(static_cast<size_t>(embedded), files);
 }
 

@@ -1,8 +1,8 @@
 #include "engine/screen.h"
 
-#include <stdexcept>
-
 #include <gtest/gtest.h>
+
+#include <stdexcept>
 
 namespace Lumora::Engine {
 namespace {
