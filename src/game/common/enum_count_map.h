@@ -15,6 +15,7 @@ template <class E, int Count>
     requires std::is_enum_v<E>
 class EnumCountMap {
 public:
+    using Key = E;
     static constexpr int Capacity = Count;
 
     static constexpr bool IsMember(E key) {

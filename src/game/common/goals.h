@@ -9,6 +9,8 @@
 
 namespace Lumora::Game::Common {
 
+class GameState;
+
 // One goal of a level, as the document gives it. Whether a goal is met is decided by the game state.
 class Goal {
 public:
@@ -16,6 +18,7 @@ public:
 
     // The number the goal counts towards.
     virtual std::int32_t GoalAmount() const { return 0; }
+    virtual bool IsComplete(const GameState& state) const = 0;
     virtual std::string ToString() const = 0;
 
 protected:
@@ -29,6 +32,7 @@ public:
     std::int32_t score = 0;
 
     std::int32_t GoalAmount() const override { return score; }
+    bool IsComplete(const GameState& state) const override;
     std::string ToString() const override;
 };
 
@@ -38,6 +42,7 @@ public:
     std::int32_t amount = 0;
 
     std::int32_t GoalAmount() const override { return amount; }
+    bool IsComplete(const GameState& state) const override;
     std::string ToString() const override;
 };
 
@@ -47,6 +52,7 @@ public:
     std::int32_t amount = 0;
 
     std::int32_t GoalAmount() const override { return amount; }
+    bool IsComplete(const GameState& state) const override;
     std::string ToString() const override;
 };
 
@@ -56,6 +62,7 @@ public:
     std::int32_t amount = 0;
 
     std::int32_t GoalAmount() const override { return amount; }
+    bool IsComplete(const GameState& state) const override;
     std::string ToString() const override;
 };
 
@@ -65,6 +72,7 @@ public:
     std::int32_t amount = 0;
 
     std::int32_t GoalAmount() const override { return amount; }
+    bool IsComplete(const GameState& state) const override;
     std::string ToString() const override;
 };
 
@@ -76,6 +84,7 @@ public:
     ElementType elementType = ElementType::None;
     SpecialBlockType specialBlockType = SpecialBlockType::WoodenCrate;
 
+    bool IsComplete(const GameState& state) const override;
     std::string ToString() const override;
     // (Element, elementType) or (SpecialBlock, specialBlockType) by number; none for DestroyAllType::None.
     std::optional<std::pair<DestroyAllType, int>> GetTypeToDestroy() const;
