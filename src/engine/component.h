@@ -71,11 +71,13 @@ private:
     std::vector<RoutineHandle> routines_;
     std::uint64_t bornFrame_ = 0;       // no Start/Update in the frame the component was created
     std::uint64_t lastUpdateFrame_ = 0; // one Update per frame even if moved between scenes mid-walk
+    std::uint64_t lastLateUpdateFrame_ = 0;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
     bool enabledState_ = false; // OnEnable has been called without a matching OnDisable
-    bool destroyed_ = false;
+    bool dying_ = false;        // its object is being swept: no more enabling
+    bool destroyCalled_ = false;
 };
 
 } // namespace Lumora::Engine

@@ -76,6 +76,7 @@ private:
     friend class Scene;
     friend class SceneManager;
     friend class Component;
+    friend class ObjectRef;
     friend struct ComponentDriver;
 
     GameObject(std::string objectName, Scene* scene);
@@ -84,7 +85,7 @@ private:
     void PropagateActiveChange();
     void SetSceneRecursive(Scene* scene);
     std::unique_ptr<GameObject> DetachFromOwner();
-    void AdoptChild(std::unique_ptr<GameObject> child, std::size_t index);
+    std::vector<std::unique_ptr<GameObject>>& Siblings(); // the parent's children or the scene's roots
 
     template <typename T> void CollectInChildren(std::vector<T*>& out, bool includeInactive) const;
     template <typename T> T* FindInChildren(bool includeInactive) const;

@@ -36,8 +36,8 @@ public:
     };
 
     struct promise_type {
-        detail::RoutineSlot* slot = nullptr;  // the started routine this frame runs under
-        std::coroutine_handle<> continuation; // parent awaiting this one, if any
+        detail::RoutineSlot* slot = nullptr; // the started routine this frame runs under
+        Handle continuation;                 // parent awaiting this one, if any
         std::exception_ptr error;
 
         Routine get_return_object() noexcept { return Routine(Handle::from_promise(*this)); }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -32,8 +31,8 @@ private:
     std::string sceneName_;
     std::vector<std::function<void(Scene&)>> completed_;
     Scene* scene_ = nullptr;
-    std::uint64_t requestFrame_ = 0;
     float progress_ = 0.0f;
+    bool loaded_ = false; // past the background part, waiting for activation
     bool additive_ = false;
     bool done_ = false;
 };

@@ -48,6 +48,7 @@ private:
     float from_ = 0.0f;
     float to_ = 0.0f;
     std::int32_t id_ = 0;
+    std::uint16_t slot_ = 0;
     std::uint16_t reuse_ = 0;
     Kind kind_ = Kind::Value;
     Ease ease_ = Ease::Linear;

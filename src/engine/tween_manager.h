@@ -49,6 +49,7 @@ public:
 private:
     Tween& Create(Tween::Kind kind, float seconds, Ease ease);
     void Apply(Tween& tween, float eased, bool done);
+    void Kill(Tween& tween);
     void Compact();
 
     const Clock& clock_;

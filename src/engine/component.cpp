@@ -1,0 +1,97 @@
+#include "engine/component.h"
+
+#include "engine/game_object.h"
+#include "engine/log.h"
+#include "engine/runtime.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace Lumora::Engine {
+
+Component::Component() : gameObject_(detail::ConstructingOwner()) {
+    if (gameObject_ == nullptr) {
+        throw std::logic_error("components are created by GameObject::AddComponent");
+    }
+    if (const Runtime* runtime = Runtime::Current()) {
+        bornFrame_ = runtime->clock().Frame();
+    }
+}
+
+Component::~Component() = default;
+
+Transform& Component::transform() const {
+    return gameObject_->transform();
+}
+
+void Component::SetEnabled(bool value) {
+    if (enabled_ == value) {
+        return;
+    }
+    enabled_ = value;
+    RefreshState();
+}
+
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && !dying_ && gameObject_->activeInHierarchy();
+}
+
+void Component::RefreshState() {
+    bool active = !dying_ && gameObject_->activeInHierarchy();
+    if (active && !awoken_) {
+        awoken_ = true;
+        Awake();
+        active = !dying_ && gameObject_->activeInHierarchy();
+    }
+    if (!active && !routines_.empty()) {
+        StopAllRoutines();
+    }
+    const bool shouldBeEnabled = active && enabled_;
+    if (shouldBeEnabled && !enabledState_) {
+        enabledState_ = true;
+        OnEnable();
+    } else if (!shouldBeEnabled && enabledState_) {
+        enabledState_ = false;
+        OnDisable();
+    }
+}
+
+RoutineId Component::StartRoutine(Routine routine) {
+    if (dying_ || !gameObject_->activeInHierarchy()) {
+        Log::Warn("Routine couldn't be started because the game object '{}' is inactive", gameObject_->name);
+        return {};
+    }
+    std::erase_if(routines_, [](const RoutineHandle& handle) { return !handle.IsRunning(); });
+    RoutineHandle handle = Runtime::Get().Start(std::move(routine));
+    // The first run may already have deactivated the object; the tie must hold from the start.
+    if (dying_ || !gameObject_->activeInHierarchy()) {
+        handle.Stop();
+        return {};
+    }
+    const RoutineId id = handle.id();
+    if (handle.IsRunning()) {
+        routines_.push_back(std::move(handle));
+    }
+    return id;
+}
+
+void Component::StopRoutine(RoutineId id) {
+    for (std::size_t i = 0; i < routines_.size(); ++i) {
+        if (routines_[i].id() == id) {
+            RoutineHandle stopped = std::move(routines_[i]);
+            routines_.erase(routines_.begin() + static_cast<std::ptrdiff_t>(i));
+            stopped.Stop();
+            return;
+        }
+    }
+}
+
+void Component::StopAllRoutines() {
+    // Index loop: a stopped routine's locals may start routines here again.
+    for (std::size_t i = 0; i < routines_.size(); ++i) {
+        routines_[i].Stop();
+    }
+    std::erase_if(routines_, [](const RoutineHandle& handle) { return !handle; });
+}
+
+} // namespace Lumora::Engine

@@ -1,0 +1,144 @@
+#include "engine/component_driver.h"
+
+#include "engine/component.h"
+#include "engine/game_object.h"
+#include "engine/scene.h"
+
+namespace Lumora::Engine {
+
+namespace {
+
+bool Updatable(const Component& component) {
+    return component.isActiveAndEnabled() && !component.gameObject().IsDestroyed();
+}
+
+// Hooks run while a sweep or an unload is under way may create more to destroy; the bound only
+// guards against components that recreate themselves forever.
+constexpr int MaxDestroyRounds = 64;
+
+bool HasMarkedAncestor(const GameObject& object) {
+    const GameObject* parent = object.parent();
+    return parent != nullptr && parent->IsDestroyed();
+}
+
+} // namespace
+
+void ComponentDriver::Collect(GameObject& object, std::uint64_t frame, bool late,
+                              std::vector<Component*>& out) {
+    if (!object.activeSelf_ || object.destroyPending_) {
+        return;
+    }
+    for (const auto& component : object.components_) {
+        if (component->enabled_ && !component->dying_ && component->bornFrame_ < frame &&
+            (!late || component->started_)) {
+            out.push_back(component.get());
+        }
+    }
+    for (const auto& child : object.children_) {
+        Collect(*child, frame, late, out);
+    }
+}
+
+void ComponentDriver::RunUpdate(const std::vector<Component*>& walk, std::uint64_t frame) {
+    // Every pending Start of the walk runs before the first Update, as in a seasoned engine; what a
+    // Start disables or destroys is skipped below.
+    for (Component* component : walk) {
+        if (!component->started_ && Updatable(*component)) {
+            component->started_ = true;
+            component->Start();
+        }
+    }
+    for (Component* component : walk) {
+        if (component->started_ && component->lastUpdateFrame_ != frame && Updatable(*component)) {
+            component->lastUpdateFrame_ = frame;
+            component->Update();
+        }
+    }
+}
+
+void ComponentDriver::RunLateUpdate(const std::vector<Component*>& walk, std::uint64_t frame) {
+    for (Component* component : walk) {
+        if (component->started_ && component->lastLateUpdateFrame_ != frame && Updatable(*component)) {
+            component->lastLateUpdateFrame_ = frame;
+            component->LateUpdate();
+        }
+    }
+}
+
+void ComponentDriver::RunDestroyHooks(GameObject& object) {
+    struct Walk {
+        static void Disable(GameObject& o) {
+            for (std::size_t i = 0; i < o.components_.size(); ++i) {
+                Component& component = *o.components_[i];
+                if (!component.dying_) {
+                    component.dying_ = true;
+                    component.RefreshState();
+                }
+            }
+            for (std::size_t i = 0; i < o.children_.size(); ++i) {
+                Disable(*o.children_[i]);
+            }
+        }
+        static void NotifyDestroy(GameObject& o) {
+            for (std::size_t i = 0; i < o.components_.size(); ++i) {
+                Component& component = *o.components_[i];
+                if (component.awoken_ && !component.destroyCalled_) {
+                    component.destroyCalled_ = true;
+                    component.OnDestroy();
+                }
+            }
+            for (std::size_t i = 0; i < o.children_.size(); ++i) {
+                NotifyDestroy(*o.children_[i]);
+            }
+        }
+    };
+    Walk::Disable(object);
+    Walk::NotifyDestroy(object);
+}
+
+void ComponentDriver::Sweep(Scene& scene) {
+    std::vector<GameObject*> marked;
+    for (int round = 0; scene.sweepNeeded_ && round < MaxDestroyRounds; ++round) {
+        scene.sweepNeeded_ = false;
+        marked.clear();
+        struct Walk {
+            static void CollectMarked(GameObject& object, std::vector<GameObject*>& out) {
+                if (object.destroyPending_) {
+                    out.push_back(&object); // its subtree goes with it
+                    return;
+                }
+                for (const auto& child : object.children_) {
+                    CollectMarked(*child, out);
+                }
+            }
+        };
+        for (const auto& root : scene.roots_) {
+            Walk::CollectMarked(*root, marked);
+        }
+        for (GameObject* object : marked) {
+            RunDestroyHooks(*object);
+        }
+        // Decide everything before freeing anything: a hook may have moved one marked object below
+        // another, and freeing the upper one frees both.
+        std::erase_if(marked, [](const GameObject* object) { return HasMarkedAncestor(*object); });
+        for (GameObject* object : marked) {
+            std::unique_ptr<GameObject> owned = object->DetachFromOwner();
+        }
+    }
+}
+
+void ComponentDriver::DestroyAll(Scene& scene) {
+    for (int round = 0; !scene.roots_.empty() && round < MaxDestroyRounds; ++round) {
+        for (std::size_t i = 0; i < scene.roots_.size(); ++i) {
+            RunDestroyHooks(*scene.roots_[i]);
+        }
+        // Roots created by those hooks get their own round.
+        std::vector<std::unique_ptr<GameObject>> roots = std::move(scene.roots_);
+        scene.roots_.clear();
+        roots.clear();
+    }
+    scene.roots_.clear();
+    scene.sweepNeeded_ = false;
+}
+
+} // namespace Lumora::Engine
