@@ -12,7 +12,7 @@ namespace Lumora::Game::Common {
 // the counters are updated once per destroyed piece and must never allocate. A key reads as 0 while
 // it is absent, so a lookup never misses.
 template <class E, int Count>
-    requires std::is_enum_v<E>
+requires std::is_enum_v<E>
 class EnumCountMap {
 public:
     using Key = E;

@@ -9,8 +9,7 @@ namespace Lumora::Game::Common {
 
 namespace {
 
-template <class Map>
-void FillWithEveryMember(Map& map) {
+template <class Map> void FillWithEveryMember(Map& map) {
     map.Clear();
     for (int member = 0; member < Map::Capacity; ++member) {
         map.Set(static_cast<typename Map::Key>(member), 0);
@@ -18,8 +17,7 @@ void FillWithEveryMember(Map& map) {
 }
 
 // Destruction never drives a board count below 0, and kinds that are not counted stay absent.
-template <class Map>
-void CountOneLessOnBoard(Map& map, typename Map::Key kind) {
+template <class Map> void CountOneLessOnBoard(Map& map, typename Map::Key kind) {
     if (map.Contains(kind)) {
         map.Set(kind, std::max(0, map.Get(kind) - 1));
     }
