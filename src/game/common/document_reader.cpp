@@ -115,7 +115,8 @@ void AppendBrief(const Json& value, std::string& out, std::size_t maxChars) {
         return;
     }
     case Json::value_t::string:
-        out += Json(std::string(CutUtf8(value.get_ref<const std::string&>(), maxChars))).dump(-1, ' ', asciiOnly);
+        out += Json(std::string(CutUtf8(value.get_ref<const std::string&>(), maxChars)))
+                   .dump(-1, ' ', asciiOnly);
         return;
     default:
         out += value.dump(-1, ' ', asciiOnly);
@@ -270,7 +271,8 @@ void DocumentReader::ReadString(const Json& value, std::string& target, const st
 
 std::optional<std::int32_t> DocumentReader::CheckEnumValue(std::int64_t value, const EnumTable& table,
                                                            const std::string& path) {
-    if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max() ||
+    if (value < std::numeric_limits<std::int32_t>::min() ||
+        value > std::numeric_limits<std::int32_t>::max() ||
         !table.Accepts(static_cast<std::int32_t>(value))) {
         Fail(fmt::format("{} holds {}, which is no member of {}", FieldName(path), value, table.typeName));
         return std::nullopt;
@@ -286,8 +288,8 @@ std::optional<std::int32_t> DocumentReader::ReadEnumNames(std::string_view text,
     std::size_t start = 0;
     while (true) {
         const std::size_t comma = text.find(',', start);
-        const std::string_view name =
-            Trimmed(text.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
+        const std::string_view name = Trimmed(
+            text.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
         if (const auto* member = table.FindName(name)) {
             combined |= member->value;
         } else {

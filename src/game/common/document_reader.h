@@ -2,12 +2,13 @@
 
 #include "game/common/enum_names.h"
 
-#include <cstddef>
-#include <concepts>
-#include <cstdint>
 #include <fmt/format.h>
-#include <memory>
 #include <nlohmann/json.hpp>
+
+#include <concepts>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -33,8 +34,7 @@ class FieldMap;
 //       static constexpr std::string_view Name = "Lumora.Game.Common.ResolutionOverride";
 //       static void Map(FieldMap& fields, ResolutionOverride& value);
 //   };
-template <class T>
-struct DocumentRecord;
+template <class T> struct DocumentRecord;
 
 // A class hierarchy whose list entries name their class with "$type".
 //
@@ -42,8 +42,7 @@ struct DocumentRecord;
 //   static std::unique_ptr<B> Create(std::string_view typeName);   // null unless B or a subclass
 //   static std::unique_ptr<B> CreateDefault();                     // without "$type"; null if abstract
 //   static void Map(FieldMap& fields, B& value);                   // the fields of the dynamic class
-template <class B>
-struct DocumentHierarchy;
+template <class B> struct DocumentHierarchy;
 
 template <class T>
 concept DocumentRecordType = requires {
@@ -65,11 +64,9 @@ public:
     // Nothing, with the message recorded, when the text is too large, too deep or not JSON.
     std::optional<Json> Parse(std::string_view text);
 
-    template <DocumentRecordType T>
-    void ReadRoot(const Json& document, T& target);
+    template <DocumentRecordType T> void ReadRoot(const Json& document, T& target);
 
-    template <class T>
-    void Read(const Json& value, T& target, const std::string& path);
+    template <class T> void Read(const Json& value, T& target, const std::string& path);
 
     void Fail(std::string message);
     // Warnings fail the read too; they are kept apart only in name, as the messages read differently.
@@ -91,10 +88,12 @@ private:
     void ReadFloat(const Json& value, float& target, const std::string& path);
     void ReadBool(const Json& value, bool& target, const std::string& path);
     void ReadString(const Json& value, std::string& target, const std::string& path);
-    std::optional<std::int32_t> ReadEnumValue(const Json& value, const EnumTable& table, const std::string& path);
+    std::optional<std::int32_t> ReadEnumValue(const Json& value, const EnumTable& table,
+                                              const std::string& path);
     std::optional<std::int32_t> ReadEnumNames(std::string_view text, const EnumTable& table,
                                               const std::string& path);
-    std::optional<std::int32_t> CheckEnumValue(std::int64_t value, const EnumTable& table, const std::string& path);
+    std::optional<std::int32_t> CheckEnumValue(std::int64_t value, const EnumTable& table,
+                                               const std::string& path);
     bool ExpectObject(const Json& value, const std::string& path);
     bool ExpectArray(const Json& value, const std::string& path);
     void WrongKind(const std::string& path, std::string_view expected, const Json& value);
@@ -103,14 +102,12 @@ private:
     // An entry that names no class, or names the abstract base itself.
     void FailAbstract(std::string_view baseType, const std::string& path);
 
-    template <DocumentRecordType T>
-    void ReadRecord(const Json& value, T& target, const std::string& path);
+    template <DocumentRecordType T> void ReadRecord(const Json& value, T& target, const std::string& path);
     template <DocumentHierarchyType B>
     std::unique_ptr<B> ReadEntry(const Json& value, const std::string& path);
     template <class K, class V>
     void ReadMap(const Json& value, std::unordered_map<K, V>& target, const std::string& path);
-    template <class T>
-    void ReadList(const Json& value, std::vector<T>& target, const std::string& path);
+    template <class T> void ReadList(const Json& value, std::vector<T>& target, const std::string& path);
 
     static std::string IndexPath(const std::string& path, std::size_t index);
 
@@ -128,8 +125,7 @@ public:
     FieldMap(DocumentReader& reader, const Json& object, const std::string& path)
         : _reader(reader), _object(object), _path(path) {}
 
-    template <class T>
-    FieldMap& operator()(std::string_view key, T& field) {
+    template <class T> FieldMap& operator()(std::string_view key, T& field) {
         const auto found = _object.find(std::string(key));
         if (found != _object.end()) {
             _reader.Read(*found, field, _path.empty() ? std::string(key) : _path + "." + std::string(key));
@@ -144,18 +140,13 @@ private:
 };
 
 namespace Detail {
-template <class T>
-struct IsVector : std::false_type {};
-template <class T>
-struct IsVector<std::vector<T>> : std::true_type {};
-template <class T>
-struct IsUnorderedMap : std::false_type {};
-template <class K, class V>
-struct IsUnorderedMap<std::unordered_map<K, V>> : std::true_type {};
+template <class T> struct IsVector : std::false_type {};
+template <class T> struct IsVector<std::vector<T>> : std::true_type {};
+template <class T> struct IsUnorderedMap : std::false_type {};
+template <class K, class V> struct IsUnorderedMap<std::unordered_map<K, V>> : std::true_type {};
 } // namespace Detail
 
-template <DocumentRecordType T>
-void DocumentReader::ReadRoot(const Json& document, T& target) {
+template <DocumentRecordType T> void DocumentReader::ReadRoot(const Json& document, T& target) {
     if (!document.is_object()) {
         WrongKind("", "an object", document);
         return;
@@ -163,8 +154,7 @@ void DocumentReader::ReadRoot(const Json& document, T& target) {
     ReadRecord(document, target, "");
 }
 
-template <class T>
-void DocumentReader::Read(const Json& value, T& target, const std::string& path) {
+template <class T> void DocumentReader::Read(const Json& value, T& target, const std::string& path) {
     if constexpr (std::is_same_v<T, std::int32_t>) {
         ReadInt(value, target, path);
     } else if constexpr (std::is_same_v<T, float>) {

@@ -178,7 +178,8 @@ const EnumTable& DescribeEnum(ElementType) {
 }
 
 const EnumTable& DescribeEnum(SpecialBlockType) {
-    static const EnumTable table{"Lumora.Game.Common.SpecialBlockType", SpecialBlockTypeMembers, std::nullopt};
+    static const EnumTable table{"Lumora.Game.Common.SpecialBlockType", SpecialBlockTypeMembers,
+                                 std::nullopt};
     return table;
 }
 
@@ -234,12 +235,14 @@ const EnumTable& DescribeEnum(HandleStrategy) {
 }
 
 const EnumTable& DescribeEnum(ConsiderMatchMode) {
-    static const EnumTable table{"Lumora.Game.Common.ConsiderMatchMode", ConsiderMatchModeMembers, std::nullopt};
+    static const EnumTable table{"Lumora.Game.Common.ConsiderMatchMode", ConsiderMatchModeMembers,
+                                 std::nullopt};
     return table;
 }
 
 const EnumTable& DescribeEnum(SwapDirection) {
-    static const EnumTable table{"Lumora.Game.Common.GameBoard+SwapDirection", SwapDirectionMembers, std::nullopt};
+    static const EnumTable table{"Lumora.Game.Common.GameBoard+SwapDirection", SwapDirectionMembers,
+                                 std::nullopt};
     return table;
 }
 

@@ -60,8 +60,7 @@ concept DescribedEnum = std::is_enum_v<E> && requires(E e) {
     { DescribeEnum(e) } -> std::same_as<const EnumTable&>;
 };
 
-template <DescribedEnum E>
-std::string EnumName(E value) {
+template <DescribedEnum E> std::string EnumName(E value) {
     return DescribeEnum(E{}).NameOf(static_cast<std::int32_t>(value));
 }
 

@@ -134,7 +134,8 @@ constexpr HandleStrategy operator&(HandleStrategy a, HandleStrategy b) {
 }
 
 constexpr bool HasFlag(HandleStrategy value, HandleStrategy flag) {
-    return (static_cast<std::int32_t>(value) & static_cast<std::int32_t>(flag)) == static_cast<std::int32_t>(flag);
+    return (static_cast<std::int32_t>(value) & static_cast<std::int32_t>(flag)) ==
+           static_cast<std::int32_t>(flag);
 }
 
 enum class ConsiderMatchMode : std::int32_t {

@@ -6,8 +6,7 @@
 
 namespace Lumora::Game::Common {
 
-template <>
-struct DocumentHierarchy<ScoreOverride> {
+template <> struct DocumentHierarchy<ScoreOverride> {
     static constexpr std::string_view Name = "Lumora.Game.Common.ScoreOverride";
 
     static std::unique_ptr<ScoreOverride> Create(std::string_view typeName) {
@@ -32,18 +31,16 @@ struct DocumentHierarchy<ScoreOverride> {
     }
 };
 
-template <>
-struct DocumentRecord<ResolutionOverride> {
+template <> struct DocumentRecord<ResolutionOverride> {
     static constexpr std::string_view Name = "Lumora.Game.Common.ResolutionOverride";
 
     static void Map(FieldMap& fields, ResolutionOverride& entry) {
-        fields("name", entry.name)("width", entry.width)("height", entry.height)("zoomLevel", entry.zoomLevel)(
-            "canvasScalingMatch", entry.canvasScalingMatch);
+        fields("name", entry.name)("width", entry.width)("height", entry.height)(
+            "zoomLevel", entry.zoomLevel)("canvasScalingMatch", entry.canvasScalingMatch);
     }
 };
 
-template <>
-struct DocumentRecord<IapItem> {
+template <> struct DocumentRecord<IapItem> {
     static constexpr std::string_view Name = "Lumora.Game.Common.IapItem";
 
     static void Map(FieldMap& fields, IapItem& item) {
@@ -52,22 +49,23 @@ struct DocumentRecord<IapItem> {
     }
 };
 
-template <>
-struct DocumentRecord<DailyBonusItem> {
+template <> struct DocumentRecord<DailyBonusItem> {
     static constexpr std::string_view Name = "Lumora.Game.Common.DailyBonusItem";
 
-    static void Map(FieldMap& fields, DailyBonusItem& item) { fields("type", item.type)("amount", item.amount); }
+    static void Map(FieldMap& fields, DailyBonusItem& item) {
+        fields("type", item.type)("amount", item.amount);
+    }
 };
 
-template <>
-struct DocumentRecord<SpinWheelItem> {
+template <> struct DocumentRecord<SpinWheelItem> {
     static constexpr std::string_view Name = "Lumora.Game.Common.SpinWheelItem";
 
-    static void Map(FieldMap& fields, SpinWheelItem& item) { fields("type", item.type)("amount", item.amount); }
+    static void Map(FieldMap& fields, SpinWheelItem& item) {
+        fields("type", item.type)("amount", item.amount);
+    }
 };
 
-template <>
-struct DocumentRecord<GameConfiguration> {
+template <> struct DocumentRecord<GameConfiguration> {
     static constexpr std::string_view Name = "Lumora.Game.Common.GameConfiguration";
 
     static void Map(FieldMap& fields, GameConfiguration& config) {
@@ -77,15 +75,16 @@ struct DocumentRecord<GameConfiguration> {
             "extraMovesCostCurrency", config.extraMovesCostCurrency);
         fields("numExtraTime", config.numExtraTime)("extraTimeCost", config.extraTimeCost);
         fields("defaultTileScore", config.defaultTileScore)("scoreOverrides", config.scoreOverrides);
-        fields("ingamePowerUpAmount", config.ingamePowerUpAmount)("ingamePowerUpCost", config.ingamePowerUpCost);
+        fields("ingamePowerUpAmount", config.ingamePowerUpAmount)("ingamePowerUpCost",
+                                                                  config.ingamePowerUpCost);
         fields("defaultZoomLevel", config.defaultZoomLevel)(
-            "defaultCanvasScalingMatch", config.defaultCanvasScalingMatch)(
-            "resolutionOverrides", config.resolutionOverrides);
+            "defaultCanvasScalingMatch", config.defaultCanvasScalingMatch)("resolutionOverrides",
+                                                                           config.resolutionOverrides);
         fields("adsGameIdIos", config.adsGameIdIos)("adsGameIdAndroid", config.adsGameIdAndroid)(
             "adsTestMode", config.adsTestMode)("rewardedAdCoins", config.rewardedAdCoins);
         fields("iapItems", config.iapItems)("dailyBonus", config.dailyBonus);
-        fields("spinWheelCost", config.spinWheelCost)("spinWheelCostIncrement", config.spinWheelCostIncrement)(
-            "spinWheelItems", config.spinWheelItems);
+        fields("spinWheelCost", config.spinWheelCost)(
+            "spinWheelCostIncrement", config.spinWheelCostIncrement)("spinWheelItems", config.spinWheelItems);
     }
 };
 
@@ -93,7 +92,8 @@ GameConfiguration ReadGameConfigurationDocument(const Json& document) {
     DocumentReader reader(GameDocumentTypes());
     GameConfiguration config;
     reader.ReadRoot(document, config);
-    for (std::size_t i = 0; i < config.scoreOverrides.size(); ++i) {
+    // An entry that failed to read is null too; only a clean read says the document wrote null.
+    for (std::size_t i = 0; !reader.Failed() && i < config.scoreOverrides.size(); ++i) {
         if (!config.scoreOverrides[i]) {
             reader.Fail(fmt::format("Configuration scoreOverrides[{}] is null", i));
         }

@@ -4,8 +4,9 @@
 #include "game/common/document_error.h"
 #include "game/common/level_reader.h"
 
-#include <charconv>
 #include <fmt/format.h>
+
+#include <charconv>
 
 namespace Lumora::Game::Common {
 

@@ -17,8 +17,7 @@ void MapAmountGoal(FieldMap& fields, std::int32_t& amount) {
 
 } // namespace
 
-template <>
-struct DocumentHierarchy<LevelTile> {
+template <> struct DocumentHierarchy<LevelTile> {
     static constexpr std::string_view Name = "Lumora.Game.Common.LevelTile";
 
     static std::unique_ptr<LevelTile> Create(std::string_view typeName) {
@@ -67,8 +66,7 @@ struct DocumentHierarchy<LevelTile> {
     }
 };
 
-template <>
-struct DocumentHierarchy<Goal> {
+template <> struct DocumentHierarchy<Goal> {
     static constexpr std::string_view Name = "Lumora.Game.Common.Goal";
 
     static std::unique_ptr<Goal> Create(std::string_view typeName) {
@@ -117,8 +115,7 @@ struct DocumentHierarchy<Goal> {
     }
 };
 
-template <>
-struct DocumentRecord<Level> {
+template <> struct DocumentRecord<Level> {
     static constexpr std::string_view Name = "Lumora.Game.Common.Level";
 
     static void Map(FieldMap& fields, Level& level) {
@@ -126,8 +123,8 @@ struct DocumentRecord<Level> {
         fields("tiles", level.tiles)("limitType", level.limitType)("limit", level.limit);
         fields("goals", level.goals)("availableColors", level.availableColors);
         fields("score1", level.score1)("score2", level.score2)("score3", level.score3);
-        fields("awardSpecialCandies", level.awardSpecialCandies)(
-            "awardedSpecialCandyType", level.awardedSpecialCandyType);
+        fields("awardSpecialCandies", level.awardSpecialCandies)("awardedSpecialCandyType",
+                                                                 level.awardedSpecialCandyType);
         fields("collectableChance", level.collectableChance);
     }
 };

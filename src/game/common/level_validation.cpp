@@ -2,8 +2,9 @@
 
 #include "game/common/enum_names.h"
 
-#include <algorithm>
 #include <fmt/format.h>
+
+#include <algorithm>
 
 namespace Lumora::Game::Common {
 
@@ -23,7 +24,8 @@ std::vector<std::string> ValidateLevel(const Level& level) {
         messages.push_back(fmt::format("Level width {} is not between 1 and {}", level.width, MaxLevelSide));
     }
     if (!heightFits) {
-        messages.push_back(fmt::format("Level height {} is not between 1 and {}", level.height, MaxLevelSide));
+        messages.push_back(
+            fmt::format("Level height {} is not between 1 and {}", level.height, MaxLevelSide));
     }
     if (widthFits && heightFits) {
         const auto cells = static_cast<std::size_t>(level.width) * static_cast<std::size_t>(level.height);
@@ -62,10 +64,10 @@ std::vector<std::string> ValidateLevel(const Level& level) {
         for (const auto color : distinct) {
             names += names.empty() ? EnumName(color) : ", " + EnumName(color);
         }
-        messages.push_back(fmt::format("Level availableColors holds {} distinct colours{}; random candies need "
-                                       "at least {}",
-                                       distinct.size(), names.empty() ? "" : " (" + names + ")",
-                                       MinAvailableColors));
+        messages.push_back(
+            fmt::format("Level availableColors holds {} distinct colours{}; random candies need "
+                        "at least {}",
+                        distinct.size(), names.empty() ? "" : " (" + names + ")", MinAvailableColors));
     }
     return messages;
 }

@@ -4,9 +4,10 @@
 #include "game/common/level_validation.h"
 #include "game/common/special_candy_decoding.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <array>
-#include <fmt/format.h>
 
 namespace Lumora::Game::Common {
 
@@ -29,10 +30,10 @@ void WarnRepeatedColors(const Level& level, std::vector<std::string>& warnings) 
     }
     for (int color = 0; color < CandyColorCount; ++color) {
         if (counts[static_cast<std::size_t>(color)] > 1) {
-            warnings.push_back(fmt::format("availableColors lists {} {} times; repeated colours defeat the rule "
-                                           "that keeps random candies from lining up",
-                                           EnumName(static_cast<CandyColor>(color)),
-                                           counts[static_cast<std::size_t>(color)]));
+            warnings.push_back(fmt::format(
+                "availableColors lists {} {} times; repeated colours defeat the rule "
+                "that keeps random candies from lining up",
+                EnumName(static_cast<CandyColor>(color)), counts[static_cast<std::size_t>(color)]));
         }
     }
 }
@@ -75,10 +76,11 @@ void WarnUnreachableGoals(const Level& level, std::vector<std::string>& warnings
             }
             const int fixed = FixedCandiesOfColor(level, collect->candyType);
             if (fixed < collect->amount) {
-                warnings.push_back(fmt::format("goals[{}] ({}) can never be met: {} is not in availableColors and "
-                                               "the level holds only {} fixed {} candies",
-                                               i, collect->ToString(), EnumName(collect->candyType), fixed,
-                                               EnumName(collect->candyType)));
+                warnings.push_back(
+                    fmt::format("goals[{}] ({}) can never be met: {} is not in availableColors and "
+                                "the level holds only {} fixed {} {}",
+                                i, collect->ToString(), EnumName(collect->candyType), fixed,
+                                EnumName(collect->candyType), fixed == 1 ? "candy" : "candies"));
             }
         }
     }

@@ -24,7 +24,8 @@ constexpr DecodedSpecialCandy DecodeSpecialCandy(SpecialCandyType type) {
     if (value < 0 || value >= 18) {
         return {SpecialCandyKind::ColorBomb, CandyColor::Blue};
     }
-    return {static_cast<SpecialCandyKind>(value / CandyColorCount), static_cast<CandyColor>(value % CandyColorCount)};
+    return {static_cast<SpecialCandyKind>(value / CandyColorCount),
+            static_cast<CandyColor>(value % CandyColorCount)};
 }
 
 } // namespace Lumora::Game::Common

@@ -1,0 +1,80 @@
+#include "app/check_command.h"
+
+#include "engine/file_read.h"
+#include "game/common/document_error.h"
+#include "game/common/document_reader.h"
+#include "game/common/game_configuration_reader.h"
+#include "game/common/level_reader.h"
+#include "game/common/level_warnings.h"
+
+#include <CLI/CLI.hpp>
+
+#include <ostream>
+
+namespace Lumora::App {
+
+namespace {
+
+using namespace Lumora::Game::Common;
+
+enum class DocumentKind { Level, Configuration };
+
+// Whether the document read cleanly; warnings do not count against it.
+bool CheckFile(const std::string& file, DocumentKind kind, std::ostream& out) {
+    std::string text;
+    try {
+        text = Engine::ReadFileBounded(file, MaxDocumentBytes);
+    } catch (const Engine::FileReadError& error) {
+        out << file << ": " << error.what() << '\n';
+        return false;
+    }
+    try {
+        if (kind == DocumentKind::Configuration) {
+            ReadGameConfiguration(text);
+            out << file << ": ok\n";
+            return true;
+        }
+        const Level level = ReadLevel(text);
+        out << file << ": ok\n";
+        for (const auto& warning : FindLevelWarnings(level)) {
+            out << file << ": warning: " << warning << '\n';
+        }
+        return true;
+    } catch (const DocumentError& error) {
+        for (const auto& message : error.messages()) {
+            out << file << ": " << message << '\n';
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+CLI::App& AddCheckCommand(CLI::App& app, CheckOptions& options) {
+    CLI::App& command = *app.add_subcommand(
+        "check", "Read level and configuration documents with the game's own reader and print every problem");
+    command
+        .add_option("--config", options.configFiles, "A game configuration document to check (repeatable)")
+        ->expected(1)
+        ->take_all();
+    command.add_option("files", options.levelFiles, "Level documents to check");
+    command.callback([&options]() {
+        if (options.configFiles.empty() && options.levelFiles.empty()) {
+            throw CLI::ValidationError("check", "name at least one level file or --config file");
+        }
+    });
+    return command;
+}
+
+int RunCheck(const CheckOptions& options, std::ostream& out) {
+    bool allRead = true;
+    for (const auto& file : options.configFiles) {
+        allRead = CheckFile(file, DocumentKind::Configuration, out) && allRead;
+    }
+    for (const auto& file : options.levelFiles) {
+        allRead = CheckFile(file, DocumentKind::Level, out) && allRead;
+    }
+    return allRead ? 0 : 1;
+}
+
+} // namespace Lumora::App

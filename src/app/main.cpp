@@ -1,0 +1,42 @@
+#include "app/check_command.h"
+#include "engine/resources.h"
+
+#include <CLI/CLI.hpp>
+
+#include <exception>
+#include <iostream>
+
+namespace {
+
+// Usage errors exit with 2, apart from the 1 of a document or game that failed.
+constexpr int UsageError = 2;
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Lumora::RegisterBuiltInResources();
+
+    CLI::App app{"Lumora, a tile-matching puzzle game", "lumora"};
+    // At most one; a missing one is reported after parsing so that an unknown word is named first.
+    app.require_subcommand(0, 1);
+
+    Lumora::App::CheckOptions checkOptions;
+    CLI::App& check = Lumora::App::AddCheckCommand(app, checkOptions);
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        return app.exit(error) == 0 ? 0 : UsageError;
+    }
+
+    try {
+        if (check.parsed()) {
+            return Lumora::App::RunCheck(checkOptions, std::cout);
+        }
+    } catch (const std::exception& error) {
+        std::cerr << "lumora: " << error.what() << '\n';
+        return 1;
+    }
+    std::cerr << "A subcommand is required\n" << app.help();
+    return UsageError;
+}

@@ -1,0 +1,200 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Outcome {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string Quote(const std::string& text) {
+    std::string quoted = "'";
+    for (const char c : text) {
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return quoted + "'";
+}
+
+std::string ReadAll(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class CheckCommandTest : public testing::Test {
+protected:
+    void SetUp() override {
+        scratch = std::filesystem::temp_directory_path() /
+                  ("lumora_check_" + std::to_string(::getpid()) + "_" +
+                   testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(scratch);
+    }
+    void TearDown() override { std::filesystem::remove_all(scratch); }
+
+    Outcome Run(const std::vector<std::string>& arguments) const {
+        std::string command = Quote(LUMORA_BINARY);
+        for (const auto& argument : arguments) {
+            command += " " + Quote(argument);
+        }
+        const auto outFile = scratch / "stdout";
+        const auto errFile = scratch / "stderr";
+        command += " >" + Quote(outFile.string()) + " 2>" + Quote(errFile.string()) + " </dev/null";
+        const int status = std::system(command.c_str());
+        Outcome outcome;
+        outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        outcome.out = ReadAll(outFile);
+        outcome.err = ReadAll(errFile);
+        return outcome;
+    }
+
+    static std::string Fixture(std::string_view name) {
+        return std::string(LUMORA_TEST_DIR) + "/fixtures/" + std::string(name);
+    }
+
+    static std::string Lines(const std::string& file, const std::vector<std::string>& messages) {
+        std::string text;
+        for (const auto& message : messages) {
+            text += file + ": " + message + "\n";
+        }
+        return text;
+    }
+
+    std::filesystem::path scratch;
+};
+
+TEST_F(CheckCommandTest, ExampleLevelIsOk) {
+    const auto file = Fixture("example_2x2.json");
+    const auto outcome = Run({"check", file});
+    EXPECT_EQ(outcome.exitCode, 0);
+    EXPECT_EQ(outcome.out, file + ": ok\n");
+}
+
+TEST_F(CheckCommandTest, ShippedDocumentsAreOk) {
+    const std::string level = std::string(LUMORA_RESOURCES_DIR) + "/Levels/1.json";
+    const std::string config = std::string(LUMORA_RESOURCES_DIR) + "/game_configuration.json";
+    const auto outcome = Run({"check", "--config", config, level});
+    EXPECT_EQ(outcome.exitCode, 0);
+    EXPECT_EQ(outcome.out, config + ": ok\n" + level + ": ok\n");
+}
+
+TEST_F(CheckCommandTest, FaultyLevelsPrintEveryMessageAndFail) {
+    struct Case {
+        std::string fixture;
+        std::vector<std::string> messages;
+    };
+    const Case cases[] = {
+        {"faulty_enums_and_types.json",
+         {"Cannot find enum name PinkCandy on type Lumora.Game.Common.CandyType",
+          "Ignoring type specifier; a field/property of type Lumora.Game.Common.LevelTile cannot hold an "
+          "instance "
+          "of Lumora.Game.Common.ReachScoreGoal",
+          "EnumConverter encountered an unknown JSON data type",
+          "Unable to locate specified type \"Lumora.Game.Common.GoldGoal\""}},
+        {"faulty_shape.json",
+         {"Level has 2 tiles, but width 3 x height 1 needs exactly 3",
+          "Level cell (1, 0) has Layer 9; layers run from 0 to 5",
+          "Level availableColors holds 2 distinct colours (Blue, Red); random candies need at least 3"}},
+        {"not_json.json",
+         {"invalid JSON at line 3, column 1 (byte 28): syntax error while parsing value - unexpected end of "
+          "input; "
+          "expected '[', '{', or a literal"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        const auto file = Fixture(c.fixture);
+        const auto outcome = Run({"check", file});
+        EXPECT_EQ(outcome.exitCode, 1);
+        EXPECT_EQ(outcome.out, Lines(file, c.messages));
+    }
+}
+
+TEST_F(CheckCommandTest, WarningsAloneDoNotFail) {
+    const auto file = Fixture("warnings_only.json");
+    const auto outcome = Run({"check", file});
+    EXPECT_EQ(outcome.exitCode, 0);
+    EXPECT_EQ(
+        outcome.out,
+        Lines(file,
+              {"ok", "warning: cell (1, 0) is a hole but holds Honey, which will never show",
+               "warning: availableColors lists Red 2 times; repeated colours defeat the rule that keeps "
+               "random candies from lining up",
+               "warning: goals[0] (Destroy all Element, Water ) can never be met: nothing removes water",
+               "warning: goals[1] (Collect 5 Purple) can never be met: Purple is not in availableColors "
+               "and the level holds only 1 fixed Purple candy"}));
+}
+
+TEST_F(CheckCommandTest, ConfigurationsAreReadAsConfigurations) {
+    const auto faulty = Fixture("config_faulty.json");
+    const auto partial = Fixture("config_partial.json");
+    const auto outcome = Run({"check", "--config", faulty, "--config", partial});
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_EQ(outcome.out,
+              Lines(faulty, {"Field numExtraMoves must be an integer, found a string",
+                             "Field scoreOverrides[0] must name its class with \"$type\"; "
+                             "Lumora.Game.Common.ScoreOverride is abstract",
+                             "Cannot find enum name Hammer on type Lumora.Game.Common.PowerUpType"}) +
+                  partial + ": ok\n");
+}
+
+TEST_F(CheckCommandTest, OneFailedDocumentAmongGoodOnesFailsTheRun) {
+    const auto good = Fixture("example_2x2.json");
+    const auto bad = Fixture("faulty_shape.json");
+    const auto outcome = Run({"check", good, bad, good});
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_THAT(outcome.out, testing::StartsWith(good + ": ok\n" + bad + ": Level has 2 tiles"));
+    EXPECT_THAT(outcome.out, testing::EndsWith(good + ": ok\n"));
+}
+
+TEST_F(CheckCommandTest, UnreadableAndOversizedFilesAreReported) {
+    const auto missing = (scratch / "missing.json").string();
+    const auto oversized = scratch / "big.json";
+    {
+        std::ofstream out(oversized, std::ios::binary);
+        out << "{\"levelName\": \"" << std::string(4 * 1024 * 1024, 'x') << "\"}";
+    }
+    const auto directory = scratch.string();
+    const auto outcome = Run({"check", missing, oversized.string(), directory});
+    EXPECT_EQ(outcome.exitCode, 1);
+    const std::string expected = missing + ": cannot open \"" + missing + "\": No such file or directory\n" +
+                                 oversized.string() + ": \"" + oversized.string() +
+                                 "\" is 4194321 bytes, more than the 4194304 allowed\n" + directory + ": \"" +
+                                 directory + "\" is not a regular file\n";
+    EXPECT_EQ(outcome.out, expected);
+}
+
+TEST_F(CheckCommandTest, UsageErrorsExitWithTwo) {
+    const std::vector<std::vector<std::string>> usages = {
+        {},
+        {"frobnicate"},
+        {"check"},
+        {"check", "--config"},
+        {"check", "--bogus", Fixture("example_2x2.json")},
+    };
+    for (const auto& arguments : usages) {
+        SCOPED_TRACE(testing::PrintToString(arguments));
+        const auto outcome = Run(arguments);
+        EXPECT_EQ(outcome.exitCode, 2);
+        EXPECT_EQ(outcome.out.find(": ok"), std::string::npos);
+        EXPECT_FALSE(outcome.err.empty() && outcome.out.empty()) << "a usage error says what is wrong";
+    }
+}
+
+TEST_F(CheckCommandTest, HelpNamesTheCommands) {
+    const auto outcome = Run({"--help"});
+    EXPECT_EQ(outcome.exitCode, 0);
+    EXPECT_THAT(outcome.out, testing::HasSubstr("check"));
+    const auto checkHelp = Run({"check", "--help"});
+    EXPECT_EQ(checkHelp.exitCode, 0);
+    EXPECT_THAT(checkHelp.out, testing::HasSubstr("--config"));
+}
+
+} // namespace

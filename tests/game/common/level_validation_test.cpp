@@ -1,0 +1,121 @@
+#include "game/common/document_error.h"
+#include "game/common/level_reader.h"
+#include "game/common/level_validation.h"
+
+#include <fmt/format.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace Lumora::Game::Common {
+namespace {
+
+// A level of random candies; each case bends one thing.
+Json CandyLevel(int width, int height) {
+    Json tiles = Json::array();
+    for (int i = 0; i < width * height; ++i) {
+        tiles.push_back({{"$type", "Lumora.Game.Common.CandyTile"}, {"type", "RandomCandy"}});
+    }
+    return {{"width", width},
+            {"height", height},
+            {"tiles", tiles},
+            {"availableColors", {"Blue", "Green", "Red"}}};
+}
+
+std::vector<std::string> MessagesOf(const Json& document) {
+    try {
+        ReadLevel(document.dump());
+    } catch (const DocumentError& error) {
+        return error.messages();
+    }
+    return {};
+}
+
+TEST(LevelValidation, PlayableLevelsPass) {
+    EXPECT_THAT(MessagesOf(CandyLevel(3, 1)), testing::IsEmpty());
+    EXPECT_THAT(MessagesOf(CandyLevel(64, 2)), testing::IsEmpty());
+    Json layered = CandyLevel(2, 1);
+    layered["tiles"][1]["Layer"] = 5;
+    EXPECT_THAT(MessagesOf(layered), testing::IsEmpty());
+}
+
+TEST(LevelValidation, UnplayableLevelsAreRefusedNamingTheNumbers) {
+    struct Case {
+        std::string name;
+        Json document;
+        std::vector<std::string> messages;
+    };
+    std::vector<Case> cases;
+    {
+        Json d = CandyLevel(3, 1);
+        d["width"] = 0;
+        cases.push_back({"zero width", d, {"Level width 0 is not between 1 and 64"}});
+    }
+    {
+        Json d = CandyLevel(3, 1);
+        d["width"] = 65;
+        d["height"] = -2;
+        cases.push_back(
+            {"width and height out of bounds",
+             d,
+             {"Level width 65 is not between 1 and 64", "Level height -2 is not between 1 and 64"}});
+    }
+    {
+        Json d = CandyLevel(3, 2);
+        d["tiles"].erase(5);
+        cases.push_back({"too few tiles", d, {"Level has 5 tiles, but width 3 x height 2 needs exactly 6"}});
+    }
+    {
+        Json d = CandyLevel(2, 2);
+        d["tiles"].push_back(d["tiles"][0]);
+        cases.push_back({"too many tiles", d, {"Level has 5 tiles, but width 2 x height 2 needs exactly 4"}});
+    }
+    {
+        Json d = CandyLevel(3, 1);
+        d["tiles"][1] = nullptr;
+        cases.push_back({"null cell", d, {"Level tiles[1] is null; every cell needs an entry"}});
+    }
+    {
+        Json d = CandyLevel(3, 1);
+        d["goals"] = Json::array({nullptr});
+        cases.push_back({"null goal", d, {"Level goals[0] is null"}});
+    }
+    {
+        Json d = CandyLevel(3, 2);
+        d["tiles"][4]["Layer"] = 6;
+        cases.push_back({"layer above five", d, {"Level cell (1, 1) has Layer 6; layers run from 0 to 5"}});
+    }
+    {
+        Json d = CandyLevel(3, 1);
+        d["tiles"][0]["Layer"] = -1;
+        cases.push_back({"negative layer", d, {"Level cell (0, 0) has Layer -1; layers run from 0 to 5"}});
+    }
+    {
+        Json d = CandyLevel(3, 1);
+        d["availableColors"] = {"Red", "Red", "Blue"};
+        cases.push_back(
+            {"two distinct colours",
+             d,
+             {"Level availableColors holds 2 distinct colours (Red, Blue); random candies need at "
+              "least 3"}});
+    }
+    {
+        Json d = CandyLevel(3, 1);
+        d.erase("availableColors");
+        cases.push_back({"no colours",
+                         d,
+                         {"Level availableColors holds 0 distinct colours; random candies need at least 3"}});
+    }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(MessagesOf(c.document), c.messages);
+    }
+}
+
+TEST(LevelValidation, CellsAreNamedByIndexWhenTheWidthGivesNoGrid) {
+    EXPECT_EQ(CellName(7, 3), "cell (1, 2)");
+    EXPECT_EQ(CellName(7, 0), "tiles[7]");
+    EXPECT_EQ(CellName(7, 500), "tiles[7]");
+}
+
+} // namespace
+} // namespace Lumora::Game::Common

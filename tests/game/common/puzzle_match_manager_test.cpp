@@ -1,0 +1,80 @@
+#include "engine/file_read.h"
+#include "engine/game_object.h"
+#include "engine/resources.h"
+#include "engine/scene.h"
+#include "engine/settings.h"
+#include "game/common/document_reader.h"
+#include "game/common/puzzle_match_manager.h"
+#include "game/common/stored_keys.h"
+
+#include <gtest/gtest.h>
+
+namespace Lumora::Game::Common {
+namespace {
+
+class PuzzleMatchManagerTest : public testing::Test {
+protected:
+    void SetUp() override {
+        Engine::ResetSettingsForTests();
+        PuzzleMatchManager::ResetStatics();
+        Engine::Resources::RegisterBuiltIn(
+            "game_configuration",
+            Engine::ReadFileBounded(std::string(LUMORA_RESOURCES_DIR) + "/game_configuration.json",
+                                    MaxDocumentBytes));
+    }
+    void TearDown() override {
+        PuzzleMatchManager::ResetStatics();
+        Engine::ResetSettingsForTests();
+    }
+
+    PuzzleMatchManager& CreateManager() {
+        return scene.CreateObject("PuzzleMatchManager").AddComponent<PuzzleMatchManager>();
+    }
+
+    Engine::Scene scene{"Test"};
+};
+
+TEST_F(PuzzleMatchManagerTest, FirstStartSeedsTheMissingSettings) {
+    auto& manager = CreateManager();
+    EXPECT_EQ(PuzzleMatchManager::instance, &manager);
+    auto& settings = Engine::Settings();
+    EXPECT_EQ(settings.GetInt(StoredKeys::NumLives, -1), manager.gameConfig.maxLives);
+    EXPECT_EQ(settings.GetInt(StoredKeys::NumCoins, -1), manager.gameConfig.initialCoins);
+    EXPECT_EQ(settings.GetInt(StoredKeys::SoundEnabled, -1), 1);
+    EXPECT_EQ(settings.GetInt(StoredKeys::MusicEnabled, -1), 1);
+    EXPECT_GT(manager.gameConfig.initialCoins, 0);
+    EXPECT_EQ(manager.lastSelectedLevel, 0);
+    EXPECT_FALSE(manager.unlockedNextLevel);
+}
+
+TEST_F(PuzzleMatchManagerTest, StoredValuesAreKeptEvenWhenZero) {
+    auto& settings = Engine::Settings();
+    settings.SetInt(StoredKeys::NumCoins, 0);
+    settings.SetInt(StoredKeys::SoundEnabled, 0);
+    settings.SetInt(StoredKeys::NumLives, 2);
+    CreateManager();
+    EXPECT_EQ(settings.GetInt(StoredKeys::NumCoins, -1), 0);
+    EXPECT_EQ(settings.GetInt(StoredKeys::SoundEnabled, -1), 0);
+    EXPECT_EQ(settings.GetInt(StoredKeys::NumLives, -1), 2);
+    EXPECT_EQ(settings.GetInt(StoredKeys::MusicEnabled, -1), 1);
+}
+
+TEST_F(PuzzleMatchManagerTest, SecondManagerDestroysItselfAndTheFirstStays) {
+    auto& first = CreateManager();
+    auto& second = CreateManager();
+    EXPECT_EQ(PuzzleMatchManager::instance, &first);
+    EXPECT_TRUE(second.gameObject().IsDestroyed());
+    EXPECT_FALSE(first.gameObject().IsDestroyed());
+    scene.SweepDestroyed();
+    EXPECT_EQ(PuzzleMatchManager::instance, &first);
+}
+
+TEST_F(PuzzleMatchManagerTest, DestroyedManagerIsForgotten) {
+    auto& manager = CreateManager();
+    Engine::GameObject::Destroy(&manager.gameObject());
+    scene.SweepDestroyed();
+    EXPECT_EQ(PuzzleMatchManager::instance, nullptr);
+}
+
+} // namespace
+} // namespace Lumora::Game::Common
