@@ -1,0 +1,64 @@
+#pragma once
+
+#include "engine/asset_catalog.h"
+#include "engine/component.h"
+#include "engine/routine.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Lumora::Engine {
+class GameObject;
+}
+
+namespace Lumora::Assets {
+
+// Stands in for a template's picture: whenever its object becomes active the slot creates the real
+// visual from the asset catalog, as a child of its object, and gives it back when the object is
+// deactivated. Work that needs the visual is handed over with RunAfterLoading.
+//
+// States: empty; loading (counted in assetsYetToLoad); loading but cancelled (not counted, the result
+// is released on arrival); loaded; loaded with a release pending. A load is counted once when it is
+// started or restarted and uncounted once when it finishes or is cancelled, so the counter is the
+// number of loads whose results will be kept.
+class LoadAssetSlot : public Engine::Component {
+public:
+    using Action = std::function<void(Engine::GameObject&)>;
+
+    static inline int assetsYetToLoad = 0;
+
+    float timeUntilAssetIsReleasedOnRequest = 1.0f;
+    std::string objToLoad; // catalog entry id; empty: the slot does nothing
+    bool wasInitialized = false;
+    Engine::GameObject* obj = nullptr;
+    bool canReleaseAsset = false;
+    bool cancelLoading = false;
+    Engine::AssetOperation operation;
+    std::unique_ptr<std::vector<Action>> toRunAfterLoading;
+
+    static int GetAmountOfAssetsYetToLoad() { return assetsYetToLoad; }
+    static void ResetStatics() { assetsYetToLoad = 0; }
+
+    void InstantiateAsset();
+    // At once on the loaded visual, else queued (in order) until the load finishes.
+    void RunAfterLoading(Action action);
+    Engine::GameObject* GetLoadedObject() const { return obj; }
+    void ReleaseAsset();
+    // Marks a release as pending and performs it after timeUntilAssetIsReleasedOnRequest seconds unless
+    // InstantiateAsset cleared the mark meanwhile. Safe to run on another component (a pool): it does
+    // nothing once this slot's object is gone.
+    Engine::Routine ReleaseAssetWhenPossible();
+    void CancelLoading();
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+private:
+    void HandleResult();
+};
+
+} // namespace Lumora::Assets

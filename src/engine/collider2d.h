@@ -1,0 +1,43 @@
+#pragma once
+
+#include "engine/component.h"
+#include "engine/math.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace Lumora::Engine {
+
+// Pickable area of an object. Colliders register themselves with Physics2D while they are enabled
+// and their object is active in the hierarchy, so a pick walks only live colliders.
+class Collider2D : public Component {
+public:
+    ~Collider2D() override;
+
+    Vector2 offset; // world units at scale 1, from the object's position
+
+    virtual bool OverlapPoint(Vector2 worldPoint) const = 0;
+    // Creation order, the last tie-breaker of picks.
+    std::uint64_t creationSerial() const { return creationSerial_; }
+
+protected:
+    Collider2D();
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    friend class Physics2D;
+    std::uint64_t creationSerial_;
+    std::size_t registryIndex_ = static_cast<std::size_t>(-1);
+};
+
+// An axis-aligned box in the object's frame: `size` and `offset` are scaled by the object's lossy
+// scale and turned with its world rotation.
+class BoxCollider2D : public Collider2D {
+public:
+    Vector2 size{1.0f, 1.0f};
+
+    bool OverlapPoint(Vector2 worldPoint) const override;
+};
+
+} // namespace Lumora::Engine
