@@ -1,0 +1,139 @@
+#include "core/object_pool.h"
+
+#include "assets/load_asset_slot.h"
+#include "engine/log.h"
+
+#include <algorithm>
+
+namespace Lumora::Core {
+
+namespace {
+
+Assets::LoadAssetSlot* AssetSlotOf(const Engine::GameObject& object) {
+    return object.GetComponentInChildren<Assets::LoadAssetSlot>(true);
+}
+
+} // namespace
+
+void ObjectPool::Awake() {
+    canPreload = static_cast<bool>(objectTemplate.build) && objectTemplate.loadsAsynchronously;
+}
+
+void ObjectPool::Initialize() {
+    instances.reserve(instances.size() + static_cast<std::size_t>(std::max(0, initialSize)));
+    for (int i = 0; i < initialSize; ++i) {
+        PooledObject* copy = CreatePooledCopy();
+        if (copy == nullptr) {
+            return;
+        }
+        Push(instances, *copy);
+    }
+}
+
+PooledObject* ObjectPool::CreatePooledCopy() {
+    if (!objectTemplate.build) {
+        Engine::Log::Error("Object pool '{}' has no template to copy", gameObject().name);
+        return nullptr;
+    }
+    return &MakeCopy<PooledObject>(objectTemplate);
+}
+
+Engine::GameObject* ObjectPool::CreateInstance() {
+    PooledObject* copy = CreatePooledCopy();
+    return copy != nullptr ? &copy->gameObject() : nullptr;
+}
+
+Engine::GameObject* ObjectPool::GetObject(int /*layer*/) {
+    PooledObject* pooled = nullptr;
+    if (!preloadedInstances.empty()) {
+        pooled = &Pop(preloadedInstances);
+    } else if (!instances.empty()) {
+        pooled = &Pop(instances);
+    } else {
+        pooled = CreatePooledCopy();
+    }
+    if (pooled == nullptr) {
+        return nullptr;
+    }
+    pooled->gameObject().SetActive(true);
+    return &pooled->gameObject();
+}
+
+void ObjectPool::ReturnObject(GameObject* object, int /*layer*/) {
+    PooledObject* pooled = OwnCopy(object, "ReturnObject");
+    if (pooled == nullptr) {
+        return;
+    }
+    object->SetActive(false);
+    if (!pooled->IsStoredInPool()) {
+        Push(instances, *pooled);
+    }
+}
+
+void ObjectPool::Reset() {
+    std::vector<PooledObject*> active;
+    CollectActiveCopies(active);
+    for (PooledObject* pooled : active) {
+        ReturnObject(&pooled->gameObject(), 0);
+    }
+}
+
+void ObjectPool::PreloadObject(int /*layer*/) {
+    if (!canPreload || preloadedInstances.size() >= static_cast<std::size_t>(std::max(0, maxPreloadedCopies))) {
+        return;
+    }
+    PooledObject* pooled = !instances.empty() ? &Pop(instances) : CreatePooledCopy();
+    if (pooled == nullptr) {
+        return;
+    }
+    StartLoadingWhileInactive(pooled->gameObject());
+    Push(preloadedInstances, *pooled);
+}
+
+void ObjectPool::ReturnPreloadedObjects() {
+    while (!preloadedInstances.empty()) {
+        PooledObject& pooled = Pop(preloadedInstances);
+        ReleasePictureWhenPossible(pooled.gameObject());
+        Push(instances, pooled);
+    }
+}
+
+void ObjectPool::Push(Stack& stack, PooledObject& pooled) {
+    pooled.storedInPool_ = true;
+    stack.push_back(&pooled);
+}
+
+PooledObject& ObjectPool::Pop(Stack& stack) {
+    PooledObject& pooled = *stack.back();
+    stack.pop_back();
+    pooled.storedInPool_ = false;
+    return pooled;
+}
+
+void ObjectPool::StartLoadingWhileInactive(GameObject& object) {
+    if (Assets::LoadAssetSlot* slot = AssetSlotOf(object)) {
+        slot->InstantiateAsset();
+    }
+}
+
+void ObjectPool::ReleasePictureWhenPossible(GameObject& object) {
+    if (Assets::LoadAssetSlot* slot = AssetSlotOf(object)) {
+        StartRoutine(slot->ReleaseAssetWhenPossible());
+    }
+}
+
+PooledObject* ObjectPool::OwnCopy(GameObject* object, const char* operation) const {
+    if (object == nullptr) {
+        Engine::Log::Error("Object pool '{}': {} was given no object", gameObject().name, operation);
+        return nullptr;
+    }
+    PooledObject* pooled = object->GetComponent<PooledObject>();
+    if (pooled == nullptr || pooled->pool != this) {
+        Engine::Log::Error("Object pool '{}': {} was given '{}', which this pool did not make", gameObject().name,
+                           operation, object->name);
+        return nullptr;
+    }
+    return pooled;
+}
+
+} // namespace Lumora::Core

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "core/pooled_object.h"
+#include "engine/component.h"
+#include "engine/game_object.h"
+#include "engine/object_template.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace Lumora::Core {
+
+// Lends copies of one object template: copies are made up front by Initialize, taken (activated) by
+// GetObject and given back (deactivated) by ReturnObject, so that nothing is created or destroyed
+// during play once the pool is warm. Copies are children of the pool's object; a pool grows by one
+// copy whenever it is asked for more than it holds and never shrinks.
+//
+// Set the fields before the pool's object first becomes active: whether the pool can preload is
+// decided in Awake from the template.
+class ObjectPool : public Engine::Component {
+public:
+    using GameObject = Engine::GameObject;
+
+    Engine::ObjectTemplate objectTemplate;
+    std::int32_t initialSize = 0;
+    std::int32_t maxPreloadedCopies = 0;
+
+    virtual void Initialize();
+    // The layer is ignored by a plain pool. Null only when the pool has no template to copy.
+    virtual GameObject* GetObject(int layer = 0);
+    // Deactivates the copy and keeps it for later; a copy that is already kept is not kept twice.
+    // Objects that this pool did not make are refused with an error.
+    virtual void ReturnObject(GameObject* object, int layer = 0);
+    // Takes back every active copy; inactive ones stay where they are.
+    virtual void Reset();
+    // Readies one inactive copy whose picture starts loading now, if the template loads
+    // asynchronously and fewer than maxPreloadedCopies are ready. The layer is ignored here.
+    virtual void PreloadObject(int layer = 0);
+    // Puts every preloaded copy back among the plain ones, releasing its picture once it may.
+    virtual void ReturnPreloadedObjects();
+
+    GameObject* CreateInstance();
+
+    bool CanPreload() const { return canPreload; }
+    // Copies made since the pool was created.
+    int CreatedCopies() const { return createdCopies_; }
+    // Copies ready to lend, preloaded ones included.
+    virtual std::size_t StoredCount() const { return instances.size() + preloadedInstances.size(); }
+    virtual std::size_t PreloadedCount() const { return preloadedInstances.size(); }
+
+protected:
+    // Stacks hold the pooled component of each copy, which carries the stored flag, so that taking
+    // and giving back need no look-up on the object.
+    using Stack = std::vector<PooledObject*>;
+
+    void Awake() override;
+
+    // One inactive copy of `source` under the pool's object, carrying a T (PooledObject or a subclass)
+    // that names this pool.
+    template <typename T> T& MakeCopy(const Engine::ObjectTemplate& source);
+
+    static void Push(Stack& stack, PooledObject& pooled);
+    static PooledObject& Pop(Stack& stack);
+    static void StartLoadingWhileInactive(GameObject& object);
+    void ReleasePictureWhenPossible(GameObject& object);
+    // The pooled component of a copy that this pool made, else null with the error logged.
+    PooledObject* OwnCopy(GameObject* object, const char* operation) const;
+    // Every active copy of this pool below its object, in hierarchy order.
+    template <typename T> void CollectActiveCopies(std::vector<T*>& out) const;
+
+    bool canPreload = false;
+    Stack instances;
+    Stack preloadedInstances;
+
+private:
+    PooledObject* CreatePooledCopy();
+
+    int createdCopies_ = 0;
+};
+
+template <typename T> T& ObjectPool::MakeCopy(const Engine::ObjectTemplate& source) {
+    GameObject& copy = gameObject().CreateChild(source.name);
+    try {
+        // Built while active, as a scene copy would be, so that the components' first activation
+        // (and an asset slot's first deactivation) happens here and not when the copy is first lent.
+        source.build(copy);
+    } catch (...) {
+        GameObject::Destroy(&copy);
+        throw;
+    }
+    T& pooled = copy.AddComponent<T>();
+    pooled.pool = this;
+    copy.SetActive(false);
+    ++createdCopies_;
+    return pooled;
+}
+
+template <typename T> void ObjectPool::CollectActiveCopies(std::vector<T*>& out) const {
+    gameObject().GetComponentsInChildren<T>(out, true);
+    std::erase_if(out, [this](const T* pooled) { return pooled->pool != this || !pooled->gameObject().activeSelf(); });
+}
+
+} // namespace Lumora::Core
