@@ -1,0 +1,89 @@
+#include "allocation_counter.h"
+#include "engine/routine_allocator.h"
+#include "engine/tween_manager.h"
+#include "engine/wait.h"
+#include "engine_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace Lumora::Engine::Testing {
+namespace {
+
+Routine Step(int* counter, float seconds) {
+    co_await WaitSeconds(seconds);
+    ++*counter;
+}
+
+Routine Move(int* counter) {
+    ++*counter;
+    co_await Step(counter, 0.1f);
+    co_await WaitUntil([counter] { return *counter >= 2; });
+    co_await WaitEndOfFrame();
+    ++*counter;
+}
+
+class WarmRoutineTest : public EngineTest {
+protected:
+    // Runs one move to its end.
+    void RunMove() {
+        int counter = 0;
+        RoutineHandle handle = runtime.Start(Move(&counter));
+        runtime.RunFrames(8);
+        ASSERT_FALSE(handle.IsRunning());
+        ASSERT_EQ(counter, 3);
+    }
+};
+
+TEST_F(WarmRoutineTest, WarmRoutineTakesItsFramesFromTheRecyclingAllocator) {
+    RunMove(); // warms the frame sizes and the scheduler's tables
+    const RoutineAllocator::Stats before = RoutineAllocator::Instance().stats();
+    RunMove();
+    const RoutineAllocator::Stats after = RoutineAllocator::Instance().stats();
+    EXPECT_EQ(after.systemAllocations, before.systemAllocations);
+    EXPECT_EQ(after.recycled - before.recycled, 2u) << "the move and its child";
+    EXPECT_EQ(after.live, before.live);
+}
+
+TEST_F(WarmRoutineTest, WarmRoutineAllocatesNothingAtAll) {
+    RunMove();
+    AllocationCounter counter;
+    RunMove();
+    EXPECT_EQ(counter.count(), 0u);
+}
+
+TEST_F(WarmRoutineTest, WarmFrameWithObjectsTweensAndRoutinesAllocatesNothing) {
+    GameObject& object = scene.CreateObject("mover");
+    object.AddComponent<Recorder>(journal, "r");
+    auto cycle = [&] {
+        int counter = 0;
+        RoutineHandle handle = runtime.Start(Move(&counter));
+        runtime.tweens().MoveTo(object.transform(), {3.0f, 0.0f}, 0.1f).OnComplete([&counter] { ++counter; });
+        runtime.RunFrames(8);
+        journal.clear();
+    };
+    cycle();
+    cycle();
+    journal.reserve(64);
+    AllocationCounter counter;
+    runtime.RunFrames(1);
+    journal.clear();
+    EXPECT_EQ(counter.count(), 0u) << "an idle frame";
+}
+
+TEST(RoutineAllocatorTest, OversizedBlocksGoToTheSystemAndEveryBlockComesBack) {
+    RoutineAllocator allocator;
+    void* small = allocator.Allocate(100);
+    void* big = allocator.Allocate(RoutineAllocator::MaxClassSize + 1);
+    EXPECT_EQ(allocator.stats().oversized, 1u);
+    EXPECT_EQ(allocator.stats().live, 2u);
+    allocator.Deallocate(small, 100);
+    allocator.Deallocate(big, RoutineAllocator::MaxClassSize + 1);
+    EXPECT_EQ(allocator.stats().live, 0u);
+    void* again = allocator.Allocate(120); // same 128-byte class
+    EXPECT_EQ(again, small);
+    EXPECT_EQ(allocator.stats().recycled, 1u);
+    allocator.Deallocate(again, 120);
+}
+
+} // namespace
+} // namespace Lumora::Engine::Testing
