@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -43,11 +44,12 @@ protected:
     Outcome Run(const std::vector<std::string>& arguments) const {
         std::string command = Quote(LUMORA_BINARY);
         for (const auto& argument : arguments) {
-            command += " " + Quote(argument);
+            command += ' ';
+            command += Quote(argument);
         }
         const auto outFile = scratch / "stdout";
         const auto errFile = scratch / "stderr";
-        command += " >" + Quote(outFile.string()) + " 2>" + Quote(errFile.string()) + " </dev/null";
+        command += fmt::format(" >{} 2>{} </dev/null", Quote(outFile.string()), Quote(errFile.string()));
         const int status = std::system(command.c_str());
         Outcome outcome;
         outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -35,7 +35,7 @@ std::string_view KindName(const Json& value) {
 }
 
 std::string FieldName(const std::string& path) {
-    return path.empty() ? std::string("The document") : "Field " + path;
+    return path.empty() ? std::string("The document") : fmt::format("Field {}", path);
 }
 
 // A name from the document as the message spells it: as written when that is plain and short,
@@ -332,12 +332,12 @@ DocumentReader::TypeTag DocumentReader::ReadTypeTag(const Json& object) {
         return {};
     }
     if (!found->is_string()) {
-        Warn("$type value must be a string (in " + BriefJson(object) + ")");
+        Warn(fmt::format("$type value must be a string (in {})", BriefJson(object)));
         return {TagOutcome::NotAString, {}};
     }
     const auto& name = found->get_ref<const std::string&>();
     if (std::find(_knownTypes.begin(), _knownTypes.end(), name) == _knownTypes.end()) {
-        Fail("Unable to locate specified type " + Engine::QuoteForMessage(name));
+        Fail(fmt::format("Unable to locate specified type {}", Engine::QuoteForMessage(name)));
         return {TagOutcome::Unknown, {}};
     }
     return {TagOutcome::Named, name};

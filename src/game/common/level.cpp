@@ -1,5 +1,6 @@
 #include "game/common/level.h"
 
+#include "engine/json_limits.h"
 #include "engine/resources.h"
 #include "game/common/document_error.h"
 #include "game/common/level_reader.h"
@@ -45,7 +46,8 @@ int Level::GetLevelIdFromPath(std::string_view path) {
 Level Level::LoadLevelFromPath(std::string_view path) {
     const auto text = Engine::Resources::LoadText(path);
     if (!text) {
-        throw DocumentError({fmt::format("The built-in level \"{}\" does not exist", path)});
+        throw DocumentError(
+            {fmt::format("The built-in level {} does not exist", Engine::QuoteForMessage(path))});
     }
     Level level = ReadLevel(*text);
     level.id = GetLevelIdFromPath(path);

@@ -62,12 +62,16 @@ std::vector<std::string> ValidateLevel(const Level& level) {
     if (distinct.size() < static_cast<std::size_t>(MinAvailableColors)) {
         std::string names;
         for (const auto color : distinct) {
-            names += names.empty() ? EnumName(color) : ", " + EnumName(color);
+            if (!names.empty()) {
+                names += ", ";
+            }
+            names += EnumName(color);
         }
         messages.push_back(
             fmt::format("Level availableColors holds {} distinct colours{}; random candies need "
                         "at least {}",
-                        distinct.size(), names.empty() ? "" : " (" + names + ")", MinAvailableColors));
+                        distinct.size(), names.empty() ? std::string() : fmt::format(" ({})", names),
+                        MinAvailableColors));
     }
     return messages;
 }
