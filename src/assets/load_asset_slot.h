@@ -2,6 +2,7 @@
 
 #include "engine/asset_catalog.h"
 #include "engine/component.h"
+#include "engine/object_ref.h"
 #include "engine/routine.h"
 
 #include <functional>
@@ -44,7 +45,8 @@ public:
     void InstantiateAsset();
     // At once on the loaded visual, else queued (in order) until the load finishes.
     void RunAfterLoading(Action action);
-    Engine::GameObject* GetLoadedObject() const { return obj; }
+    // The visual, or nullptr (also when someone else destroyed it behind the slot's back).
+    Engine::GameObject* GetLoadedObject() const;
     void ReleaseAsset();
     // Marks a release as pending and performs it after timeUntilAssetIsReleasedOnRequest seconds unless
     // InstantiateAsset cleared the mark meanwhile. Safe to run on another component (a pool): it does
@@ -59,6 +61,11 @@ protected:
 
 private:
     void HandleResult();
+    bool Holds() const;
+    void DropLostVisual();
+
+    Engine::ObjectRef objRef_; // tells whether `obj` still exists
+
 };
 
 } // namespace Lumora::Assets

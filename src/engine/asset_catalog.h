@@ -27,10 +27,9 @@ struct SpriteAtlas {
 };
 
 namespace detail {
-template <typename Result> struct OperationState {
-    std::vector<std::function<void(Result)>> callbacks;
+template <typename Result, typename Argument = Result> struct OperationState {
+    std::vector<std::function<void(Argument)>> callbacks;
     Result result{};
-    std::uint64_t dueFrame = 0;
     bool done = false;
 };
 } // namespace detail
@@ -54,7 +53,7 @@ public:
 
 private:
     friend class AssetCatalog;
-    using State = detail::OperationState<ObjectRef>;
+    using State = detail::OperationState<ObjectRef, GameObject*>;
     explicit AssetOperation(std::shared_ptr<State> state) : state_(std::move(state)) {}
     std::shared_ptr<State> state_;
 };
@@ -161,7 +160,7 @@ private:
     void CompleteDue(std::uint64_t frame);
     static Routine Drive(AssetCatalog* catalog, std::uint64_t generation);
 
-    Table<ObjectTemplate> entries_;
+    Table<std::shared_ptr<const ObjectTemplate>> entries_;
     Table<AtlasEntry> atlases_;
     std::vector<ObjectRef> instances_;
     std::vector<PendingOperation> pending_;

@@ -17,6 +17,10 @@ public:
     Vector2 offset; // world units at scale 1, from the object's position
 
     virtual bool OverlapPoint(Vector2 worldPoint) const = 0;
+    // Distance along the ray (unit direction) to where it first enters the shape, 0 when it starts
+    // inside; false when it misses within maxDistance.
+    virtual bool IntersectRay(Vector2 origin, Vector2 unitDirection, float maxDistance,
+                              float& hitDistance) const = 0;
     // Creation order, the last tie-breaker of picks.
     std::uint64_t creationSerial() const { return creationSerial_; }
 
@@ -38,6 +42,19 @@ public:
     Vector2 size{1.0f, 1.0f};
 
     bool OverlapPoint(Vector2 worldPoint) const override;
+    bool IntersectRay(Vector2 origin, Vector2 unitDirection, float maxDistance,
+                      float& hitDistance) const override;
+
+private:
+    struct Frame {
+        Vector2 center;
+        Vector2 half;
+        float cosine;
+        float sine;
+        Vector2 ToLocal(Vector2 world) const;
+        Vector2 DirectionToLocal(Vector2 direction) const;
+    };
+    Frame WorldFrame() const;
 };
 
 } // namespace Lumora::Engine

@@ -12,13 +12,13 @@ public:
     bool loop = false;
     int playCount = 0;
 
-    // Restarts the effect when it already plays.
+    // Restarts the effect when it already plays. A play ends `duration` seconds of simulated time
+    // later (never for a looping effect), or when the object is deactivated.
     void Play();
     void Stop();
     bool isPlaying() const;
 
 protected:
-    void Update() override;
     void OnDisable() override;
 
 private:

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "core/audio_backend.h"
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace Lumora::Core {
+
+// Keeps the sound clips the board and the scenes register, by name, and plays them once on request
+// when the stored setting "sound_enabled" is 1. Lists are reference-counted per name: a name named by
+// two lists stays until both are removed. One instance; main thread only.
+class SoundManager {
+public:
+    static constexpr std::string_view SoundEnabledKey = "sound_enabled";
+
+    static SoundManager& Instance();
+    // Forgets every clip and the backend.
+    static void ResetForTests();
+
+    // The backend may be null: decisions are made, nothing is heard.
+    void SetBackend(std::shared_ptr<AudioBackend> backend);
+    AudioBackend* backend() const { return backend_.get(); }
+
+    // Empty names are skipped with a warning.
+    void RegisterClips(const std::vector<std::string>& clipNames);
+    // Names not held are ignored.
+    void RemoveClips(const std::vector<std::string>& clipNames);
+    bool HasClip(std::string_view clipName) const;
+    std::size_t clipCount() const { return clips_.size(); }
+
+    // Logs "Clip {0} wasn't found" for a name not held; otherwise hands it to the backend when sound
+    // is enabled. Answers whether it was handed over.
+    bool Play(std::string_view clipName);
+
+    SoundManager(const SoundManager&) = delete;
+    SoundManager& operator=(const SoundManager&) = delete;
+
+private:
+    struct StringHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view value) const { return std::hash<std::string_view>{}(value); }
+    };
+
+    SoundManager() = default;
+
+    std::unordered_map<std::string, int, StringHash, std::equal_to<>> clips_;
+    std::shared_ptr<AudioBackend> backend_;
+};
+
+} // namespace Lumora::Core

@@ -1,0 +1,269 @@
+#include "engine/asset_catalog.h"
+
+#include "engine/game_object.h"
+#include "engine/log.h"
+#include "engine/runtime.h"
+#include "engine/wait.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <utility>
+
+namespace Lumora::Engine {
+
+bool SpriteAtlas::Contains(std::string_view spriteName) const {
+    return std::find(spriteNames.begin(), spriteNames.end(), spriteName) != spriteNames.end();
+}
+
+GameObject* AssetOperation::Result() const {
+    return state_ != nullptr ? state_->result.Get() : nullptr;
+}
+
+void AssetOperation::OnCompleted(std::function<void(GameObject*)> callback) {
+    if (state_ == nullptr || !callback) {
+        return;
+    }
+    if (state_->done) {
+        callback(state_->result.Get());
+    } else {
+        state_->callbacks.push_back(std::move(callback));
+    }
+}
+
+void AtlasOperation::OnCompleted(std::function<void(AtlasHandle)> callback) {
+    if (state_ == nullptr || !callback) {
+        return;
+    }
+    if (state_->done) {
+        callback(state_->result);
+    } else {
+        state_->callbacks.push_back(std::move(callback));
+    }
+}
+
+AssetCatalog& AssetCatalog::Current() {
+    static AssetCatalog catalog;
+    return catalog;
+}
+
+void AssetCatalog::ResetForTests() {
+    Current().Clear();
+}
+
+void AssetCatalog::Clear() {
+    entries_.clear();
+    atlases_.clear();
+    instances_.clear();
+    pending_.clear();
+    atlasRequested.UnsubscribeAll();
+    loadDelayFrames_ = DefaultLoadDelayFrames;
+    // A driver routine of the old generation ends at its next resume.
+    ++generation_;
+    driverRunning_ = false;
+}
+
+void AssetCatalog::Register(std::string entryId, ObjectTemplate objectTemplate) {
+    if (entryId.empty()) {
+        throw std::invalid_argument("AssetCatalog::Register: the entry id is empty");
+    }
+    if (!objectTemplate.build) {
+        throw std::invalid_argument("AssetCatalog::Register: entry \"" + entryId + "\" has no build function");
+    }
+    entries_.insert_or_assign(std::move(entryId), std::make_shared<const ObjectTemplate>(std::move(objectTemplate)));
+}
+
+bool AssetCatalog::IsRegistered(std::string_view entryId) const {
+    return entries_.find(entryId) != entries_.end();
+}
+
+void AssetCatalog::RegisterAtlas(std::string atlasId, SpriteAtlas atlas) {
+    if (atlasId.empty()) {
+        throw std::invalid_argument("AssetCatalog::RegisterAtlas: the atlas id is empty");
+    }
+    auto& entry = atlases_[std::move(atlasId)];
+    entry.atlas = std::make_shared<const SpriteAtlas>(std::move(atlas));
+    entry.references = 0;
+}
+
+void AssetCatalog::SetLoadDelayFrames(int frames) {
+    if (frames < 0 || frames > MaxLoadDelayFrames) {
+        throw std::invalid_argument("AssetCatalog: a load delay of " + std::to_string(frames) +
+                                    " frames is not 0 to " + std::to_string(MaxLoadDelayFrames));
+    }
+    loadDelayFrames_ = frames;
+}
+
+std::uint64_t AssetCatalog::DueFrame() const {
+    Runtime* runtime = Runtime::Current();
+    if (runtime == nullptr) {
+        throw std::logic_error("AssetCatalog: a load that completes in a later frame needs a Runtime");
+    }
+    return runtime->clock().Frame() + static_cast<std::uint64_t>(loadDelayFrames_);
+}
+
+void AssetCatalog::Schedule(std::uint64_t dueFrame, std::function<void()> complete) {
+    pending_.push_back({dueFrame, std::move(complete)});
+    if (!driverRunning_) {
+        driverRunning_ = true;
+        // The driver belongs to the catalog, not to the handle: it ends on its own when idle.
+        Runtime::Get().Start(Drive(this, generation_)).Detach();
+    }
+}
+
+Routine AssetCatalog::Drive(AssetCatalog* catalog, std::uint64_t generation) {
+    // Runs when the routine ends or its frame is destroyed with the Runtime, so a later request
+    // starts a fresh driver on whatever Runtime is current then.
+    struct Running {
+        AssetCatalog* catalog;
+        std::uint64_t generation;
+        ~Running() {
+            if (catalog->generation_ == generation) {
+                catalog->driverRunning_ = false;
+            }
+        }
+    } running{catalog, generation};
+    while (true) {
+        co_await NextFrame{};
+        if (catalog->generation_ != generation) {
+            co_return;
+        }
+        catalog->CompleteDue(Runtime::Get().clock().Frame());
+        if (catalog->generation_ != generation || catalog->pending_.empty()) {
+            co_return;
+        }
+    }
+}
+
+void AssetCatalog::CompleteDue(std::uint64_t frame) {
+    // Completions may request more loads; those land at the end with a later due frame (or complete
+    // inside the request when the delay is 0), so walking by index over the current count is safe.
+    const std::uint64_t generation = generation_;
+    const std::size_t count = pending_.size();
+    std::size_t finished = 0;
+    for (std::size_t i = 0; i < count && generation_ == generation; ++i) {
+        if (pending_[i].dueFrame <= frame && pending_[i].complete) {
+            std::function<void()> complete = std::move(pending_[i].complete);
+            pending_[i].complete = nullptr;
+            ++finished;
+            complete();
+        }
+    }
+    if (finished > 0 && generation_ == generation) {
+        std::erase_if(pending_, [](const PendingOperation& op) { return !op.complete; });
+    }
+}
+
+AssetOperation AssetCatalog::InstantiateAsync(std::string_view entryId, GameObject& parent) {
+    auto state = std::make_shared<AssetOperation::State>();
+    AssetOperation operation(state);
+    auto complete = [this, state, id = std::string(entryId), parentRef = parent.Ref()] {
+        GameObject* owner = parentRef.Get();
+        ObjectRef created;
+        auto entry = entries_.find(id);
+        if (entry == entries_.end()) {
+            Log::Error("Asset catalog has no entry \"{}\"", id);
+        } else if (owner != nullptr && !owner->IsDestroyed()) {
+            // Held by value: the build may register or replace entries.
+            const std::shared_ptr<const ObjectTemplate> objectTemplate = entry->second;
+            GameObject& instance = owner->CreateChild(objectTemplate->name.empty() ? id : objectTemplate->name);
+            created = instance.Ref();
+            instances_.push_back(created);
+            objectTemplate->build(instance);
+        }
+        // Callbacks belong to the parent; a parent already freed has nobody left to tell.
+        std::vector<std::function<void(GameObject*)>> callbacks = std::move(state->callbacks);
+        state->callbacks.clear();
+        state->result = created;
+        state->done = true;
+        if (owner != nullptr) {
+            for (auto& callback : callbacks) {
+                callback(state->result.Get());
+            }
+        }
+    };
+    if (loadDelayFrames_ == 0) {
+        complete();
+    } else {
+        Schedule(DueFrame(), std::move(complete));
+    }
+    return operation;
+}
+
+bool AssetCatalog::Release(GameObject* instance) {
+    if (instance == nullptr) {
+        Log::Warn("Asset catalog: release of no object");
+        return false;
+    }
+    std::erase_if(instances_, [](const ObjectRef& ref) { return !ref; });
+    auto it = std::find_if(instances_.begin(), instances_.end(),
+                           [instance](const ObjectRef& ref) { return ref.Get() == instance; });
+    if (it == instances_.end()) {
+        Log::Warn("Asset catalog: \"{}\" was not created by the catalog; not released", instance->name);
+        return false;
+    }
+    *it = instances_.back();
+    instances_.pop_back();
+    GameObject::Destroy(instance);
+    return true;
+}
+
+std::size_t AssetCatalog::liveInstanceCount() const {
+    return static_cast<std::size_t>(std::count_if(instances_.begin(), instances_.end(), [](const ObjectRef& ref) {
+        return ref && !ref.Get()->IsDestroyed();
+    }));
+}
+
+AtlasOperation AssetCatalog::LoadAtlasAsync(std::string_view atlasId) {
+    auto state = std::make_shared<AtlasOperation::State>();
+    AtlasOperation operation(state);
+    auto complete = [this, state, id = std::string(atlasId)] {
+        AtlasHandle loaded;
+        if (auto entry = atlases_.find(id); entry == atlases_.end()) {
+            Log::Error("Asset catalog has no atlas \"{}\"", id);
+        } else {
+            ++entry->second.references;
+            loaded = entry->second.atlas;
+        }
+        std::vector<std::function<void(AtlasHandle)>> callbacks = std::move(state->callbacks);
+        state->callbacks.clear();
+        state->result = loaded;
+        state->done = true;
+        for (auto& callback : callbacks) {
+            callback(loaded);
+        }
+    };
+    if (loadDelayFrames_ == 0) {
+        complete();
+    } else {
+        Schedule(DueFrame(), std::move(complete));
+    }
+    return operation;
+}
+
+void AssetCatalog::ReleaseAtlas(const AtlasHandle& atlas) {
+    if (atlas == nullptr) {
+        return;
+    }
+    for (auto& [id, entry] : atlases_) {
+        if (entry.atlas == atlas) {
+            if (entry.references > 0) {
+                --entry.references;
+            } else {
+                Log::Warn("Asset catalog: atlas \"{}\" released more often than loaded", id);
+            }
+            return;
+        }
+    }
+    Log::Warn("Asset catalog: atlas \"{}\" is not one of the catalog's", atlas->name);
+}
+
+int AssetCatalog::LoadedAtlasReferences(std::string_view atlasId) const {
+    auto entry = atlases_.find(atlasId);
+    return entry != atlases_.end() ? entry->second.references : 0;
+}
+
+void AssetCatalog::RequestAtlas(std::string_view atlasName, const AtlasCallback& callback) {
+    atlasRequested.Raise(atlasName, callback);
+}
+
+} // namespace Lumora::Engine

@@ -1,0 +1,114 @@
+#include "engine/physics2d.h"
+
+#include "engine/collider2d.h"
+#include "engine/game_object.h"
+#include "engine/sprite.h"
+
+#include <cmath>
+#include <stdexcept>
+
+namespace Lumora::Engine {
+
+namespace {
+constexpr std::size_t NotRegistered = static_cast<std::size_t>(-1);
+
+struct DrawKey {
+    int layer = 0;
+    int order = 0;
+};
+
+DrawKey KeyOf(const Collider2D& collider) {
+    if (const Sprite* sprite = collider.gameObject().GetComponent<Sprite>()) {
+        return {sprite->SortingLayerIndex(), sprite->sortingOrder};
+    }
+    return {Sprite::SortingLayerIndex(Sprite::DefaultSortingLayer), 0};
+}
+} // namespace
+
+std::vector<Collider2D*>& Physics2D::Registry() {
+    static std::vector<Collider2D*> registry;
+    return registry;
+}
+
+void Physics2D::Register(Collider2D& collider) {
+    if (collider.registryIndex_ != NotRegistered) {
+        return;
+    }
+    std::vector<Collider2D*>& registry = Registry();
+    collider.registryIndex_ = registry.size();
+    registry.push_back(&collider);
+}
+
+void Physics2D::Unregister(Collider2D& collider) {
+    if (collider.registryIndex_ == NotRegistered) {
+        return;
+    }
+    std::vector<Collider2D*>& registry = Registry();
+    Collider2D* last = registry.back();
+    registry[collider.registryIndex_] = last;
+    last->registryIndex_ = collider.registryIndex_;
+    registry.pop_back();
+    collider.registryIndex_ = NotRegistered;
+}
+
+bool Physics2D::OnTop(const Collider2D& candidate, const Collider2D& current) {
+    const DrawKey a = KeyOf(candidate);
+    const DrawKey b = KeyOf(current);
+    if (a.layer != b.layer) {
+        return a.layer > b.layer;
+    }
+    if (a.order != b.order) {
+        return a.order > b.order;
+    }
+    return candidate.creationSerial() > current.creationSerial();
+}
+
+Collider2D* Physics2D::OverlapPoint(const Scene& scene, Vector2 point) {
+    Collider2D* best = nullptr;
+    for (Collider2D* collider : Registry()) {
+        if (collider->gameObject().scene() != &scene || !collider->OverlapPoint(point) ||
+            collider->gameObject().IsDestroyed()) {
+            continue;
+        }
+        if (best == nullptr || OnTop(*collider, *best)) {
+            best = collider;
+        }
+    }
+    return best;
+}
+
+RaycastHit2D Physics2D::Raycast(const Scene& scene, Vector2 origin, Vector2 direction, float distance) {
+    if (std::isnan(distance) || distance < 0.0f) {
+        throw std::invalid_argument("Physics2D::Raycast: the distance must be 0 or more");
+    }
+    const float length = direction.Magnitude();
+    if (length == 0.0f) {
+        RaycastHit2D hit;
+        hit.collider = OverlapPoint(scene, origin);
+        hit.point = origin;
+        return hit;
+    }
+    if (!std::isfinite(length)) {
+        throw std::invalid_argument("Physics2D::Raycast: the direction must be finite");
+    }
+    const Vector2 unit = direction / length;
+    RaycastHit2D best;
+    for (Collider2D* collider : Registry()) {
+        float at = 0.0f;
+        if (collider->gameObject().scene() != &scene || !collider->IntersectRay(origin, unit, distance, at) ||
+            collider->gameObject().IsDestroyed()) {
+            continue;
+        }
+        if (best.collider == nullptr || at < best.distance ||
+            (at == best.distance && OnTop(*collider, *best.collider))) {
+            best.collider = collider;
+            best.distance = at;
+        }
+    }
+    if (best.collider != nullptr) {
+        best.point = origin + unit * best.distance;
+    }
+    return best;
+}
+
+} // namespace Lumora::Engine

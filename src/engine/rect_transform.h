@@ -1,0 +1,61 @@
+#pragma once
+
+#include "engine/component.h"
+#include "engine/math.h"
+
+#include <array>
+
+namespace Lumora::Engine {
+
+// A rectangle in its own space, whose origin is the pivot.
+struct Rect {
+    float x = 0.0f;
+    float y = 0.0f;
+    float width = 0.0f;
+    float height = 0.0f;
+
+    float xMin() const { return x; }
+    float yMin() const { return y; }
+    float xMax() const { return x + width; }
+    float yMax() const { return y + height; }
+    Vector2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
+    bool operator==(const Rect&) const = default;
+};
+
+// A rectangle of the screen layout, placed inside its parent's rectangle by anchors (fractions of the
+// parent's size), a pivot (fraction of its own size) and offsets in layout units. The chain ends at a
+// layout root: an object whose parent carries no RectTransform. A root with a Canvas is as big as the
+// screen divided by the canvas's scale factor; any other root is just sizeDelta.
+//
+// Layout is computed from the fields on every call; ApplyLayout writes the result into the object's
+// Transform so that world positions come from the ordinary transform chain.
+class RectTransform : public Component {
+public:
+    Vector2 anchorMin{0.5f, 0.5f};
+    Vector2 anchorMax{0.5f, 0.5f};
+    Vector2 pivot{0.5f, 0.5f};
+    Vector2 anchoredPosition;
+    Vector2 sizeDelta{100.0f, 100.0f};
+
+    Rect rect() const;
+    RectTransform* parentRect() const;
+    bool IsLayoutRoot() const { return parentRect() == nullptr; }
+    // The top of the parent chain (itself when it is a root).
+    RectTransform& LayoutRoot();
+
+    // Where the pivot sits relative to the parent's pivot, in the parent's units (a root: its own
+    // Transform position is kept).
+    Vector2 LocalPivotPosition() const;
+    // Writes LocalPivotPosition into the Transform's local x and y (z is kept), for the whole chain
+    // above as well, and places a root Canvas; then answers the world position of the pivot.
+    Vector3 WorldPosition();
+    void ApplyLayout();
+    // Bottom-left, top-left, top-right, bottom-right, in world space, after ApplyLayout of the chain.
+    std::array<Vector3, 4> GetWorldCorners();
+
+    // Changes sizeDelta so that the rectangle is `size` long along `axis` (0: x, 1: y) under the current
+    // anchors. Throws std::invalid_argument for another axis.
+    void SetSizeWithCurrentAnchors(int axis, float size);
+};
+
+} // namespace Lumora::Engine
