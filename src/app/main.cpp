@@ -1,4 +1,5 @@
 #include "app/check_command.h"
+#include "app/script_command.h"
 #include "engine/resources.h"
 
 #include <CLI/CLI.hpp>
@@ -22,6 +23,8 @@ int main(int argc, char** argv) {
 
     Lumora::App::CheckOptions checkOptions;
     CLI::App& check = Lumora::App::AddCheckCommand(app, checkOptions);
+    Lumora::App::ScriptOptions scriptOptions;
+    CLI::App& script = Lumora::App::AddScriptCommand(app, scriptOptions);
 
     try {
         app.parse(argc, argv);
@@ -32,6 +35,9 @@ int main(int argc, char** argv) {
     try {
         if (check.parsed()) {
             return Lumora::App::RunCheck(checkOptions, std::cout);
+        }
+        if (script.parsed()) {
+            return Lumora::App::RunScript(scriptOptions);
         }
     } catch (const std::exception& error) {
         std::cerr << "lumora: " << error.what() << '\n';

@@ -86,6 +86,8 @@ public:
     float tileW = 1.3f;
     float tileH = 1.3f;
     std::string levelContentsToLoad;
+    // A configuration document to read instead of the built-in one (level designers, scenarios).
+    std::optional<std::string> configurationDocument;
     Vector3 currentCenter;
     std::vector<GameObject*> tiles;
     std::vector<GameObject*> bgTiles;
@@ -332,8 +334,12 @@ public:
     void SpendMove();
 
     // ---- resolution bookkeeping for the headless runner and bots ----
-    // True while a gravity pass or a delayed explosion is under way.
-    bool IsResolving() const { return activeGravityPasses_ > 0 || pendingDelayedExplosions_ > 0; }
+    // Swaps and combos accepted since the level was loaded.
+    int AcceptedMoveCount() const { return acceptedMoves_; }
+    // True while a gravity pass, a delayed explosion or a regeneration is under way.
+    bool IsResolving() const {
+        return activeGravityPasses_ > 0 || pendingDelayedExplosions_ > 0 || pendingRegenerations_ > 0;
+    }
 
     // Clears the static events' listeners; test fixtures and the runner's load call it.
     static void ResetStatics();
@@ -350,6 +356,11 @@ private:
     std::vector<Tile*> tileComponents_;
     int activeGravityPasses_ = 0;
     int pendingDelayedExplosions_ = 0;
+    int pendingRegenerations_ = 0;
+    int acceptedMoves_ = 0;
+    Engine::RoutineHandle regenerationRoutine_;
+    std::vector<Engine::RoutineHandle> delayedExplosionRoutines_;
+    std::vector<Engine::RoutineHandle> gravityRoutines_;
     bool soundsRegistered_ = false;
 };
 

@@ -1,0 +1,126 @@
+#include "app/scenario/scenario_session.h"
+
+#include "engine/camera.h"
+#include "engine/clock.h"
+#include "engine/input.h"
+#include "engine/runtime.h"
+#include "game/common/game_board.h"
+
+#include <cmath>
+
+namespace Lumora::App {
+
+using Json = nlohmann::json;
+namespace Common = Game::Common;
+
+namespace {
+
+// Ten simulated minutes: a scenario that has not come to rest by then never will.
+constexpr std::uint64_t MaxWaitFrames = 600 * Engine::Clock::FramesPerSecond;
+
+} // namespace
+
+void ScenarioSession::ReadCell(const Json& value, const char* field, int& x, int& y) const {
+    if (!value.is_array() || value.size() != 2 || !value[0].is_number_integer() || !value[1].is_number_integer()) {
+        throw CommandError(std::string("\"") + field + "\" must be a cell [x, y]");
+    }
+    const long long cx = value[0].get<long long>();
+    const long long cy = value[1].get<long long>();
+    const Common::GameBoard& board = *objects_.board;
+    if (cx < 0 || cy < 0 || cx >= board.Width() || cy >= board.Height()) {
+        throw CommandError(std::string("cell [") + std::to_string(cx) + ", " + std::to_string(cy) +
+                           "] of \"" + field + "\" is off the " + std::to_string(board.Width()) + " x " +
+                           std::to_string(board.Height()) + " board");
+    }
+    x = static_cast<int>(cx);
+    y = static_cast<int>(cy);
+}
+
+Engine::Vector2 ScenarioSession::CellToScreen(int x, int y) const {
+    const Common::GameBoard& board = *objects_.board;
+    const auto index = static_cast<std::size_t>(x + y * board.Width());
+    const Engine::Vector3 world = index < board.tilePositions.size() ? board.tilePositions[index]
+                                                                     : Engine::Vector3{};
+    return objects_.camera->WorldToScreenPoint(world).xy();
+}
+
+bool ScenarioSession::IsStill() const {
+    const Common::GameBoard& board = *objects_.board;
+    return !board.currentlySwapping && !board.IsResolving() && !board.inputLocked && board.flyingBoostersCount == 0 &&
+           !board.currentlyAwarding;
+}
+
+Json ScenarioSession::Start(const Json&) {
+    // Until the game scene runs headless, play begins as soon as the board has run its first frame.
+    if (!gameStarted_) {
+        RunFrame();
+        objects_.board->StartGame();
+        gameStarted_ = true;
+    }
+    return Json::object();
+}
+
+Json ScenarioSession::Drag(const Json& command) {
+    int fromX = 0;
+    int fromY = 0;
+    int toX = 0;
+    int toY = 0;
+    ReadCell(command.value("from", Json()), "from", fromX, fromY);
+    ReadCell(command.value("to", Json()), "to", toX, toY);
+    const int acceptedBefore = objects_.board->AcceptedMoveCount();
+
+    const Engine::Vector2 start = CellToScreen(fromX, fromY);
+    const Engine::Vector2 end = CellToScreen(toX, toY);
+    Engine::Input::Press(start);
+    RunFrame();
+    const float cells = std::hypot(static_cast<float>(toX - fromX), static_cast<float>(toY - fromY));
+    const int steps = static_cast<int>(std::ceil(cells / 0.2f - 1e-4f));
+    for (int step = 1; step <= steps; ++step) {
+        const float t = static_cast<float>(step) / static_cast<float>(steps);
+        Engine::Input::Move(Engine::Vector2::Lerp(start, end, t));
+        RunFrame();
+    }
+    Engine::Input::Release(end);
+    RunFrame();
+    return {{"accepted", objects_.board->AcceptedMoveCount() > acceptedBefore}};
+}
+
+Json ScenarioSession::Tap(const Json& command) {
+    int x = 0;
+    int y = 0;
+    ReadCell(command.value("cell", Json()), "cell", x, y);
+    const Engine::Vector2 point = CellToScreen(x, y);
+    Engine::Input::Press(point);
+    RunFrame();
+    Engine::Input::Release(point);
+    RunFrame();
+    return Json::object();
+}
+
+Json ScenarioSession::Advance(const Json& command) {
+    const auto seconds = command.find("seconds");
+    if (seconds == command.end() || !seconds->is_number()) {
+        throw CommandError("advance needs \"seconds\", a number");
+    }
+    const double value = seconds->get<double>();
+    if (!(value > 0.0 && value <= 3600.0)) {
+        throw CommandError("\"seconds\" must be above 0 and at most 3600");
+    }
+    const auto frames = static_cast<std::uint64_t>(std::llround(value * Engine::Clock::FramesPerSecond));
+    for (std::uint64_t i = 0; i < frames; ++i) {
+        RunFrame();
+    }
+    return Json::object();
+}
+
+Json ScenarioSession::Settle(const Json&) {
+    for (std::uint64_t frame = 0; frame < MaxWaitFrames; ++frame) {
+        if (IsStill()) {
+            return {{"settled", true}};
+        }
+        RunFrame();
+    }
+    return {{"settled", IsStill()}};
+}
+
+} // namespace Lumora::App

@@ -1,0 +1,132 @@
+#include "app/scenario/scenario_session.h"
+
+#include "core/pooled_layered_object.h"
+#include "engine/game_object.h"
+#include "engine/runtime.h"
+#include "game/common/candy.h"
+#include "game/common/collectable.h"
+#include "game/common/enum_names.h"
+#include "game/common/game_board.h"
+#include "game/common/goals.h"
+#include "game/common/special_block.h"
+#include "game/common/striped_candy.h"
+#include "game/common/tile.h"
+
+#include <typeinfo>
+
+namespace Lumora::App {
+
+using Json = nlohmann::json;
+namespace Common = Game::Common;
+
+namespace {
+
+std::string GoalClassName(const Common::Goal& goal) {
+    if (dynamic_cast<const Common::ReachScoreGoal*>(&goal)) {
+        return "ReachScoreGoal";
+    }
+    if (dynamic_cast<const Common::CollectCandyGoal*>(&goal)) {
+        return "CollectCandyGoal";
+    }
+    if (dynamic_cast<const Common::CollectElementGoal*>(&goal)) {
+        return "CollectElementGoal";
+    }
+    if (dynamic_cast<const Common::CollectSpecialBlockGoal*>(&goal)) {
+        return "CollectSpecialBlockGoal";
+    }
+    if (dynamic_cast<const Common::CollectCollectableGoal*>(&goal)) {
+        return "CollectCollectableGoal";
+    }
+    if (dynamic_cast<const Common::DestroyAllGoal*>(&goal)) {
+        return "DestroyAllGoal";
+    }
+    return "Goal";
+}
+
+Json TileState(const Common::Tile& tile) {
+    Json state = {{"class", std::string(Common::TileKindName(tile.Kind()))}};
+    if (const Common::Candy* candy = tile.AsCandy()) {
+        state["color"] = Common::EnumName(candy->color);
+    }
+    if (tile.IsStripedCandy()) {
+        state["direction"] = Common::EnumName(static_cast<const Common::StripedCandy&>(tile).direction);
+    }
+    if (const Common::SpecialBlock* block = tile.AsSpecialBlock()) {
+        state["type"] = Common::EnumName(block->type);
+    }
+    if (const Common::Collectable* collectable = tile.AsCollectable()) {
+        state["type"] = Common::EnumName(collectable->type);
+    }
+    state["layer"] = tile.Layer();
+    state["layered"] = tile.IsLayered;
+    return state;
+}
+
+} // namespace
+
+Json ScenarioSession::CellState(int index) const {
+    const Common::GameBoard& board = *objects_.board;
+    const Common::LevelTile* cell = board.level->tiles[static_cast<std::size_t>(index)].get();
+    Json state = {{"hole", cell != nullptr && cell->IsHole()}};
+    const Common::Tile* tile = board.TileComponentAtIndex(index);
+    state["tile"] = tile != nullptr ? TileState(*tile) : Json(nullptr);
+    Json element = nullptr;
+    if (cell != nullptr && cell->elementType != Common::ElementType::None) {
+        int layer = cell->Layer;
+        if (const Engine::GameObject* shown = board.GetElementAt(cell->elementType, index)) {
+            if (const auto* pooled = shown->GetComponent<Core::PooledLayeredObject>()) {
+                layer = pooled->Layer;
+            }
+        }
+        element = {{"type", Common::EnumName(cell->elementType)}, {"layer", layer}};
+    }
+    state["element"] = element;
+    return state;
+}
+
+Json ScenarioSession::State() {
+    DrainLog();
+    const Common::GameBoard& board = *objects_.board;
+    const int width = board.Width();
+    const int height = board.Height();
+    Json cells = Json::array();
+    for (int i = 0; i < width * height; ++i) {
+        cells.push_back(CellState(i));
+    }
+    Json goals = Json::array();
+    for (const auto& goal : board.level->goals) {
+        goals.push_back({{"class", GoalClassName(*goal)},
+                         {"text", goal->ToString()},
+                         {"amount", goal->GoalAmount()},
+                         {"state", board.gameState.GetGoalStateAmount(goal.get())},
+                         {"complete", goal->IsComplete(board.gameState)}});
+    }
+    Json hint = Json::array();
+    for (const Engine::GameObject* object : board.suggestedMatch) {
+        if (const auto* tile = object != nullptr ? object->GetComponent<Common::Tile>() : nullptr) {
+            hint.push_back({tile->x, tile->y});
+        }
+    }
+    Json state = {{"width", width},
+                  {"height", height},
+                  {"cells", std::move(cells)},
+                  {"score", board.gameState.score},
+                  {"limitType", Common::EnumName(board.level->limitType)},
+                  {"limit", board.currentLimit},
+                  {"goals", std::move(goals)},
+                  {"inputLocked", board.inputLocked},
+                  {"gameStarted", gameStarted_},
+                  {"gameFinished", gameFinished_},
+                  {"powerUpMode", sceneServices_.powerUpMode},
+                  {"awarding", board.currentlyAwarding},
+                  {"consecutiveCascades", board.consecutiveCascades},
+                  {"hint", std::move(hint)},
+                  {"popups", Json::array()},
+                  {"hud", hud_.ToJson()},
+                  {"time", runtime_->clock().Time()},
+                  {"events", std::move(events_)}};
+    events_ = Json::array();
+    return state;
+}
+
+} // namespace Lumora::App

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+namespace CLI {
+class App;
+}
+
+namespace Lumora::App {
+
+struct ScriptOptions {
+    std::string dataDirectory;
+    std::string file;
+};
+
+CLI::App& AddScriptCommand(CLI::App& app, ScriptOptions& options);
+// Reads scenario lines from the file (or standard input) and answers each on standard output.
+int RunScript(const ScriptOptions& options);
+
+} // namespace Lumora::App

@@ -1,0 +1,315 @@
+#include "game/common/game_board.h"
+
+#include "assets/load_asset_slot.h"
+#include "core/object_pool.h"
+#include "core/sound_manager.h"
+#include "engine/camera.h"
+#include "engine/game_object.h"
+#include "engine/rect_transform.h"
+#include "engine/sprite.h"
+#include "engine/transform.h"
+#include "game/common/combo_detector.h"
+#include "game/common/ihighlightable.h"
+#include "game/common/tile.h"
+#include "game/common/tile_factory.h"
+#include "game/common/tile_pool.h"
+#include "game/common/fx_pool.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace Lumora::Game::Common {
+
+GameBoard::MyIntEvent GameBoard::CascadeMatchEvent;
+Engine::Event<> GameBoard::MoveSpentEvent;
+
+GameBoard::GameBoard() : comboDetector(std::make_unique<ComboDetector>()) {}
+
+GameBoard::~GameBoard() = default;
+
+void GameBoard::ResetStatics() {
+    CascadeMatchEvent.UnsubscribeAll();
+    MoveSpentEvent.UnsubscribeAll();
+}
+
+// ---- grid and index ----
+
+GameBoard::GameObject* GameBoard::GetTile(int x, int y, const TileCondition& condition) const {
+    if (!level || x < 0 || y < 0 || x >= level->width || y >= level->height) {
+        return nullptr;
+    }
+    const auto index = static_cast<std::size_t>(x + y * level->width);
+    // While the fill is still building the list, cells not yet placed read as empty.
+    if (index >= tiles.size()) {
+        return nullptr;
+    }
+    GameObject* tile = tiles[index];
+    if (tile != nullptr && condition && !condition(tile)) {
+        return nullptr;
+    }
+    return tile;
+}
+
+void GameBoard::SetTile(GameObject* tile, int x, int y) {
+    if (!level || x < 0 || y < 0 || x >= level->width || y >= level->height) {
+        return;
+    }
+    PutTile(x + y * level->width, tile);
+}
+
+void GameBoard::PutTile(int index, GameObject* tile) {
+    if (index < 0) {
+        return;
+    }
+    const auto i = static_cast<std::size_t>(index);
+    if (i >= tiles.size()) {
+        tiles.resize(i + 1, nullptr);
+        tileComponents_.resize(i + 1, nullptr);
+    }
+    tiles[i] = tile;
+    tileComponents_[i] = tile != nullptr ? tile->GetComponent<Tile>() : nullptr;
+}
+
+void GameBoard::SyncMirror() {
+    tileComponents_.assign(tiles.size(), nullptr);
+    for (std::size_t i = 0; i < tiles.size(); ++i) {
+        tileComponents_[i] = tiles[i] != nullptr ? tiles[i]->GetComponent<Tile>() : nullptr;
+    }
+}
+
+Tile* GameBoard::TileComponentAt(int x, int y) const {
+    if (!level || x < 0 || y < 0 || x >= level->width || y >= level->height) {
+        return nullptr;
+    }
+    return TileComponentAtIndex(x + y * level->width);
+}
+
+Tile* GameBoard::TileComponentAtIndex(int index) const {
+    if (index < 0 || static_cast<std::size_t>(index) >= tileComponents_.size()) {
+        return nullptr;
+    }
+    return tileComponents_[static_cast<std::size_t>(index)];
+}
+
+int GameBoard::GetIndexForTile(const Tile* tile) const {
+    if (tile == nullptr || !level) {
+        return -1;
+    }
+    return tile->x + tile->y * level->width;
+}
+
+int GameBoard::GetIndexForTile(const GameObject* tile) const {
+    if (tile == nullptr) {
+        return -1;
+    }
+    return GetIndexForTile(tile->GetComponent<Tile>());
+}
+
+std::vector<GameBoard::GameObject*> GameBoard::GetNeighbourTiles(GameObject* tile,
+                                                                 const TileCondition& condition) const {
+    std::vector<GameObject*> result;
+    const Tile* component = tile != nullptr ? tile->GetComponent<Tile>() : nullptr;
+    if (component == nullptr) {
+        return result;
+    }
+    const int x = component->x;
+    const int y = component->y;
+    result.reserve(4);
+    result.push_back(GetTile(x - 1, y, condition));
+    result.push_back(GetTile(x + 1, y, condition));
+    result.push_back(GetTile(x, y + 1, condition));
+    result.push_back(GetTile(x, y - 1, condition));
+    return result;
+}
+
+bool GameBoard::TileHasElement(GameObject* tile, ElementType elementType) const {
+    return IsElementInTileOfType(tile, elementType);
+}
+
+bool GameBoard::IsElementInTileOfType(GameObject* tile, ElementType type) const {
+    const int index = GetIndexForTile(tile);
+    if (index < 0 || !level || static_cast<std::size_t>(index) >= level->tiles.size()) {
+        return false;
+    }
+    const LevelTile* cell = level->tiles[static_cast<std::size_t>(index)].get();
+    return cell != nullptr && cell->elementType == type;
+}
+
+bool GameBoard::IsElementTile(GameObject* tile) const {
+    if (tile == nullptr) {
+        return false;
+    }
+    const int index = GetIndexForTile(tile);
+    if (index < 0 || !level || static_cast<std::size_t>(index) >= level->tiles.size()) {
+        return false;
+    }
+    const LevelTile* cell = level->tiles[static_cast<std::size_t>(index)].get();
+    return cell != nullptr && cell->elementType != ElementType::None;
+}
+
+GameBoard::GameObject* GameBoard::GetElementAt(ElementType type, int index) const {
+    const auto& byIndex = _elementsTilesByIndex[static_cast<std::size_t>(type)];
+    if (!byIndex) {
+        return nullptr;
+    }
+    const auto it = byIndex->find(index);
+    return it != byIndex->end() ? it->second : nullptr;
+}
+
+void GameBoard::RunForHighlightableAt(int x, int y, const std::function<void(IHighlightable&)>& toRun) {
+    if (!level || x < 0 || y < 0 || x >= level->width || y >= level->height) {
+        return;
+    }
+    const int index = x + y * level->width;
+    const auto visit = [&toRun](GameObject* object) {
+        if (object == nullptr) {
+            return;
+        }
+        if (auto* highlightable = object->GetComponent<IHighlightable>()) {
+            toRun(*highlightable);
+        }
+    };
+    visit(GetTile(x, y));
+    if (static_cast<std::size_t>(index) < bgTiles.size()) {
+        visit(bgTiles[static_cast<std::size_t>(index)]);
+    }
+    const LevelTile* cell = level->tiles[static_cast<std::size_t>(index)].get();
+    if (cell != nullptr && cell->elementType != ElementType::None) {
+        visit(GetElementAt(cell->elementType, index));
+    }
+}
+
+void GameBoard::HighlightAt(int x, int y) {
+    RunForHighlightableAt(x, y, [](IHighlightable& part) { part.Highlight(); });
+}
+
+void GameBoard::UnhighlightAt(int x, int y) {
+    RunForHighlightableAt(x, y, [](IHighlightable& part) { part.Unhighlight(); });
+}
+
+// ---- positions ----
+
+GameBoard::Vector2 GameBoard::GetInitTilePosition(int i, int j) const {
+    return tilesOffset + Vector2{(tileW + horizontalSpacing) * static_cast<float>(i),
+                                 -(tileH + verticalSpacing) * static_cast<float>(j)};
+}
+
+GameBoard::Vector3 GameBoard::GetTilePosition(int x, int y) {
+    const Vector3 c = boardLimits != nullptr ? boardLimits->WorldPosition() : Vector3{};
+    currentCenter = c;
+    const float width = static_cast<float>(Width());
+    const float height = static_cast<float>(Height());
+    return {c.x - (tileW + horizontalSpacing) * (width - 1) * 0.5f + (tileW + horizontalSpacing) * static_cast<float>(x),
+            c.y + (tileH + verticalSpacing) * (height - 1) * 0.5f - (tileH + verticalSpacing) * static_cast<float>(y),
+            0.0f};
+}
+
+void GameBoard::UpdateTilePosition() {
+    const Vector3 p = boardLimits != nullptr ? boardLimits->WorldPosition() : Vector3{};
+    const Vector3 d = p - currentCenter;
+    if (tilePool != nullptr) {
+        tilePool->transform().SetPosition(p);
+    }
+    for (Vector3& position : tilePositions) {
+        position += d;
+    }
+    currentCenter = p;
+}
+
+void GameBoard::CalculateTilesOffset() {
+    const Vector3 c = boardLimits != nullptr ? boardLimits->WorldPosition() : Vector3{};
+    currentCenter = c;
+    const float width = static_cast<float>(Width());
+    const float height = static_cast<float>(Height());
+    tilesOffset = {c.x - (tileW + horizontalSpacing) * (width - 1) * 0.5f,
+                   c.y + (tileH + verticalSpacing) * (height - 1) * 0.5f};
+}
+
+void GameBoard::AdjustBoardScaling() {
+    if (camera == nullptr || boardLimits == nullptr || !level) {
+        return;
+    }
+    const float width = static_cast<float>(level->width);
+    const float height = static_cast<float>(level->height);
+    const float boardW = tileW + (tileW + horizontalSpacing) * (width - 1);
+    const float boardH = tileH + (tileH + verticalSpacing) * (height - 1);
+
+    const Engine::Rect limits = boardLimits->rect();
+    // The top-most layout rectangle above the board's area: the whole screen layout.
+    const Engine::RectTransform* root = boardLimits;
+    for (Engine::Transform* parent = boardLimits->transform().parent(); parent != nullptr;
+         parent = parent->parent()) {
+        const auto* rect = parent->gameObject().GetComponent<Engine::RectTransform>();
+        if (rect == nullptr) {
+            break;
+        }
+        root = rect;
+    }
+    const Engine::Rect rootRect = root->rect();
+    if (limits.width <= 0.0f || limits.height <= 0.0f) {
+        return;
+    }
+    const float byWidth = boardW * (rootRect.height / limits.height) * (limits.height / limits.width);
+    const float byHeight = boardH * (rootRect.height / limits.height);
+    camera->orthographicSize = 0.5f * std::max(byWidth, byHeight);
+}
+
+// ---- life cycle ----
+
+void GameBoard::Start() {
+    if (!gameSounds.empty()) {
+        Core::SoundManager::Instance().RegisterClips(gameSounds);
+        soundsRegistered_ = true;
+    }
+}
+
+void GameBoard::OnDestroy() {
+    if (soundsRegistered_) {
+        Core::SoundManager::Instance().RemoveClips(gameSounds);
+        soundsRegistered_ = false;
+    }
+}
+
+void GameBoard::LateUpdate() {
+    if (updatedPositionsIn > 0) {
+        --updatedPositionsIn;
+        if (tilePool != nullptr) {
+            tilePool->SetEnabled(false);
+        }
+    } else if (updatedPositionsIn == 0) {
+        updatedPositionsIn = -1;
+        if (tilePool != nullptr) {
+            tilePool->SetEnabled(true);
+        }
+        UpdateTilePosition();
+    }
+}
+
+// ---- element dictionary and drawing order ----
+
+void GameBoard::AddElementToDictionary(ElementType elementType, int idx, GameObject* element) {
+    auto& byIndex = _elementsTilesByIndex[static_cast<std::size_t>(elementType)];
+    if (!byIndex) {
+        byIndex = std::make_unique<std::unordered_map<int, GameObject*>>();
+    }
+    // A second object for the same cell is the caller's mistake: the first one stays.
+    byIndex->emplace(idx, element);
+}
+
+void GameBoard::SetDrawingOrderAfterLoading(GameObject* object, int order) {
+    if (object == nullptr) {
+        return;
+    }
+    const auto setOrder = [order](GameObject& target) {
+        if (auto* sprite = target.GetComponentInChildren<Engine::Sprite>(true)) {
+            sprite->sortingOrder = order;
+        }
+    };
+    if (auto* slot = object->GetComponent<Assets::LoadAssetSlot>()) {
+        slot->RunAfterLoading(setOrder);
+    } else {
+        setOrder(*object);
+    }
+}
+
+} // namespace Lumora::Game::Common

@@ -1,0 +1,149 @@
+#include "game/common/game_board.h"
+
+#include "core/object_pool.h"
+#include "core/pooled_object.h"
+#include "engine/animator.h"
+#include "engine/game_object.h"
+#include "engine/runtime.h"
+#include "engine/wait.h"
+#include "game/common/candy.h"
+#include "game/common/gameplay_constants.h"
+#include "game/common/tile.h"
+
+#include <algorithm>
+
+namespace Lumora::Game::Common {
+
+void GameBoard::SetAnimationTriggerForTile(GameObject* tile, const std::string& trigger) {
+    if (tile == nullptr) {
+        return;
+    }
+    Tile* component = tile->GetComponent<Tile>();
+    const auto setTrigger = [tile, trigger](GameObject& visual) {
+        if (!tile->activeInHierarchy()) {
+            return;
+        }
+        if (auto* animator = visual.GetComponent<Engine::Animator>()) {
+            animator->SetTrigger(trigger);
+        }
+    };
+    if (component != nullptr) {
+        component->RunAfterLoading(setTrigger);
+    } else {
+        setTrigger(*tile);
+    }
+}
+
+void GameBoard::ClearSuggestedMatch() {
+    for (GameObject* tile : suggestedMatch) {
+        if (tile != nullptr && tile->activeInHierarchy()) {
+            SetAnimationTriggerForTile(tile, "Reset");
+        }
+    }
+    suggestedMatch.clear();
+}
+
+void GameBoard::HighlightSwap(const Swap& swap) {
+    const std::vector<GameObject*> matching = GetTilesThatWouldMatch(swap, ConsiderMatchMode::FirstMatchOnly);
+    suggestedMatch.insert(suggestedMatch.end(), matching.begin(), matching.end());
+    for (GameObject* tile : suggestedMatch) {
+        SetAnimationTriggerForTile(tile, "SuggestedMatch");
+    }
+}
+
+bool GameBoard::TryHighlightingAColorBombSwap() {
+    GameObject* bomb = nullptr;
+    GameObject* neighbour = nullptr;
+    if (!IsColorBombSwapPossible(bomb, neighbour)) {
+        return false;
+    }
+    suggestedMatch.push_back(bomb);
+    suggestedMatch.push_back(neighbour);
+    for (GameObject* tile : suggestedMatch) {
+        SetAnimationTriggerForTile(tile, "SuggestedMatch");
+    }
+    return true;
+}
+
+void GameBoard::HighlightBestMatch() {
+    if (currentlyAwarding) {
+        return;
+    }
+    ClearSuggestedMatch();
+    std::vector<Swap> usable = GetPossibleSwapsWithoutBoosters();
+    if (usable.empty()) {
+        TryHighlightingAColorBombSwap();
+        return;
+    }
+    // Any of the best-scoring swaps may be shown; a stable sort keeps the choice reproducible.
+    std::stable_sort(usable.begin(), usable.end(), [this](const Swap& a, const Swap& b) {
+        return CalculateMatchScore(a) > CalculateMatchScore(b);
+    });
+    HighlightSwap(usable.front());
+}
+
+Engine::Routine GameBoard::HighlightBestMatchAsync() {
+    co_await Engine::WaitSeconds(GameplayConstants::TimeBetweenRandomMatchSuggestions);
+    HighlightBestMatch();
+}
+
+Engine::Routine GameBoard::RegenerateLevelIfNeededAsync() {
+    co_await Engine::WaitSeconds(GameplayConstants::TimeBeforeRegenerateLevelCheck);
+    RegenerateLevelIfNeeded();
+}
+
+void GameBoard::RegenerateLevelIfNeeded() {
+    if (currentlyAwarding || !GetPossibleSwapsWithoutBoosters().empty() || IsColorBombSwapPossible()) {
+        return;
+    }
+    if (services.gameScene != nullptr) {
+        services.gameScene->OpenPopup("Popups/RegenLevelPopup");
+    }
+    ++pendingRegenerations_;
+    regenerationRoutine_ = Engine::Runtime::Get().Start(RegenerateLevel());
+}
+
+Engine::Routine GameBoard::RegenerateLevel() {
+    co_await Engine::WaitSeconds(GameplayConstants::RegenerateLevelDelay);
+    const int width = Width();
+    const int height = Height();
+    for (int x = 0; x < width; ++x) {
+        for (int y = 0; y < height; ++y) {
+            Tile* old = TileComponentAt(x, y);
+            if (old == nullptr || !old->IsPlainCandy()) {
+                continue;
+            }
+            GameObject* oldObject = &old->gameObject();
+            const Vector3 position = oldObject->transform().position();
+            GameObject* fresh = CreateTile(x, y, false);
+            if (fresh == nullptr) {
+                continue;
+            }
+            fresh->transform().SetPosition(position);
+            if (auto* pooled = oldObject->GetComponent<Core::PooledObject>()) {
+                pooled->pool->ReturnObject(oldObject, 0);
+            }
+            SetTile(fresh, x, y);
+        }
+    }
+    RecalculatePossibleSwaps();
+    RestartHighlightBestMatchRoutine();
+    RestartRegenerateLevelRoutine();
+    --pendingRegenerations_;
+}
+
+void GameBoard::StopHighlightBestMatchRoutine() { highlightBestMatchRoutine.Stop(); }
+
+void GameBoard::StopRegenerateLevelRoutine() { regenerateLevelRoutine.Stop(); }
+
+void GameBoard::RestartHighlightBestMatchRoutine() {
+    highlightBestMatchRoutine.Stop();
+    highlightBestMatchRoutine = Engine::Runtime::Get().Start(HighlightBestMatchAsync());
+}
+
+void GameBoard::RestartRegenerateLevelRoutine() {
+    regenerateLevelRoutine.Stop();
+    regenerateLevelRoutine = Engine::Runtime::Get().Start(RegenerateLevelIfNeededAsync());
+}
+
+} // namespace Lumora::Game::Common

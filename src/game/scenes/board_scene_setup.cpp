@@ -1,0 +1,77 @@
+#include "game/scenes/board_scene_setup.h"
+
+#include "engine/camera.h"
+#include "engine/canvas.h"
+#include "engine/game_object.h"
+#include "engine/rect_transform.h"
+#include "engine/scene.h"
+#include "engine/sprite.h"
+#include "game/common/board_frame_templates.h"
+#include "game/common/board_pools_builder.h"
+#include "game/common/game_board.h"
+#include "game/common/layer_sorting_names.h"
+#include "game/common/m3_board_limits.h"
+
+namespace Lumora::Game::Scenes {
+
+const std::vector<std::string>& BoardSoundNames() {
+    static const std::vector<std::string> names{
+        "CandyMatch", "LineVerticalHorizontal", "CandyWrap", "ColorBomb", "CandyFalling", "Collectable",
+        "Sand", "WoodenCrate", "Honey", "Ice", "Jelly", "SandExpand", "WaterExpand", "PowerUpAward", "Error"};
+    return names;
+}
+
+BoardSceneObjects BuildBoardScene(Engine::Scene& scene, const Common::BoardServices& services) {
+    BoardSceneObjects objects;
+    Engine::Sprite::SetSortingLayers({std::string(Common::LayerSortingNames::DEFAULT),
+                                      std::string(Common::LayerSortingNames::HIGHLIGHTED)});
+
+    Engine::GameObject& cameraObject = scene.CreateObject("Main Camera");
+    cameraObject.tag = std::string(Engine::Camera::MainCameraTag);
+    cameraObject.transform().localPosition = {0.0f, 0.0f, -10.0f};
+    objects.camera = &cameraObject.AddComponent<Engine::Camera>();
+
+    // The layout fills the camera's view, so the board's area moves with the zoom; the board corrects
+    // its cell positions once the layout has settled.
+    Engine::GameObject& canvasObject = scene.CreateObject("Canvas");
+    auto& canvas = canvasObject.AddComponent<Engine::Canvas>();
+    canvas.renderMode = Engine::CanvasRenderMode::ScreenSpaceCamera;
+    canvas.worldCamera = objects.camera;
+    canvas.planeDistance = 10.0f;
+    canvas.referenceResolution = {1080.0f, 1920.0f};
+    canvas.matchWidthOrHeight = 0.0f;
+
+    // Between the top bar and the power-up bar, the whole width.
+    Engine::GameObject& limitsObject = canvasObject.CreateChild("BoardLimits");
+    auto& limits = limitsObject.AddComponent<Engine::RectTransform>();
+    limits.anchorMin = {0.0f, 0.15f};
+    limits.anchorMax = {1.0f, 0.85f};
+    limits.sizeDelta = {0.0f, 0.0f};
+    objects.boardLimits = &limits;
+
+    Engine::GameObject& boardObject = scene.CreateObject("GameBoard");
+    Engine::GameObject& center = boardObject.CreateChild("BoardCenter");
+    Common::BoardPools pools = Common::BuildBoardPools(boardObject);
+    objects.tilePool = pools.tilePool;
+    objects.fxPool = pools.fxPool;
+
+    auto& frame = boardObject.AddComponent<Common::M3BoardLimits>();
+    frame.outlinePool = &Common::MakeOutlinePool(boardObject);
+    objects.frame = &frame;
+
+    auto& board = boardObject.AddComponent<Common::GameBoard>();
+    board.services = services;
+    board.tilePool = objects.tilePool;
+    board.fxPool = objects.fxPool;
+    board.boardCenter = &center.transform();
+    board.boardLimits = objects.boardLimits;
+    board.camera = objects.camera;
+    board.gameSounds = BoardSoundNames();
+    objects.board = &board;
+
+    board.InitializeObjectPools();
+    frame.outlinePool->Initialize();
+    return objects;
+}
+
+} // namespace Lumora::Game::Scenes

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "game/common/board_services.h"
+
+#include <string>
+#include <vector>
+
+namespace Lumora::Engine {
+class Camera;
+class GameObject;
+class RectTransform;
+class Scene;
+} // namespace Lumora::Engine
+
+namespace Lumora::Game::Common {
+class FxPool;
+class GameBoard;
+class M3BoardLimits;
+class TilePool;
+} // namespace Lumora::Game::Common
+
+namespace Lumora::Game::Scenes {
+
+// The board's part of the game scene: camera, screen layout with the board's area, the pools and
+// the board with its frame. The game scene builds it, and so do the headless runner and the tests of
+// the rules, so that every consumer plays on the same objects.
+struct BoardSceneObjects {
+    Engine::Camera* camera = nullptr;
+    Engine::RectTransform* boardLimits = nullptr;
+    Common::TilePool* tilePool = nullptr;
+    Common::FxPool* fxPool = nullptr;
+    Common::GameBoard* board = nullptr;
+    Common::M3BoardLimits* frame = nullptr;
+};
+
+// Every sound the board plays; registered with the sound manager while the board lives.
+const std::vector<std::string>& BoardSoundNames();
+
+// Builds the objects in `scene` and initialises the pools; no level is loaded yet.
+BoardSceneObjects BuildBoardScene(Engine::Scene& scene, const Common::BoardServices& services);
+
+} // namespace Lumora::Game::Scenes
