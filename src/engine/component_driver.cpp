@@ -9,7 +9,9 @@ namespace Lumora::Engine {
 namespace {
 
 bool Updatable(const Component& component) {
-    return component.isActiveAndEnabled() && !component.gameObject().IsDestroyed();
+    const GameObject& object = component.gameObject();
+    return component.isActiveAndEnabled() && !object.IsDestroyed() && object.scene() != nullptr &&
+           object.scene()->isLoaded();
 }
 
 // Hooks run while a sweep or an unload is under way may create more to destroy; the bound only

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -330,10 +331,10 @@ TEST_F(RoutineTest, StopRoutineStopsOnlyThatOne) {
 }
 
 TEST_F(RoutineTest, BadArgumentsAreRefusedClearly) {
-    EXPECT_THROW(runtime.Start(Routine()), std::invalid_argument);
-    EXPECT_THROW(WaitSeconds(std::numeric_limits<float>::quiet_NaN()), std::invalid_argument);
-    EXPECT_THROW(WaitSeconds(std::numeric_limits<float>::infinity()), std::invalid_argument);
-    EXPECT_THROW(WaitUntil(nullptr), std::invalid_argument);
+    EXPECT_THROW(static_cast<void>(runtime.Start(Routine())), std::invalid_argument);
+    EXPECT_THROW(WaitSeconds{std::numeric_limits<float>::quiet_NaN()}, std::invalid_argument);
+    EXPECT_THROW(WaitSeconds{std::numeric_limits<float>::infinity()}, std::invalid_argument);
+    EXPECT_THROW(WaitUntil{nullptr}, std::invalid_argument);
 }
 
 TEST_F(RoutineTest, RunFrameFromInsideAFrameIsRefused) {

@@ -137,6 +137,19 @@ TEST_F(SceneManagerTest, SceneMayUnloadItselfFromOneOfItsComponents) {
     runtime.RunFrame();
 }
 
+TEST_F(SceneManagerTest, SceneUnloadedDuringUpdateGetsNoMoreUpdatesThatFrame) {
+    struct Unloads : Component {
+        void Update() override { gameObject().scene()->manager()->Unload("Game"); }
+    };
+    Scene& loading = scenes.Load("Loading");
+    loading.CreateObject("unloader").AddComponent<Unloads>();
+    scenes.Load("Game", LoadSceneMode::Additive);
+    TakeJournal();
+    runtime.RunFrame();
+    EXPECT_THAT(TakeJournal(), ElementsAre("Loading.Start", "Game.Start", "Loading.Update",
+                                           "Loading.LateUpdate", "Game.OnDisable", "Game.OnDestroy"));
+}
+
 TEST_F(SceneManagerTest, MovedObjectsBelongToTheirNewSceneAndKeepTheirWorldPosition) {
     Scene& loading = scenes.Load("Loading");
     Scene& game = scenes.Load("Game", LoadSceneMode::Additive);
