@@ -13,7 +13,9 @@ namespace {
 constexpr float FrameSumSlack = 1e-4f;
 } // namespace
 
-void AutoKillPooled::OnEnable() { accTime = 0.0f; }
+void AutoKillPooled::OnEnable() {
+    accTime = 0.0f;
+}
 
 void AutoKillPooled::Start() {
     pooledObject = gameObject().GetComponent<PooledObject>();

@@ -28,12 +28,14 @@ void LayeredObjectPool::Initialize() {
 
 PooledLayeredObject* LayeredObjectPool::CreatePooledCopy(int layer) {
     if (layer < 0 || layer > LayerCount() || layerTemplates.empty()) {
-        Engine::Log::Error("Layered object pool '{}': no template was set for layer {}", gameObject().name, layer);
+        Engine::Log::Error("Layered object pool '{}': no template was set for layer {}", gameObject().name,
+                           layer);
         return nullptr;
     }
     const Engine::ObjectTemplate& source = layerTemplates[static_cast<std::size_t>(std::max(0, layer - 1))];
     if (!source.build) {
-        Engine::Log::Error("Layered object pool '{}': no template was set for layer {}", gameObject().name, layer);
+        Engine::Log::Error("Layered object pool '{}': no template was set for layer {}", gameObject().name,
+                           layer);
         return nullptr;
     }
     PooledLayeredObject& copy = MakeCopy<PooledLayeredObject>(source);
@@ -48,7 +50,8 @@ Engine::GameObject* LayeredObjectPool::CreateInstance(int layer) {
 
 Engine::GameObject* LayeredObjectPool::GetObject(int layer) {
     PooledObject* pooled = nullptr;
-    if (Stack* preloaded = ExistingStack(preloadedInstances, layer); preloaded != nullptr && !preloaded->empty()) {
+    if (Stack* preloaded = ExistingStack(preloadedInstances, layer);
+        preloaded != nullptr && !preloaded->empty()) {
         pooled = &Pop(*preloaded);
     } else if (Stack* stored = ExistingStack(instances, layer); stored != nullptr && !stored->empty()) {
         pooled = &Pop(*stored);
@@ -79,8 +82,9 @@ void LayeredObjectPool::ReturnObject(GameObject* object, int /*layer*/) {
 void LayeredObjectPool::Reset() {
     std::vector<PooledLayeredObject*> active;
     CollectActiveCopies(active);
-    std::stable_sort(active.begin(), active.end(),
-                     [](const PooledLayeredObject* a, const PooledLayeredObject* b) { return a->Layer < b->Layer; });
+    std::stable_sort(
+        active.begin(), active.end(),
+        [](const PooledLayeredObject* a, const PooledLayeredObject* b) { return a->Layer < b->Layer; });
     for (PooledLayeredObject* pooled : active) {
         ReturnObject(&pooled->gameObject(), pooled->Layer);
     }
@@ -136,7 +140,9 @@ std::size_t LayeredObjectPool::StoredCount(int layer) const {
     return (stored != nullptr ? stored->size() : 0) + (preloaded != nullptr ? preloaded->size() : 0);
 }
 
-bool LayeredObjectPool::HasStack(int layer) const { return ExistingStack(instances, layer) != nullptr; }
+bool LayeredObjectPool::HasStack(int layer) const {
+    return ExistingStack(instances, layer) != nullptr;
+}
 
 ObjectPool::Stack& LayeredObjectPool::StackFor(Stacks& stacks, int layer) {
     const auto index = static_cast<std::size_t>(layer);
@@ -151,14 +157,16 @@ ObjectPool::Stack& LayeredObjectPool::StackFor(Stacks& stacks, int layer) {
 }
 
 ObjectPool::Stack* LayeredObjectPool::ExistingStack(Stacks& stacks, int layer) {
-    if (layer < 0 || static_cast<std::size_t>(layer) >= stacks.size() || !stacks[static_cast<std::size_t>(layer)]) {
+    if (layer < 0 || static_cast<std::size_t>(layer) >= stacks.size() ||
+        !stacks[static_cast<std::size_t>(layer)]) {
         return nullptr;
     }
     return &*stacks[static_cast<std::size_t>(layer)];
 }
 
 const ObjectPool::Stack* LayeredObjectPool::ExistingStack(const Stacks& stacks, int layer) {
-    if (layer < 0 || static_cast<std::size_t>(layer) >= stacks.size() || !stacks[static_cast<std::size_t>(layer)]) {
+    if (layer < 0 || static_cast<std::size_t>(layer) >= stacks.size() ||
+        !stacks[static_cast<std::size_t>(layer)]) {
         return nullptr;
     }
     return &*stacks[static_cast<std::size_t>(layer)];

@@ -79,7 +79,8 @@ void ObjectPool::Reset() {
 }
 
 void ObjectPool::PreloadObject(int /*layer*/) {
-    if (!canPreload || preloadedInstances.size() >= static_cast<std::size_t>(std::max(0, maxPreloadedCopies))) {
+    if (!canPreload ||
+        preloadedInstances.size() >= static_cast<std::size_t>(std::max(0, maxPreloadedCopies))) {
         return;
     }
     PooledObject* pooled = !instances.empty() ? &Pop(instances) : CreatePooledCopy();
@@ -129,8 +130,8 @@ PooledObject* ObjectPool::OwnCopy(GameObject* object, const char* operation) con
     }
     PooledObject* pooled = object->GetComponent<PooledObject>();
     if (pooled == nullptr || pooled->pool != this) {
-        Engine::Log::Error("Object pool '{}': {} was given '{}', which this pool did not make", gameObject().name,
-                           operation, object->name);
+        Engine::Log::Error("Object pool '{}': {} was given '{}', which this pool did not make",
+                           gameObject().name, operation, object->name);
         return nullptr;
     }
     return pooled;

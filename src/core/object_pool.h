@@ -98,7 +98,8 @@ template <typename T> T& ObjectPool::MakeCopy(const Engine::ObjectTemplate& sour
 
 template <typename T> void ObjectPool::CollectActiveCopies(std::vector<T*>& out) const {
     gameObject().GetComponentsInChildren<T>(out, true);
-    std::erase_if(out, [this](const T* pooled) { return pooled->pool != this || !pooled->gameObject().activeSelf(); });
+    std::erase_if(
+        out, [this](const T* pooled) { return pooled->pool != this || !pooled->gameObject().activeSelf(); });
 }
 
 } // namespace Lumora::Core

@@ -113,6 +113,7 @@ public:
     // The first TileScore of that type, else defaultTileScore. The overload for a board tile, which
     // tells the kind from the tile, lives with the tile family.
     int GetTileScore(TileScoreType type) const;
+    int GetTileScore(const class Tile& tile) const;
     // The first ElementScore of that type, else defaultTileScore.
     int GetElementScore(ElementType type) const;
     // The zoom of the first resolution override of the current screen's size, else defaultZoomLevel.

@@ -52,16 +52,26 @@ enum class TileKind : std::uint8_t {
 // The class names the scenario protocol reports ("Candy", "WoodenCrate", ...).
 constexpr std::string_view TileKindName(TileKind kind) {
     switch (kind) {
-    case TileKind::Candy: return "Candy";
-    case TileKind::StripedCandy: return "StripedCandy";
-    case TileKind::WrappedCandy: return "WrappedCandy";
-    case TileKind::ColorBomb: return "ColorBomb";
-    case TileKind::WoodenCrate: return "WoodenCrate";
-    case TileKind::Sand: return "Sand";
-    case TileKind::Unbreakable: return "Unbreakable";
-    case TileKind::PotSprout: return "PotSprout";
-    case TileKind::Collectable: return "Collectable";
-    case TileKind::PotFlower: return "PotFlower";
+    case TileKind::Candy:
+        return "Candy";
+    case TileKind::StripedCandy:
+        return "StripedCandy";
+    case TileKind::WrappedCandy:
+        return "WrappedCandy";
+    case TileKind::ColorBomb:
+        return "ColorBomb";
+    case TileKind::WoodenCrate:
+        return "WoodenCrate";
+    case TileKind::Sand:
+        return "Sand";
+    case TileKind::Unbreakable:
+        return "Unbreakable";
+    case TileKind::PotSprout:
+        return "PotSprout";
+    case TileKind::Collectable:
+        return "Collectable";
+    case TileKind::PotFlower:
+        return "PotFlower";
     }
     return "Tile";
 }

@@ -47,7 +47,8 @@ public:
     // `tile`, at `position`; null when the tile has no such object.
     GameObject* GetLayerTile(Tile* tile, Vector2 position, GameBoard* board);
     // Dark where the parities of i and j agree (cell (0, 0) is dark), light elsewhere; null for a hole.
-    GameObject* InitializeCheckboardBackgroundForTile(int i, int j, const LevelTile* levelTile, Vector2 tilePos);
+    GameObject* InitializeCheckboardBackgroundForTile(int i, int j, const LevelTile* levelTile,
+                                                      Vector2 tilePos);
 
     // Owes one entry per collectable that the level's collect goals ask for; pot flowers are owed
     // nothing, since they grow from pot sprouts.
