@@ -244,6 +244,8 @@ public:
     void SetSelectedTileAnimationAsPressed();
     void SetSelectedTileAnimationAsUnpressed();
     bool HandleSwapWithTileUsingCollider(const Engine::Collider2D* collider);
+    // The collider under the pointer, picked through the board's camera; null when none.
+    const Engine::Collider2D* PickUnderPointer() const;
     // The first entry of `tiles` whose tile owns the collider, with its index; null when none does.
     GameObject* FindTileUsingCollider(const Engine::Collider2D* collider, int& index) const;
     bool AreTileIndicesNextToEachOther(int indexA, int indexB) const;
