@@ -53,7 +53,7 @@ void AssetCatalog::ResetForTests() {
 void AssetCatalog::Clear() {
     entries_.clear();
     atlases_.clear();
-    instances_.clear();
+    std::erase_if(instances_, [](const ObjectRef& ref) { return !ref; });
     pending_.clear();
     atlasRequested.UnsubscribeAll();
     loadDelayFrames_ = DefaultLoadDelayFrames;
@@ -80,9 +80,7 @@ void AssetCatalog::RegisterAtlas(std::string atlasId, SpriteAtlas atlas) {
     if (atlasId.empty()) {
         throw std::invalid_argument("AssetCatalog::RegisterAtlas: the atlas id is empty");
     }
-    auto& entry = atlases_[std::move(atlasId)];
-    entry.atlas = std::make_shared<const SpriteAtlas>(std::move(atlas));
-    entry.references = 0;
+    atlases_.insert_or_assign(std::move(atlasId), std::make_shared<const SpriteAtlas>(std::move(atlas)));
 }
 
 void AssetCatalog::SetLoadDelayFrames(int frames) {
@@ -221,8 +219,10 @@ AtlasOperation AssetCatalog::LoadAtlasAsync(std::string_view atlasId) {
         if (auto entry = atlases_.find(id); entry == atlases_.end()) {
             Log::Error("Asset catalog has no atlas \"{}\"", id);
         } else {
-            ++entry->second.references;
-            loaded = entry->second.atlas;
+            loaded = entry->second;
+            HeldAtlas& held = heldAtlases_[loaded.get()];
+            held.atlas = loaded;
+            ++held.references;
         }
         std::vector<std::function<void(AtlasHandle)>> callbacks = std::move(state->callbacks);
         state->callbacks.clear();
@@ -244,22 +244,23 @@ void AssetCatalog::ReleaseAtlas(const AtlasHandle& atlas) {
     if (atlas == nullptr) {
         return;
     }
-    for (auto& [id, entry] : atlases_) {
-        if (entry.atlas == atlas) {
-            if (entry.references > 0) {
-                --entry.references;
-            } else {
-                Log::Warn("Asset catalog: atlas \"{}\" released more often than loaded", id);
-            }
-            return;
-        }
+    auto held = heldAtlases_.find(atlas.get());
+    if (held == heldAtlases_.end()) {
+        Log::Warn("Asset catalog: atlas \"{}\" was released more often than it was loaded", atlas->name);
+        return;
     }
-    Log::Warn("Asset catalog: atlas \"{}\" is not one of the catalog's", atlas->name);
+    if (--held->second.references == 0) {
+        heldAtlases_.erase(held);
+    }
 }
 
 int AssetCatalog::LoadedAtlasReferences(std::string_view atlasId) const {
     auto entry = atlases_.find(atlasId);
-    return entry != atlases_.end() ? entry->second.references : 0;
+    if (entry == atlases_.end()) {
+        return 0;
+    }
+    auto held = heldAtlases_.find(entry->second.get());
+    return held != heldAtlases_.end() ? held->second.references : 0;
 }
 
 void AssetCatalog::RequestAtlas(std::string_view atlasName, const AtlasCallback& callback) {

@@ -96,8 +96,9 @@ public:
     static constexpr int DefaultLoadDelayFrames = 1;
 
     static AssetCatalog& Current();
-    // Forgets entries, atlases, live instances, pending operations and atlas listeners; the delay
-    // goes back to its default. Pending operations never complete.
+    // Forgets entries, atlas registrations, pending operations and atlas listeners; the delay goes back
+    // to its default. Pending operations never complete. What was already handed out (instances,
+    // atlas references) can still be released, so objects torn down after a reset do so quietly.
     static void ResetForTests();
 
     // Replaces an entry of the same id. Throws std::invalid_argument for an empty id or a template
@@ -124,7 +125,7 @@ public:
     std::size_t liveInstanceCount() const;
 
     AtlasOperation LoadAtlasAsync(std::string_view atlasId);
-    // Hands back one reference taken by a load. Unknown handles are ignored with a warning.
+    // Hands back one reference taken by a load. A handle holding no reference is ignored with a warning.
     void ReleaseAtlas(const AtlasHandle& atlas);
     // References held by loads of this atlas and not yet released.
     int LoadedAtlasReferences(std::string_view atlasId) const;
@@ -148,8 +149,8 @@ private:
         std::uint64_t dueFrame = 0;
         std::function<void()> complete;
     };
-    struct AtlasEntry {
-        AtlasHandle atlas;
+    struct HeldAtlas {
+        AtlasHandle atlas; // keeps the key alive
         int references = 0;
     };
 
@@ -161,7 +162,8 @@ private:
     static Routine Drive(AssetCatalog* catalog, std::uint64_t generation);
 
     Table<std::shared_ptr<const ObjectTemplate>> entries_;
-    Table<AtlasEntry> atlases_;
+    Table<AtlasHandle> atlases_;
+    std::unordered_map<const SpriteAtlas*, HeldAtlas> heldAtlases_;
     std::vector<ObjectRef> instances_;
     std::vector<PendingOperation> pending_;
     std::uint64_t generation_ = 1;
