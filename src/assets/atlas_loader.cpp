@@ -62,7 +62,9 @@ void AtlasLoader::ReleaseAtlas() {
 
 void AtlasLoader::OnEnable() {
     subscription_ = AssetCatalog::Current().atlasRequested.Subscribe(
-        [this](std::string_view name, const AssetCatalog::AtlasCallback& callback) { RequestAtlas(name, callback); });
+        [this](std::string_view name, const AssetCatalog::AtlasCallback& callback) {
+            RequestAtlas(name, callback);
+        });
 }
 
 void AtlasLoader::OnDisable() {

@@ -65,7 +65,6 @@ private:
     void DropLostVisual();
 
     Engine::ObjectRef objRef_; // tells whether `obj` still exists
-
 };
 
 } // namespace Lumora::Assets

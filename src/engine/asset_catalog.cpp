@@ -67,9 +67,11 @@ void AssetCatalog::Register(std::string entryId, ObjectTemplate objectTemplate) 
         throw std::invalid_argument("AssetCatalog::Register: the entry id is empty");
     }
     if (!objectTemplate.build) {
-        throw std::invalid_argument("AssetCatalog::Register: entry \"" + entryId + "\" has no build function");
+        throw std::invalid_argument("AssetCatalog::Register: entry \"" + entryId +
+                                    "\" has no build function");
     }
-    entries_.insert_or_assign(std::move(entryId), std::make_shared<const ObjectTemplate>(std::move(objectTemplate)));
+    entries_.insert_or_assign(std::move(entryId),
+                              std::make_shared<const ObjectTemplate>(std::move(objectTemplate)));
 }
 
 bool AssetCatalog::IsRegistered(std::string_view entryId) const {
@@ -163,7 +165,8 @@ AssetOperation AssetCatalog::InstantiateAsync(std::string_view entryId, GameObje
         } else if (owner != nullptr && !owner->IsDestroyed()) {
             // Held by value: the build may register or replace entries.
             const std::shared_ptr<const ObjectTemplate> objectTemplate = entry->second;
-            GameObject& instance = owner->CreateChild(objectTemplate->name.empty() ? id : objectTemplate->name);
+            GameObject& instance =
+                owner->CreateChild(objectTemplate->name.empty() ? id : objectTemplate->name);
             created = instance.Ref();
             instances_.push_back(created);
             objectTemplate->build(instance);
@@ -206,9 +209,9 @@ bool AssetCatalog::Release(GameObject* instance) {
 }
 
 std::size_t AssetCatalog::liveInstanceCount() const {
-    return static_cast<std::size_t>(std::count_if(instances_.begin(), instances_.end(), [](const ObjectRef& ref) {
-        return ref && !ref.Get()->IsDestroyed();
-    }));
+    return static_cast<std::size_t>(
+        std::count_if(instances_.begin(), instances_.end(),
+                      [](const ObjectRef& ref) { return ref && !ref.Get()->IsDestroyed(); }));
 }
 
 AtlasOperation AssetCatalog::LoadAtlasAsync(std::string_view atlasId) {

@@ -32,8 +32,9 @@ void Camera::OnEnable() {
     if (std::find(cameras.begin(), cameras.end(), this) != cameras.end()) {
         return;
     }
-    auto at = std::upper_bound(cameras.begin(), cameras.end(), creationSerial_,
-                               [](std::uint64_t serial, const Camera* c) { return serial < c->creationSerial_; });
+    auto at =
+        std::upper_bound(cameras.begin(), cameras.end(), creationSerial_,
+                         [](std::uint64_t serial, const Camera* c) { return serial < c->creationSerial_; });
     cameras.insert(at, this);
 }
 

@@ -31,7 +31,8 @@ float Canvas::scaleFactor() const {
         // Blending the logarithms keeps the result between the two pure fits for any screen shape.
         const float byWidth = std::log2(static_cast<float>(Screen::Width()) / referenceResolution.x);
         const float byHeight = std::log2(static_cast<float>(Screen::Height()) / referenceResolution.y);
-        const float match = std::clamp(std::isnan(matchWidthOrHeight) ? 0.0f : matchWidthOrHeight, 0.0f, 1.0f);
+        const float match =
+            std::clamp(std::isnan(matchWidthOrHeight) ? 0.0f : matchWidthOrHeight, 0.0f, 1.0f);
         factor = std::exp2(byWidth + (byHeight - byWidth) * match);
     }
     return std::isfinite(factor) && factor > 0.0f ? factor : 1.0f;

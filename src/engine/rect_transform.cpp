@@ -42,7 +42,8 @@ Vector2 RectTransform::LocalPivotPosition() const {
     const Rect outer = parent->rect();
     const float ax = anchorMin.x + (anchorMax.x - anchorMin.x) * pivot.x;
     const float ay = anchorMin.y + (anchorMax.y - anchorMin.y) * pivot.y;
-    return {outer.x + outer.width * ax + anchoredPosition.x, outer.y + outer.height * ay + anchoredPosition.y};
+    return {outer.x + outer.width * ax + anchoredPosition.x,
+            outer.y + outer.height * ay + anchoredPosition.y};
 }
 
 void RectTransform::ApplyLayout() {

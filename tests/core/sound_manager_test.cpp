@@ -73,7 +73,8 @@ TEST_P(SoundSettingTest, OnlyAStoredOneLetsSoundsThrough) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SoundSettingTest,
-                         ::testing::Values(SettingCase{"on", true, 1, true}, SettingCase{"off", true, 0, false},
+                         ::testing::Values(SettingCase{"on", true, 1, true},
+                                           SettingCase{"off", true, 0, false},
                                            SettingCase{"not stored", false, 0, false},
                                            SettingCase{"another number", true, 2, false},
                                            SettingCase{"negative", true, -1, false}));
@@ -137,7 +138,8 @@ TEST_F(SoundManagerTest, BackendHearsOfANameWhenFirstHeldAndWhenLastReleased) {
     manager.RemoveClips({"Sand"});
     EXPECT_TRUE(manager.Play("Sand"));
     manager.RemoveClips({"Sand", "Ice"});
-    EXPECT_THAT(journalBackend->journal, ElementsAre("add Sand", "add Ice", "play Sand", "remove Sand", "remove Ice"));
+    EXPECT_THAT(journalBackend->journal,
+                ElementsAre("add Sand", "add Ice", "play Sand", "remove Sand", "remove Ice"));
 }
 
 TEST_F(SoundManagerTest, WithoutABackendNothingIsHandedOver) {

@@ -20,7 +20,8 @@ protected:
     AssetCatalogTest() {
         AssetCatalog::ResetForTests();
         catalog.Register("Tiles/Candy", ObjectTemplate{"CandyVisual", [](GameObject& object) {
-                                                           object.AddComponent<Sprite>().sprite = "candy_blue";
+                                                           object.AddComponent<Sprite>().sprite =
+                                                               "candy_blue";
                                                        }});
         catalog.RegisterAtlas("TilesAtlas", SpriteAtlas{"TilesAtlas", {"candy_blue", "candy_red"}});
     }
@@ -91,7 +92,8 @@ TEST_F(AssetCatalogTest, OperationsCompleteInRequestOrderAndCallbacksInRegistrat
 TEST_F(AssetCatalogTest, LoadRequestedFromACompletionArrivesOneDelayLater) {
     AssetOperation chained;
     AssetOperation operation = catalog.InstantiateAsync("Tiles/Candy", holder);
-    operation.OnCompleted([&](GameObject* created) { chained = catalog.InstantiateAsync("Tiles/Candy", *created); });
+    operation.OnCompleted(
+        [&](GameObject* created) { chained = catalog.InstantiateAsync("Tiles/Candy", *created); });
     runtime.RunFrame();
     ASSERT_TRUE(chained.IsValid());
     EXPECT_FALSE(chained.IsDone());
@@ -216,7 +218,8 @@ TEST(AssetCatalogRuntimeTest, DelayedLoadWithoutARuntimeIsAClearError) {
     AssetCatalog::ResetForTests();
     Runtime::ResetCurrent();
     Scene lone("lone");
-    EXPECT_THROW((void)AssetCatalog::Current().InstantiateAsync("e", lone.CreateObject("h")), std::logic_error);
+    EXPECT_THROW((void)AssetCatalog::Current().InstantiateAsync("e", lone.CreateObject("h")),
+                 std::logic_error);
 }
 
 TEST_F(AssetCatalogTest, AtlasLoadsAreCountedAndReleased) {
@@ -250,8 +253,8 @@ TEST_F(AssetCatalogTest, UnknownAtlasCompletesEmptyWithAnError) {
 
 TEST_F(AssetCatalogTest, AtlasRequestsReachTheSubscribedAnswerers) {
     std::vector<std::string> asked;
-    Subscription answering =
-        catalog.atlasRequested.Subscribe([&](std::string_view name, const AssetCatalog::AtlasCallback& callback) {
+    Subscription answering = catalog.atlasRequested.Subscribe(
+        [&](std::string_view name, const AssetCatalog::AtlasCallback& callback) {
             asked.emplace_back(name);
             callback(nullptr);
         });

@@ -26,7 +26,8 @@ protected:
     }
 
     static RectTransform& Child(GameObject& parent, const char* name, Vector2 anchorMin, Vector2 anchorMax,
-                                Vector2 sizeDelta, Vector2 anchoredPosition = {}, Vector2 pivot = {0.5f, 0.5f}) {
+                                Vector2 sizeDelta, Vector2 anchoredPosition = {},
+                                Vector2 pivot = {0.5f, 0.5f}) {
         RectTransform& rt = parent.CreateChild(name).AddComponent<RectTransform>();
         rt.anchorMin = anchorMin;
         rt.anchorMax = anchorMax;
@@ -59,7 +60,8 @@ TEST_P(CanvasScaleTest, ScaleFollowsTheGeometricBlendOfWidthAndHeightFits) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, CanvasScaleTest,
                          ::testing::Values(ScaleCase{1080, 1920, 0.0f, 1.0f}, ScaleCase{540, 960, 0.5f, 0.5f},
-                                           ScaleCase{1080, 2400, 0.0f, 1.0f}, ScaleCase{1080, 2400, 1.0f, 1.25f},
+                                           ScaleCase{1080, 2400, 0.0f, 1.0f},
+                                           ScaleCase{1080, 2400, 1.0f, 1.25f},
                                            // sqrt(1 * 1.25)
                                            ScaleCase{1080, 2400, 0.5f, 1.118034f},
                                            ScaleCase{2160, 1920, 2.0f, 1.0f}, // match clamps to 1
@@ -108,7 +110,8 @@ TEST_F(UiLayoutTest, RootWithoutCanvasIsItsOwnSizeAndPlainParentsEndTheChain) {
 TEST_F(UiLayoutTest, PivotPositionsFollowAnchorsPivotAndOffsets) {
     Canvas& canvas = MakeCanvas();
     RectTransform& topRight = Child(canvas.gameObject(), "topRight", {1, 1}, {1, 1}, {100, 100}, {-60, -60});
-    RectTransform& stretched = Child(canvas.gameObject(), "stretched", {0, 0}, {1, 0.5f}, {0, 0}, {0, 10}, {0.5f, 0});
+    RectTransform& stretched =
+        Child(canvas.gameObject(), "stretched", {0, 0}, {1, 0.5f}, {0, 0}, {0, 10}, {0.5f, 0});
     EXPECT_EQ(topRight.LocalPivotPosition(), (Vector2{480, 900}));
     EXPECT_EQ(stretched.LocalPivotPosition(), (Vector2{0, -950}));
 }
