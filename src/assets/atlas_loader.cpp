@@ -28,8 +28,8 @@ void AtlasLoader::RequestAtlas(std::string_view /*name*/, AssetCatalog::AtlasCal
         return;
     }
     operation_ = AssetCatalog::Current().LoadAtlasAsync(atlasToLoad.atlasId);
-    operation_.OnCompleted([this, self = gameObject().Ref(), started = operation_](AtlasHandle loaded) {
-        if (self.Get() != nullptr && operation_ == started) {
+    operation_.OnCompleted([this, self = gameObject().Ref(), started = operation_.id()](AtlasHandle loaded) {
+        if (self.Get() != nullptr && operation_.id() == started) {
             OnLoaded(std::move(loaded));
         } else if (loaded != nullptr) {
             AssetCatalog::Current().ReleaseAtlas(loaded);

@@ -29,8 +29,8 @@ void LoadAssetSlot::InstantiateAsset() {
     cancelLoading = false;
     operation = AssetCatalog::Current().InstantiateAsync(objToLoad, gameObject());
     // The slot may be gone, or on another load, by the time this one completes.
-    operation.OnCompleted([this, self = gameObject().Ref(), started = operation](GameObject*) {
-        if (self.Get() != nullptr && operation == started) {
+    operation.OnCompleted([this, self = gameObject().Ref(), started = operation.id()](GameObject*) {
+        if (self.Get() != nullptr && operation.id() == started) {
             HandleResult();
         }
     });

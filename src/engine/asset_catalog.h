@@ -50,6 +50,9 @@ public:
     void OnCompleted(std::function<void(GameObject*)> callback);
 
     bool operator==(const AssetOperation&) const = default;
+    // Names the operation without keeping it alive: a callback stored in the operation that held a
+    // copy of its own handle would never be freed if the operation never completes.
+    const void* id() const { return state_.get(); }
 
 private:
     friend class AssetCatalog;
@@ -74,6 +77,7 @@ public:
     void OnCompleted(std::function<void(AtlasHandle)> callback);
 
     bool operator==(const AtlasOperation&) const = default;
+    const void* id() const { return state_.get(); }
 
 private:
     friend class AssetCatalog;
