@@ -25,9 +25,10 @@ void LoadAssetSlot::InstantiateAsset() {
         HandleResult();
         return;
     }
-    ++assetsYetToLoad;
     cancelLoading = false;
+    // Counted once the request stands (it may throw), before its completion can uncount it.
     operation = AssetCatalog::Current().InstantiateAsync(objToLoad, gameObject());
+    ++assetsYetToLoad;
     // The slot may be gone, or on another load, by the time this one completes.
     operation.OnCompleted([this, self = gameObject().Ref(), started = operation.id()](GameObject*) {
         if (self.Get() != nullptr && operation.id() == started) {

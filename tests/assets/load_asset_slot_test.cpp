@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -306,6 +307,18 @@ TEST_F(AssetSlotTest, ZeroDelayCatalogLoadsInsideTheActivation) {
     slot.gameObject().SetActive(true);
     EXPECT_NE(slot.GetLoadedObject(), nullptr);
     EXPECT_EQ(LoadAssetSlot::GetAmountOfAssetsYetToLoad(), 0);
+}
+
+TEST(AssetSlotWithoutRuntimeTest, RefusedRequestLeavesTheCounterAlone) {
+    Engine::AssetCatalog::ResetForTests();
+    LoadAssetSlot::ResetStatics();
+    Engine::Runtime::ResetCurrent();
+    Engine::Scene lone("lone");
+    LoadAssetSlot& slot = lone.CreateObject("tile").AddComponent<LoadAssetSlot>();
+    slot.objToLoad = "Visuals/Anything";
+    EXPECT_THROW(slot.InstantiateAsset(), std::logic_error);
+    EXPECT_EQ(LoadAssetSlot::GetAmountOfAssetsYetToLoad(), 0);
+    EXPECT_FALSE(slot.operation.IsValid());
 }
 
 } // namespace
