@@ -5,6 +5,7 @@
 #include "engine/input.h"
 #include "engine/runtime.h"
 #include "game/common/game_board.h"
+#include "game/scenes/board_play_driver.h"
 
 #include <cmath>
 
@@ -55,6 +56,7 @@ Json ScenarioSession::Start(const Json&) {
     if (!gameStarted_) {
         RunFrame();
         objects_.board->StartGame();
+        objects_.driver->playing = true;
         gameStarted_ = true;
     }
     return Json::object();

@@ -1,5 +1,6 @@
 #include "game/scenes/board_scene_setup.h"
 
+#include "core/object_pool.h"
 #include "engine/camera.h"
 #include "engine/canvas.h"
 #include "engine/game_object.h"
@@ -11,6 +12,7 @@
 #include "game/common/game_board.h"
 #include "game/common/layer_sorting_names.h"
 #include "game/common/m3_board_limits.h"
+#include "game/scenes/board_play_driver.h"
 
 namespace Lumora::Game::Scenes {
 
@@ -68,6 +70,10 @@ BoardSceneObjects BuildBoardScene(Engine::Scene& scene, const Common::BoardServi
     board.camera = objects.camera;
     board.gameSounds = BoardSoundNames();
     objects.board = &board;
+
+    auto& driver = boardObject.AddComponent<BoardPlayDriver>();
+    driver.board = &board;
+    objects.driver = &driver;
 
     board.InitializeObjectPools();
     frame.outlinePool->Initialize();

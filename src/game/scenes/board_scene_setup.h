@@ -21,6 +21,8 @@ class TilePool;
 
 namespace Lumora::Game::Scenes {
 
+class BoardPlayDriver;
+
 // The board's part of the game scene: camera, screen layout with the board's area, the pools and
 // the board with its frame. The game scene builds it, and so do the headless runner and the tests of
 // the rules, so that every consumer plays on the same objects.
@@ -31,6 +33,7 @@ struct BoardSceneObjects {
     Common::FxPool* fxPool = nullptr;
     Common::GameBoard* board = nullptr;
     Common::M3BoardLimits* frame = nullptr;
+    BoardPlayDriver* driver = nullptr;
 };
 
 // Every sound the board plays; registered with the sound manager while the board lives.

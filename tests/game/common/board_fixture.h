@@ -21,6 +21,7 @@
 #include "engine/log_capture.h"
 #include "engine/memory_key_value_store.h"
 #include "engine/random.h"
+#include "engine/resources.h"
 #include "engine/runtime.h"
 #include "engine/scene.h"
 #include "engine/screen.h"
@@ -34,11 +35,15 @@
 #include "game/common/goals.h"
 #include "game/common/puzzle_match_manager.h"
 #include "game/common/tile.h"
+#include "game/scenes/board_play_driver.h"
 #include "game/scenes/board_scene_setup.h"
+#include "engine/camera.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <sstream>
 #include <stdexcept>
@@ -240,6 +245,49 @@ protected:
             names.push_back(sound.name);
         }
         return names;
+    }
+
+    // Play as the game runs it: the board's first frame, StartGame, then the pointer every frame.
+    void StartPlay() {
+        runtime->RunFrame();
+        board->StartGame();
+        objects.driver->playing = true;
+    }
+
+    Engine::Vector2 CellOnScreen(int x, int y) const {
+        const auto index = static_cast<std::size_t>(x + y * board->Width());
+        return objects.camera->WorldToScreenPoint(board->tilePositions.at(index)).xy();
+    }
+
+    // Pointer pressed on one cell, moved in steps of a fifth of a cell to the other, released.
+    void Drag(int fromX, int fromY, int toX, int toY) {
+        const Engine::Vector2 start = CellOnScreen(fromX, fromY);
+        const Engine::Vector2 end = CellOnScreen(toX, toY);
+        Engine::Input::Press(start);
+        runtime->RunFrame();
+        const float cells = std::hypot(static_cast<float>(toX - fromX), static_cast<float>(toY - fromY));
+        const int steps = std::max(1, static_cast<int>(std::ceil(cells / 0.2f - 1e-4f)));
+        for (int step = 1; step <= steps; ++step) {
+            Engine::Input::Move(Engine::Vector2::Lerp(start, end, static_cast<float>(step) / static_cast<float>(steps)));
+            runtime->RunFrame();
+        }
+        Engine::Input::Release(end);
+        runtime->RunFrame();
+    }
+
+    bool IsStill() const {
+        return !board->currentlySwapping && !board->IsResolving() && !board->inputLocked;
+    }
+
+    // Runs frames until the board is still; false after ten simulated minutes.
+    bool Settle() {
+        for (int frame = 0; frame < 36000; ++frame) {
+            if (IsStill()) {
+                return true;
+            }
+            runtime->RunFrame();
+        }
+        return IsStill();
     }
 
     void RunFrames(std::uint64_t count) { runtime->RunFrames(count); }

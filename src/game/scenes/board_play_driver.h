@@ -1,0 +1,23 @@
+#pragma once
+
+#include "engine/component.h"
+
+namespace Lumora::Game::Common {
+class GameBoard;
+}
+
+namespace Lumora::Game::Scenes {
+
+// Hands the pointer to the board once per frame while play runs, the way the game scene does while no
+// popup is open and power-up mode is off. The headless runner and the tests of the rules use it on
+// their own; the game scene takes this role when it runs.
+class BoardPlayDriver : public Engine::Component {
+public:
+    Common::GameBoard* board = nullptr;
+    bool playing = false;
+
+protected:
+    void Update() override;
+};
+
+} // namespace Lumora::Game::Scenes
