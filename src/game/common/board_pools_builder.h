@@ -63,6 +63,13 @@ struct BoardPoolsOptions {
     int maxPreloadedCopies = 4;
     // Adds the display's behaviour to each compliment text copy.
     std::function<void(Engine::GameObject&)> complimentTextBehaviour;
+
+    // The defaults, with pools sized for a board of that many columns and rows.
+    static BoardPoolsOptions ForBoard(int width, int height) {
+        BoardPoolsOptions options;
+        options.sizes = BoardPoolSizes::ForBoard(width, height);
+        return options;
+    }
 };
 
 struct BoardPools {
