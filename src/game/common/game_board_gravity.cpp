@@ -1,0 +1,335 @@
+#include "core/object_pool.h"
+#include "core/pooled_object.h"
+#include "core/sound_manager.h"
+#include "engine/easing.h"
+#include "engine/game_object.h"
+#include "engine/runtime.h"
+#include "engine/transform.h"
+#include "engine/tween.h"
+#include "engine/wait.h"
+#include "game/common/collectable.h"
+#include "game/common/fx_pool.h"
+#include "game/common/game_board.h"
+#include "game/common/gameplay_constants.h"
+#include "game/common/level_tile.h"
+#include "game/common/tile.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace Lumora::Game::Common {
+
+namespace {
+
+const std::string FallingTrigger = "Falling";
+
+// Counts a gravity pass for as long as its routine lives, however it ends (run to the end, or stopped
+// with its handle).
+class GravityPassScope {
+public:
+    explicit GravityPassScope(int& passes) : passes_(passes) { ++passes_; }
+    ~GravityPassScope() { --passes_; }
+    GravityPassScope(const GravityPassScope&) = delete;
+    GravityPassScope& operator=(const GravityPassScope&) = delete;
+
+private:
+    int& passes_;
+};
+
+bool IsHoleCell(const Level& level, int index) {
+    const LevelTile* cell = level.tiles[static_cast<std::size_t>(index)].get();
+    return cell != nullptr && cell->IsHole();
+}
+
+// The rows of column x from y downwards that a falling tile may land in: empty cells that are not
+// holes, up to the first special block. Holes and other tiles are passed over. Calls `open(row)` for
+// each, without building a list, so the per-tile questions of a pass allocate nothing.
+template <typename Open> void ForEachOpenRow(const GameBoard& board, int x, int y, Open&& open) {
+    const int width = board.Width();
+    const int height = board.Height();
+    if (!board.level || x < 0 || x >= width ||
+        board.tiles.size() < static_cast<std::size_t>(width * height)) {
+        return;
+    }
+    for (int j = std::max(0, y); j < height; ++j) {
+        const int index = x + j * width;
+        if (board.tiles[static_cast<std::size_t>(index)] == nullptr) {
+            if (!IsHoleCell(*board.level, index)) {
+                open(j);
+            }
+            continue;
+        }
+        const Tile* tile = board.TileComponentAtIndex(index);
+        if (tile != nullptr && tile->IsSpecialBlock()) {
+            return;
+        }
+    }
+}
+
+// The lowest row of column x holding a tile, or -1.
+int BottomRowWithTile(const GameBoard& board, int x) {
+    const int width = board.Width();
+    if (x < 0 || x >= width) {
+        return -1;
+    }
+    for (int j = board.Height() - 1; j >= 0; --j) {
+        const auto index = static_cast<std::size_t>(x + j * width);
+        if (index < board.tiles.size() && board.tiles[index] != nullptr) {
+            return j;
+        }
+    }
+    return -1;
+}
+
+// Beach balls and floaty unicorns leave at the bottom; pot flowers are collected by their own rule.
+bool IsCollectedAtTheBottom(const Tile* tile) {
+    return tile != nullptr && tile->Kind() == TileKind::Collectable;
+}
+
+} // namespace
+
+void GameBoard::ApplyGravity(bool canExpandSand) {
+    StartGravity(0.0f, canExpandSand);
+}
+
+void GameBoard::StartGravity(float delay, bool canExpandSand) {
+    std::erase_if(gravityRoutines_, [](const Engine::RoutineHandle& handle) { return !handle.IsRunning(); });
+    gravityRoutines_.push_back(Engine::Runtime::Get().Start(ApplyGravityAsync(delay, canExpandSand)));
+}
+
+Engine::Routine GameBoard::ApplyGravityAsync(float delay, bool canExpandSand) {
+    const GravityPassScope pass(activeGravityPasses_);
+    ClearSuggestedMatch();
+    StopHighlightBestMatchRoutine();
+    StopRegenerateLevelRoutine();
+    inputLocked = true;
+    // No delay means none: the tiles start falling in the frame the pass was started.
+    if (delay > 0.0f) {
+        co_await Engine::WaitSeconds(delay);
+    }
+
+    ApplyGravityInternal();
+    PreloadParticleEffectsFor(GetCurrentPossibleSwaps());
+    co_await Engine::WaitSeconds(GameplayConstants::PostGravityDelay);
+
+    if (currentlyAwarding) {
+        // Pot flowers are collected here too when no collectable was (CollectPotFlowers).
+        if (CollectCollectables()) {
+            ApplyGravity(false);
+        }
+        co_return;
+    }
+    if (HandleMatchesAndCollectables(canExpandSand ? HandleStrategy::CanExpandSand
+                                                   : HandleStrategy::IsCascadeMatch)) {
+        co_return;
+    }
+
+    // The board is still. When canExpandSand is set, sand grows here after a move that destroyed none
+    // (ExpandSand).
+    RecalculatePossibleSwaps();
+    RestartHighlightBestMatchRoutine();
+    RestartRegenerateLevelRoutine();
+    inputLocked = false;
+    explodedSand = false;
+    OnInputUnlocked.Raise();
+    if (services.gameScene != nullptr) {
+        services.gameScene->CheckEndGame();
+    }
+}
+
+void GameBoard::ApplyGravityInternal() {
+    HaveTilesFallToEmptySpot();
+    SpawnNewTiles();
+}
+
+void GameBoard::HaveTilesFallToEmptySpot() {
+    if (!level || tilePositions.size() < tiles.size()) {
+        return;
+    }
+    const int width = level->width;
+    const int height = level->height;
+    Engine::TweenManager& tweens = Engine::Runtime::Get().tweens();
+    bool anyTileFell = false;
+    for (int x = 0; x < width; ++x) {
+        for (int y = height - 1; y >= 0; --y) {
+            const int from = x + y * width;
+            Tile* tile = TileComponentAtIndex(from);
+            if (tile == nullptr || tile->IsSpecialBlock() || tile->Kind() == TileKind::PotFlower) {
+                continue;
+            }
+            const int fall = CalculateEmptyTilesToFallFrom(x, y);
+            if (fall <= 0) {
+                continue;
+            }
+            const int to = from + fall * width;
+            GameObject* object = tiles[static_cast<std::size_t>(from)];
+            PutTile(to, object);
+            PutTile(from, nullptr);
+            anyTileFell = true;
+            // Small, trivially copyable capture: the callback is stored in place, without allocating.
+            tweens
+                .MoveTo(object->transform(), tilePositions[static_cast<std::size_t>(to)],
+                        GameplayConstants::TileFallingTime, Engine::Ease::EaseInQuad)
+                .OnComplete([tile, from, fall]() {
+                    // A tile that has left its cell meanwhile (exploded, or moved again) is not
+                    // this fall's to update.
+                    GameBoard* board = tile->board;
+                    if (board == nullptr || board->GetIndexForTile(tile) != from) {
+                        return;
+                    }
+                    tile->y += fall;
+                    board->SetAnimationTriggerForTile(&tile->gameObject(), FallingTrigger);
+                });
+        }
+    }
+    if (anyTileFell) {
+        gravityRoutines_.push_back(
+            Engine::Runtime::Get().Start(PlayTileFallingSoundAfter(GameplayConstants::TileFallingTime)));
+    }
+}
+
+void GameBoard::SpawnNewTiles() {
+    if (!level) {
+        return;
+    }
+    const int width = level->width;
+    const int height = level->height;
+    for (int col = 0; col < width; ++col) {
+        int count = CalculateEmptyTilesToFill(col);
+        if (count == 0) {
+            continue;
+        }
+        for (int row = 0; row < height && count > 0; ++row) {
+            const int index = col + row * width;
+            if (tiles[static_cast<std::size_t>(index)] != nullptr) {
+                const Tile* tile = TileComponentAtIndex(index);
+                if (tile != nullptr && tile->IsSpecialBlock()) {
+                    break;
+                }
+                continue;
+            }
+            if (IsHoleCell(*level, index)) {
+                continue;
+            }
+            SpawnTileAndHaveItFall(col, row, count);
+            --count;
+        }
+    }
+}
+
+void GameBoard::SpawnTileAndHaveItFall(int x, int y, int tilesToFallFrom) {
+    if (!level || x < 0 || y < 0 || x >= level->width || y >= level->height ||
+        static_cast<std::size_t>(x + y * level->width) >= tilePositions.size()) {
+        return;
+    }
+    GameObject* object = CreateTile(x, y, true);
+    if (object == nullptr) {
+        return;
+    }
+    const int index = x + y * level->width;
+    const Vector3 top = tilePositions[static_cast<std::size_t>(x)];
+    object->transform().SetPosition(top + Vector3{0.0f, tileH * static_cast<float>(tilesToFallFrom), 0.0f});
+    SetTile(object, x, y);
+    Tile* tile = TileComponentAtIndex(index);
+    Engine::Tween& fall = Engine::Runtime::Get().tweens().MoveTo(
+        object->transform(), tilePositions[static_cast<std::size_t>(index)],
+        GameplayConstants::TileFallingTime, Engine::Ease::EaseInQuad);
+    if (tile == nullptr) {
+        return;
+    }
+    fall.OnComplete([tile, index]() {
+        GameBoard* board = tile->board;
+        if (board != nullptr && board->GetIndexForTile(tile) == index) {
+            board->SetAnimationTriggerForTile(&tile->gameObject(), FallingTrigger);
+        }
+    });
+}
+
+int GameBoard::CalculateEmptyTilesToFallFrom(int x, int y) const {
+    int lastRow = -1;
+    ForEachOpenRow(*this, x, y, [&lastRow](int row) { lastRow = row; });
+    return lastRow >= 0 ? lastRow - y : 0;
+}
+
+int GameBoard::CalculateEmptyTilesToFill(int col) const {
+    int count = 0;
+    ForEachOpenRow(*this, col, 0, [&count](int) { ++count; });
+    return count;
+}
+
+std::vector<int> GameBoard::EnumerateRowsOfEmptyTilesBelowAndUntilSpecialBlock(int x, int y) const {
+    std::vector<int> rows;
+    ForEachOpenRow(*this, x, y, [&rows](int row) { rows.push_back(row); });
+    return rows;
+}
+
+Engine::Routine GameBoard::PlayTileFallingSoundAfter(float delay) {
+    co_await Engine::WaitSeconds(delay);
+    Core::SoundManager::Instance().Play("CandyFalling");
+}
+
+bool GameBoard::CollectCollectables() {
+    const std::vector<GameObject*> collectables = GetAllCollectablesAtTheBottom();
+    if (collectables.empty()) {
+        return false;
+    }
+    for (GameObject* collectable : collectables) {
+        Collect(collectable);
+    }
+    RefreshGoals();
+    return true;
+}
+
+std::vector<GameBoard::GameObject*> GameBoard::GetAllCollectablesAtTheBottom() {
+    std::vector<GameObject*> result;
+    const int width = Width();
+    for (int x = 0; x < width; ++x) {
+        const int row = BottomRowWithTile(*this, x);
+        if (row < 0) {
+            continue;
+        }
+        const int index = x + row * width;
+        if (!IsCollectedAtTheBottom(TileComponentAtIndex(index))) {
+            continue;
+        }
+        result.push_back(tiles[static_cast<std::size_t>(index)]);
+        PutTile(index, nullptr);
+    }
+    return result;
+}
+
+GameBoard::GameObject* GameBoard::GetBottomTileForRow(int x) const {
+    const int row = BottomRowWithTile(*this, x);
+    return row < 0 ? nullptr : tiles[static_cast<std::size_t>(x + row * Width())];
+}
+
+bool GameBoard::AutoCollectWhenReachingBottom(GameObject* tile) const {
+    return tile != nullptr && IsCollectedAtTheBottom(tile->GetComponent<Tile>());
+}
+
+void GameBoard::Collect(GameObject* tile) {
+    if (tile == nullptr) {
+        return;
+    }
+    Tile* component = tile->GetComponent<Tile>();
+    Collectable* collectable = component != nullptr ? component->AsCollectable() : nullptr;
+    if (collectable == nullptr) {
+        return;
+    }
+    gameState.AddCollectable(collectable->type);
+    UpdateScore(gameConfig.GetTileScore(*collectable));
+    if (fxPool != nullptr && fxPool->collectableExplosion != nullptr) {
+        if (GameObject* effect = fxPool->collectableExplosion->GetObject(0)) {
+            effect->transform().SetPosition(tile->transform().position());
+        }
+    }
+    Core::SoundManager::Instance().Play("Collectable");
+    collectable->Explode();
+    if (auto* pooled = tile->GetComponent<Core::PooledObject>();
+        pooled != nullptr && pooled->pool != nullptr) {
+        pooled->pool->ReturnObject(tile, 0);
+    }
+}
+
+} // namespace Lumora::Game::Common
