@@ -21,10 +21,13 @@ using Lumora::Testing::LevelFromPicture;
 
 class ScenarioTest : public ::testing::Test {
 protected:
-    void SetUp() override { Lumora::RegisterBuiltInResources(); }
+    void SetUp() override {
+        Lumora::RegisterBuiltInResources();
+        runner = std::make_unique<Lumora::App::ScenarioRunner>();
+    }
 
     Json Send(const Json& command) {
-        const std::string answer = runner.HandleLine(command.dump());
+        const std::string answer = runner->HandleLine(command.dump());
         return Json::parse(answer);
     }
 
@@ -56,7 +59,7 @@ protected:
         return names;
     }
 
-    Lumora::App::ScenarioRunner runner;
+    std::unique_ptr<Lumora::App::ScenarioRunner> runner;
 };
 
 const Json TwoByTwoExample = Json::parse(R"({
@@ -152,7 +155,7 @@ TEST_F(ScenarioTest, BadCommandsFailWithAMessageAndTheRunnerGoesOn) {
         {R"({"cmd":"set","key":"num_coins","value":3000000000})", "value"},
     };
     for (const auto& [line, message] : cases) {
-        const Json answer = Json::parse(runner.HandleLine(line));
+        const Json answer = Json::parse(runner->HandleLine(line));
         EXPECT_FALSE(answer["ok"].get<bool>()) << line;
         EXPECT_NE(answer["error"].get<std::string>().find(message), std::string::npos)
             << line << " -> " << answer["error"];

@@ -3,6 +3,7 @@
 
 #include "game/common/board_fixture.h"
 
+#include "core/object_pool.h"
 #include "core/pooled_object.h"
 #include "engine/resources.h"
 #include "game/common/special_block.h"
