@@ -23,10 +23,6 @@ using Engine::GameObject;
 
 constexpr std::int8_t NoCandy = -1;
 
-std::int8_t ColorCode(std::optional<CandyColor> color) {
-    return color ? static_cast<std::int8_t>(*color) : NoCandy;
-}
-
 std::optional<CandyColor> CandyColorOf(const Tile* tile) {
     if (tile == nullptr || !tile->IsCandy()) {
         return std::nullopt;
@@ -34,14 +30,16 @@ std::optional<CandyColor> CandyColorOf(const Tile* tile) {
     return tile->AsCandy()->color;
 }
 
-// The board's candy colours, one byte per cell, framed by a rim of "no candy" so that a walk along
-// a line stops at the edge without a bounds test. Built once per search; a swap is simulated by
-// exchanging two bytes, which is what replacing one tile object by the other means for colours.
+// The board's candy colours, one byte per cell, framed by two rows and columns of "no candy" so that
+// every neighbour up to two cells away can be read without a bounds test. Built once per search from
+// the component mirror; a swap is then judged from the bytes around its two cells alone.
 class ColorGrid {
 public:
+    static constexpr int Rim = 2;
+
     explicit ColorGrid(const GameBoard& board)
-        : width_(board.Width()), height_(board.Height()), stride_(width_ + 2) {
-        const auto size = static_cast<std::size_t>(stride_) * static_cast<std::size_t>(height_ + 2);
+        : width_(board.Width()), height_(board.Height()), stride_(width_ + 2 * Rim) {
+        const auto size = static_cast<std::size_t>(stride_) * static_cast<std::size_t>(height_ + 2 * Rim);
         if (size <= inline_.size()) {
             cells_ = inline_.data();
         } else {
@@ -52,51 +50,64 @@ public:
         std::fill(cells_, cells_ + size, NoCandy);
         for (int y = 0; y < height_; ++y) {
             for (int x = 0; x < width_; ++x) {
-                cells_[At(x, y)] = ColorCode(board.CandyColorAt(x, y));
+                const Tile* tile = board.TileComponentAtIndex(x + y * width_);
+                if (tile != nullptr && tile->IsCandy()) {
+                    cells_[At(x, y)] = static_cast<std::int8_t>(tile->AsCandy()->color);
+                }
             }
         }
     }
     ColorGrid(const ColorGrid&) = delete;
     ColorGrid& operator=(const ColorGrid&) = delete;
 
-    int At(int x, int y) const { return (y + 1) * stride_ + x + 1; }
+    int At(int x, int y) const { return (y + Rim) * stride_ + x + Rim; }
     int Stride() const { return stride_; }
 
-    // Whether the two cells, once their contents are exchanged, put either one on a line of three.
-    bool SwapMakesLine(int p, int q) {
-        std::swap(cells_[p], cells_[q]);
-        const bool line = LineThrough(p) || LineThrough(q);
-        std::swap(cells_[p], cells_[q]);
-        return line;
+    // Whether exchanging the contents of `cell` and its neighbour `cell + step` (step 1: the right one,
+    // the stride: the one below) puts either cell on a line of three.
+    bool SwapMakesLine(int cell, int step) const {
+        const int other = cell + step;
+        const std::int8_t moved = cells_[cell];
+        const std::int8_t arriving = cells_[other];
+        if (moved == arriving) {
+            // Nothing changes: only a line that already stands counts.
+            return LineThrough(cell) || LineThrough(other);
+        }
+        // Each cell now holds the other's colour, which differs from the one beside it on the swap's
+        // axis: along that axis its line can only extend away from the partner; across it, the cells
+        // are untouched by the swap.
+        const int across = step == 1 ? stride_ : 1;
+        return LineAfterSwap(cell, -step, across, arriving) || LineAfterSwap(other, step, across, moved);
     }
 
 private:
+    bool LineAfterSwap(int cell, int away, int across, std::int8_t color) const {
+        if (color == NoCandy) {
+            return false;
+        }
+        return (cells_[cell + away] == color && cells_[cell + 2 * away] == color) ||
+               ThreeAlong(cell, across, color);
+    }
+
     bool LineThrough(int cell) const {
         const std::int8_t color = cells_[cell];
         return color != NoCandy && (ThreeAlong(cell, 1, color) || ThreeAlong(cell, stride_, color));
     }
 
-    // The rim holds NoCandy, which never equals a colour, so both walks end on the board.
+    // One of the three windows of three cells along the axis that hold `cell`, all of `color`. The rim
+    // holds NoCandy, which never equals a colour.
     bool ThreeAlong(int cell, int step, std::int8_t color) const {
-        int count = 1;
-        for (int i = cell - step; cells_[i] == color; i -= step) {
-            if (++count >= 3) {
-                return true;
-            }
+        if (cells_[cell - step] == color) {
+            return cells_[cell - 2 * step] == color || cells_[cell + step] == color;
         }
-        for (int i = cell + step; cells_[i] == color; i += step) {
-            if (++count >= 3) {
-                return true;
-            }
-        }
-        return false;
+        return cells_[cell + step] == color && cells_[cell + 2 * step] == color;
     }
 
     int width_;
     int height_;
     int stride_;
     std::int8_t* cells_ = nullptr;
-    std::array<std::int8_t, (MaxLevelSide + 2) * (MaxLevelSide + 2)> inline_;
+    std::array<std::int8_t, (MaxLevelSide + 2 * Rim) * (MaxLevelSide + 2 * Rim)> inline_;
     std::vector<std::int8_t> overflow_;
 };
 
@@ -305,7 +316,7 @@ void GameBoard::GetCurrentPossibleSwaps(std::vector<Swap>& out) const {
     const auto tileAt = [this, known](int index) {
         return static_cast<std::size_t>(index) < known ? tiles[static_cast<std::size_t>(index)] : nullptr;
     };
-    ColorGrid grid(*this);
+    const ColorGrid grid(*this);
     const int below = grid.Stride();
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
@@ -317,13 +328,13 @@ void GameBoard::GetCurrentPossibleSwaps(std::vector<Swap>& out) const {
             const int cell = grid.At(x, y);
             if (x < width - 1) {
                 GameObject* right = tileAt(index + 1);
-                if (right != nullptr && grid.SwapMakesLine(cell, cell + 1)) {
+                if (right != nullptr && grid.SwapMakesLine(cell, 1)) {
                     out.push_back(Swap{tile, right});
                 }
             }
             if (y < height - 1) {
                 GameObject* down = tileAt(index + width);
-                if (down != nullptr && grid.SwapMakesLine(cell, cell + below)) {
+                if (down != nullptr && grid.SwapMakesLine(cell, below)) {
                     out.push_back(Swap{tile, down});
                 }
             }
