@@ -58,11 +58,7 @@ Engine::GameObject* LayeredObjectPool::GetObject(int layer) {
     } else {
         pooled = CreatePooledCopy(layer);
     }
-    if (pooled == nullptr) {
-        return nullptr;
-    }
-    pooled->gameObject().SetActive(true);
-    return &pooled->gameObject();
+    return pooled != nullptr ? Lend(*pooled) : nullptr;
 }
 
 void LayeredObjectPool::ReturnObject(GameObject* object, int /*layer*/) {

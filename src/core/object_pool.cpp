@@ -52,11 +52,7 @@ Engine::GameObject* ObjectPool::GetObject(int /*layer*/) {
     } else {
         pooled = CreatePooledCopy();
     }
-    if (pooled == nullptr) {
-        return nullptr;
-    }
-    pooled->gameObject().SetActive(true);
-    return &pooled->gameObject();
+    return pooled != nullptr ? Lend(*pooled) : nullptr;
 }
 
 void ObjectPool::ReturnObject(GameObject* object, int /*layer*/) {
@@ -102,6 +98,23 @@ void ObjectPool::ReturnPreloadedObjects() {
 void ObjectPool::Push(Stack& stack, PooledObject& pooled) {
     pooled.storedInPool_ = true;
     stack.push_back(&pooled);
+}
+
+Engine::GameObject* ObjectPool::Lend(PooledObject& pooled) {
+    for (PoolLendListener* listener : pooled.lendListeners_) {
+        listener->OnLentFromPool();
+    }
+    pooled.gameObject().SetActive(true);
+    return &pooled.gameObject();
+}
+
+void ObjectPool::FindLendListeners(PooledObject& pooled) {
+    const GameObject& copy = pooled.gameObject();
+    for (std::size_t i = 0; i < copy.componentCount(); ++i) {
+        if (auto* listener = dynamic_cast<PoolLendListener*>(&copy.GetComponentAt(i))) {
+            pooled.lendListeners_.push_back(listener);
+        }
+    }
 }
 
 PooledObject& ObjectPool::Pop(Stack& stack) {

@@ -62,6 +62,9 @@ protected:
 
     static void Push(Stack& stack, PooledObject& pooled);
     static PooledObject& Pop(Stack& stack);
+    // Hands the copy out: fresh for its new use, then active.
+    static GameObject* Lend(PooledObject& pooled);
+    static void FindLendListeners(PooledObject& pooled);
     static void StartLoadingWhileInactive(GameObject& object);
     void ReleasePictureWhenPossible(GameObject& object);
     // The pooled component of a copy that this pool made, else null with the error logged.
@@ -91,6 +94,7 @@ template <typename T> T& ObjectPool::MakeCopy(const Engine::ObjectTemplate& sour
     }
     T& pooled = copy.AddComponent<T>();
     pooled.pool = this;
+    FindLendListeners(pooled);
     copy.SetActive(false);
     ++createdCopies_;
     return pooled;

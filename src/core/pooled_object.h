@@ -2,9 +2,25 @@
 
 #include "engine/component.h"
 
+#include <vector>
+
 namespace Lumora::Core {
 
 class ObjectPool;
+
+// A component of a pooled copy that starts every loan afresh: the pool calls it each time it lends the
+// copy, before activating it, so that nothing of the copy's previous use (its cell, its layers) leaks
+// into the next one.
+class PoolLendListener {
+public:
+    virtual ~PoolLendListener() = default;
+    virtual void OnLentFromPool() = 0;
+
+protected:
+    PoolLendListener() = default;
+    PoolLendListener(const PoolLendListener&) = default;
+    PoolLendListener& operator=(const PoolLendListener&) = default;
+};
 
 // Put on every copy a pool makes, so that whoever holds the copy can give it back to the right pool.
 class PooledObject : public Engine::Component {
@@ -18,6 +34,8 @@ public:
 private:
     friend class ObjectPool;
     bool storedInPool_ = false;
+    // Found once, when the copy is made.
+    std::vector<PoolLendListener*> lendListeners_;
 };
 
 } // namespace Lumora::Core

@@ -149,6 +149,35 @@ TEST_F(PoolTest, APoolWithoutTemplateLogsAndLendsNothing) {
     EXPECT_TRUE(log.Contains("Object pool 'Empty' has no template to copy"));
 }
 
+// Sees each loan, and whether the copy was still inactive when it heard of it.
+class LoanRecorder : public Engine::Component, public PoolLendListener {
+public:
+    int loans = 0;
+    bool activeWhenLent = false;
+
+    void OnLentFromPool() override {
+        ++loans;
+        activeWhenLent = activeWhenLent || gameObject().activeSelf();
+    }
+};
+
+TEST_F(PoolTest, EveryLoanIsAnnouncedToTheCopyBeforeItBecomesActive) {
+    ObjectPool& pool = MakePool<ObjectPool>([](ObjectPool& p) {
+        p.objectTemplate =
+            Engine::ObjectTemplate{"Copy", [](GameObject& o) { o.AddComponent<LoanRecorder>(); }};
+        p.initialSize = 1;
+    });
+    pool.Initialize();
+
+    GameObject* copy = pool.GetObject();
+    pool.ReturnObject(copy);
+    ASSERT_EQ(pool.GetObject(), copy);
+
+    const auto* recorder = copy->GetComponent<LoanRecorder>();
+    EXPECT_EQ(recorder->loans, 2);
+    EXPECT_FALSE(recorder->activeWhenLent);
+}
+
 TEST_F(PoolTest, ASynchronousTemplateIsNeverPreloaded) {
     ObjectPool& pool = MakePool<ObjectPool>([](ObjectPool& p) {
         p.objectTemplate = CountingTemplate("Copy");

@@ -57,6 +57,11 @@ void StripedCandy::ShowExplosionFx(FxPool& pool) {
     Core::SoundManager::Instance().Play("LineVerticalHorizontal");
 }
 
+void StripedCandy::OnLentFromPool() {
+    Candy::OnLentFromPool();
+    cachedTiles.clear();
+}
+
 void StripedCandy::PreloadExplosionFx(FxPool& pool) {
     Candy::PreloadExplosionFx(pool);
     if (Core::ObjectPool* lines = pool.GetStripedCandyExplosionPool(direction)) {

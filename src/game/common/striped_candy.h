@@ -20,6 +20,7 @@ public:
     std::vector<GameObject*> GetTilesInMatch() override;
     void ShowExplosionFx(FxPool& pool) override;
     void PreloadExplosionFx(FxPool& pool) override;
+    void OnLentFromPool() override;
 
 private:
     void CollectStripe(std::vector<GameObject*>& out, bool record);

@@ -56,6 +56,20 @@ void Tile::Unhighlight() {
     RunAfterLoading([](GameObject& object) { MoveFirstSpriteToLayer(object, LayerSortingNames::DEFAULT); });
 }
 
+void Tile::OnLentFromPool() {
+    // The first loan finds the fields as the template set them.
+    if (!templateKept_) {
+        templateLayer_ = _currentLayer;
+        templateIsLayered_ = IsLayered;
+        templateKept_ = true;
+    }
+    board = nullptr;
+    x = 0;
+    y = 0;
+    _currentLayer = templateLayer_;
+    IsLayered = templateIsLayered_;
+}
+
 void Tile::UpdateLayer() {
     _currentLayer = IsLayered ? std::max(0, _currentLayer - 1) : 0;
 }

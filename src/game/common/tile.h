@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/pooled_object.h"
 #include "engine/component.h"
 #include "engine/game_object.h"
 #include "game/common/ihighlightable.h"
@@ -81,8 +82,10 @@ constexpr std::string_view TileKindName(TileKind kind) {
 // from pools and go back to them.
 //
 // Templates add the tile component after the object's sprite and asset slot: the tile finds them
-// once, when it wakes.
-class Tile : public Engine::Component, public IHighlightable {
+// once, when it wakes. Each time its pool lends it, a tile forgets its previous cell and goes back to
+// the layers its template gave it, so that no earlier use shows through (the board then sets what the
+// new cell needs).
+class Tile : public Engine::Component, public IHighlightable, public Core::PoolLendListener {
 public:
     using GameObject = Engine::GameObject;
 
@@ -134,6 +137,8 @@ public:
     template <typename T> T* GetChildComponent() const;
     template <typename T> T* GetTileComponent() const { return gameObject().GetComponent<T>(); }
 
+    void OnLentFromPool() override;
+
     // ---- kind queries, free of casts ----
     TileKind Kind() const { return kind_; }
     // Plain, striped and wrapped candies; colour bombs are not candies.
@@ -179,6 +184,9 @@ private:
     void ResetLook();
 
     Engine::Sprite* ownSprite_ = nullptr;
+    std::int32_t templateLayer_ = 0;
+    bool templateIsLayered_ = false;
+    bool templateKept_ = false;
     TileKind kind_;
 };
 

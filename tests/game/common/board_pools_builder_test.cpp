@@ -125,6 +125,40 @@ TEST_F(BoardPoolsBuilderTest, BlockTemplatesShowTheirLayerAndOnlyCratesAndSandBr
     EXPECT_LE(sand->Layer(), 1);
 }
 
+TEST_F(BoardPoolsBuilderTest, ALentTileForgetsItsPreviousCellAndLayers) {
+    BoardPools pools = Build();
+    LayeredObjectPool& crates = *pools.tilePool->woodenCratePool;
+    GameObject* object = crates.GetObject(3);
+    auto* crate = object->GetComponent<Tile>();
+    crate->x = 4;
+    crate->y = 7;
+    crate->IsLayered = true;
+    crate->SetLayer(1);
+    crates.ReturnObject(object, 0);
+
+    ASSERT_EQ(crates.GetObject(3), object);
+
+    EXPECT_EQ(crate->x, 0);
+    EXPECT_EQ(crate->y, 0);
+    EXPECT_EQ(crate->board, nullptr);
+    EXPECT_EQ(crate->Layer(), 3);
+    EXPECT_FALSE(crate->IsLayered);
+}
+
+TEST_F(BoardPoolsBuilderTest, ALentStripedCandyHasNoBlastRecordedYet) {
+    BoardPools pools = Build();
+    ObjectPool& stripes = *pools.tilePool->redHorizontalStripedCandyPool;
+    GameObject* object = stripes.GetObject();
+    auto* striped = object->GetComponent<StripedCandy>();
+    striped->Explode();
+    ASSERT_FALSE(striped->cachedTiles.empty());
+    stripes.ReturnObject(object);
+
+    ASSERT_EQ(stripes.GetObject(), object);
+
+    EXPECT_TRUE(striped->cachedTiles.empty());
+}
+
 TEST_F(BoardPoolsBuilderTest, CollectablesCannotBeBlownUp) {
     BoardPools pools = Build();
     TilePool& tiles = *pools.tilePool;
