@@ -152,8 +152,8 @@ void BuildBlock(GameObject& object, SpecialBlockType type, int layer) {
 ObjectTemplate EffectTemplate(std::string name, std::string picture, float time) {
     return ObjectTemplate{std::move(name),
                           [picture = std::move(picture), time](GameObject& object) {
+                              // Drawn over the tiles; the picture's own frames make the animation.
                               AddPicture(object, picture, 10);
-                              object.AddComponent<Engine::Animator>();
                               object.AddComponent<Core::AutoKillPooled>().time = time;
                           },
                           false};
