@@ -100,6 +100,18 @@ void GameBoard::StartGravity(float delay, bool canExpandSand) {
 
 Engine::Routine GameBoard::ApplyGravityAsync(float delay, bool canExpandSand) {
     const GravityPassScope pass(activeGravityPasses_);
+    const Level* levelOfThePass = level.get();
+    // A level loaded meanwhile has a board at rest of its own: the pass ends without touching it, and
+    // gives the lock back unless a pass of the new board holds it too.
+    const auto levelReplaced = [this, levelOfThePass] {
+        if (level.get() == levelOfThePass) {
+            return false;
+        }
+        if (activeGravityPasses_ == 1) {
+            inputLocked = false;
+        }
+        return true;
+    };
     ClearSuggestedMatch();
     StopHighlightBestMatchRoutine();
     StopRegenerateLevelRoutine();
@@ -107,11 +119,17 @@ Engine::Routine GameBoard::ApplyGravityAsync(float delay, bool canExpandSand) {
     // No delay means none: the tiles start falling in the frame the pass was started.
     if (delay > 0.0f) {
         co_await Engine::WaitSeconds(delay);
+        if (levelReplaced()) {
+            co_return;
+        }
     }
 
     ApplyGravityInternal();
     PreloadParticleEffectsFor(GetCurrentPossibleSwaps());
     co_await Engine::WaitSeconds(GameplayConstants::PostGravityDelay);
+    if (levelReplaced()) {
+        co_return;
+    }
 
     if (currentlyAwarding) {
         // Pot flowers are collected here too when no collectable was (CollectPotFlowers).
@@ -172,10 +190,11 @@ void GameBoard::HaveTilesFallToEmptySpot() {
                 .MoveTo(object->transform(), tilePositions[static_cast<std::size_t>(to)],
                         GameplayConstants::TileFallingTime, Engine::Ease::EaseInQuad)
                 .OnComplete([tile, from, fall]() {
-                    // A tile that has left its cell meanwhile (exploded, or moved again) is not
-                    // this fall's to update.
+                    // Only while the tile still counts the cell it left as its own: not once it has
+                    // been lent again by its pool (to another cell, or back into that very cell).
                     GameBoard* board = tile->board;
-                    if (board == nullptr || board->GetIndexForTile(tile) != from) {
+                    if (board == nullptr || board->GetIndexForTile(tile) != from ||
+                        board->TileComponentAtIndex(from) == tile) {
                         return;
                     }
                     tile->y += fall;
