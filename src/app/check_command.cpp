@@ -1,4 +1,5 @@
 #include "app/check_command.h"
+#include "app/starting_moves_check.h"
 
 #include "engine/file_read.h"
 #include "game/common/document_error.h"
@@ -38,6 +39,9 @@ bool CheckFile(const std::string& file, DocumentKind kind, std::ostream& out) {
         out << file << ": ok\n";
         for (const auto& warning : FindLevelWarnings(level)) {
             out << file << ": warning: " << warning << '\n';
+        }
+        if (const auto noMove = FindStartingBoardWithoutMove(text)) {
+            out << file << ": warning: " << *noMove << '\n';
         }
         return true;
     } catch (const DocumentError& error) {

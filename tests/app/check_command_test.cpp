@@ -77,7 +77,8 @@ TEST_F(CheckCommandTest, ExampleLevelIsOk) {
     const auto file = Fixture("example_2x2.json");
     const auto outcome = Run({"check", file});
     EXPECT_EQ(outcome.exitCode, 0);
-    EXPECT_EQ(outcome.out, file + ": ok\n");
+    // Its only colour bomb stands on water, so the board offers no move: loads, but is warned about.
+    EXPECT_EQ(outcome.out, Lines(file, {"ok", "warning: the starting board has no usable move in 8 of 8 seeded fills"}));
 }
 
 TEST_F(CheckCommandTest, ShippedDocumentsAreOk) {
@@ -131,7 +132,8 @@ TEST_F(CheckCommandTest, WarningsAloneDoNotFail) {
                "random candies from lining up",
                "warning: goals[0] (Destroy all Element, Water ) can never be met: nothing removes water",
                "warning: goals[1] (Collect 5 Purple) can never be met: Purple is not in availableColors "
-               "and the level holds only 1 fixed Purple candy"}));
+               "and the level holds only 1 fixed Purple candy",
+               "warning: the starting board has no usable move in 8 of 8 seeded fills"}));
 }
 
 TEST_F(CheckCommandTest, ConfigurationsAreReadAsConfigurations) {
@@ -152,8 +154,9 @@ TEST_F(CheckCommandTest, OneFailedDocumentAmongGoodOnesFailsTheRun) {
     const auto bad = Fixture("faulty_shape.json");
     const auto outcome = Run({"check", good, bad, good});
     EXPECT_EQ(outcome.exitCode, 1);
-    EXPECT_THAT(outcome.out, testing::StartsWith(good + ": ok\n" + bad + ": Level has 2 tiles"));
-    EXPECT_THAT(outcome.out, testing::EndsWith(good + ": ok\n"));
+    const std::string goodOut = Lines(good, {"ok", "warning: the starting board has no usable move in 8 of 8 seeded fills"});
+    EXPECT_THAT(outcome.out, testing::StartsWith(goodOut + bad + ": Level has 2 tiles"));
+    EXPECT_THAT(outcome.out, testing::EndsWith(goodOut));
 }
 
 TEST_F(CheckCommandTest, UnreadableAndOversizedFilesAreReported) {
@@ -197,6 +200,17 @@ TEST_F(CheckCommandTest, HelpNamesTheCommands) {
     const auto checkHelp = Run({"check", "--help"});
     EXPECT_EQ(checkHelp.exitCode, 0);
     EXPECT_THAT(checkHelp.out, testing::HasSubstr("--config"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CheckCommandTest, AStartingBoardWithoutAUsableMoveIsWarnedAbout) {
+    const auto file = Fixture("no_usable_move.json");
+    const auto outcome = Run({"check", file});
+    EXPECT_EQ(outcome.exitCode, 0);
+    EXPECT_EQ(outcome.out, Lines(file, {"ok", "warning: the starting board has no usable move in 8 of 8 seeded fills"}));
 }
 
 } // namespace
