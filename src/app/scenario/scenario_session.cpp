@@ -18,6 +18,8 @@
 #include "game/common/document_error.h"
 #include "game/common/collectable.h"
 #include "game/common/enum_names.h"
+#include "game/common/exit_game_popup_base.h"
+#include "game/common/game_scene_invoker.h"
 #include "game/common/game_board.h"
 #include "game/common/game_configuration_reader.h"
 #include "game/common/level_reader.h"
@@ -260,6 +262,8 @@ Json ScenarioSession::Load(const Json& command) {
     Unload();
     events_ = Json::array();
     Common::GameBoard::ResetStatics();
+    Common::GameSceneInvoker::ResetStatics();
+    Common::ExitGamePopupBase::PlayerActed = false;
     Common::PuzzleMatchManager::ResetStatics();
     Assets::LoadAssetSlot::ResetStatics();
     Core::SoundManager::ResetForTests();
