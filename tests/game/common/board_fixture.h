@@ -30,6 +30,8 @@
 #include "engine/input.h"
 #include "game/common/board_services.h"
 #include "game/common/candy.h"
+#include "game/common/exit_game_popup_base.h"
+#include "game/common/game_scene_invoker.h"
 #include "game/common/game_board.h"
 #include "game/common/game_state.h"
 #include "game/common/goals.h"
@@ -200,6 +202,8 @@ class BoardFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         Common::GameBoard::ResetStatics();
+        Common::GameSceneInvoker::ResetStatics();
+        Common::ExitGamePopupBase::PlayerActed = false;
         Common::PuzzleMatchManager::ResetStatics();
         Assets::LoadAssetSlot::ResetStatics();
         Core::SoundManager::ResetForTests();
