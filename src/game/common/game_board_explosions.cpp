@@ -228,9 +228,12 @@ void GameBoard::SolveTileExplosion(GameObject* tile, bool didAnySpecialCandyExpl
     }
     ExplosionListLease list;
     WalkBlast(*this, tile, list->objects, list.get(), list->frames);
+    if (list->objects.empty()) {
+        return;
+    }
 
     Tile* current = nullptr;
-    // Captures one reference, so the function keeps it inline and allocates nothing.
+    // Handed over by reference: the function keeps no copy and allocates nothing.
     const auto hitCell = [&, this] {
         BoardHits::HitElementOfCell(*this, current);
         BoardHits::HitSpecialBlocksAfterExplosion(*this, current, didAnySpecialCandyExplode);
@@ -276,6 +279,9 @@ void GameBoard::SolveTilesExplosionViaPowerUp(const std::vector<GameObject*>& ti
             continue;
         }
         WalkBlast(*this, tile, list->objects, list.get(), list->frames);
+    }
+    if (list->objects.empty()) {
+        return;
     }
 
     // The element of the cell is not hit on this path, nor any neighbouring block.
