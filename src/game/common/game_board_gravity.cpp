@@ -67,6 +67,11 @@ template <typename Open> void ForEachOpenRow(const GameBoard& board, int x, int 
     }
 }
 
+// Handles of routines that have ended are dropped; the others keep running.
+void DropFinished(std::vector<Engine::RoutineHandle>& routines) {
+    std::erase_if(routines, [](const Engine::RoutineHandle& handle) { return !handle.IsRunning(); });
+}
+
 // The lowest row of column x holding a tile, or -1.
 int BottomRowWithTile(const GameBoard& board, int x) {
     const int width = board.Width();
@@ -94,7 +99,7 @@ void GameBoard::ApplyGravity(bool canExpandSand) {
 }
 
 void GameBoard::StartGravity(float delay, bool canExpandSand) {
-    std::erase_if(gravityRoutines_, [](const Engine::RoutineHandle& handle) { return !handle.IsRunning(); });
+    DropFinished(gravityRoutines_);
     gravityRoutines_.push_back(Engine::Runtime::Get().Start(ApplyGravityAsync(delay, canExpandSand)));
 }
 
@@ -203,6 +208,7 @@ void GameBoard::HaveTilesFallToEmptySpot() {
         }
     }
     if (anyTileFell) {
+        DropFinished(gravityRoutines_);
         gravityRoutines_.push_back(
             Engine::Runtime::Get().Start(PlayTileFallingSoundAfter(GameplayConstants::TileFallingTime)));
     }

@@ -34,8 +34,9 @@ bool GameBoard::HandleMatches(HandleStrategy strategy) {
     std::vector<Candy*> blasts;
     blasts.reserve(specialCandies.size());
     for (GameObject* special : specialCandies) {
-        if (Tile* component = special->GetComponent<Tile>()) {
-            blasts.push_back(component->AsCandy());
+        Tile* component = special->GetComponent<Tile>();
+        if (Candy* candy = component != nullptr ? component->AsCandy() : nullptr) {
+            blasts.push_back(candy);
         }
     }
 

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -183,6 +184,21 @@ INSTANTIATE_TEST_SUITE_P(Stripes, StripeOverSwappedTile,
                                                               false},
                                            StripeOverSwapCase{"HorizontalStripeMissesIt", "Gh", true}),
                          [](const auto& info) { return info.param.name; });
+
+TEST_F(MatchHandlingTest, ACascadeDoesNotLookForTheSwappedTilesOfTheMoveBefore) {
+    // The same board as a cascade: the tile of the latest swap is still there, but a cascade's special
+    // candy is never held back for it (its object may even be a new tile its pool has lent again).
+    LoadPicture({"Y R R R R", "B G B O P", "P B Gv G G"});
+    Swapped(2, 0, 2, 1);
+
+    ASSERT_TRUE(board->HandleMatches(HandleStrategy::IsCascadeMatch));
+
+    // The striped candy stands in the top row, or stood where the green stripe caught it and fired.
+    const std::vector<std::string> sounds = SoundsPlayed();
+    const auto stripes = std::count(sounds.begin(), sounds.end(), "LineVerticalHorizontal");
+    EXPECT_TRUE(CountOnBoard(TileKind::StripedCandy) == 1 || stripes == 2)
+        << CountOnBoard(TileKind::StripedCandy) << " striped candies, " << stripes << " stripes fired";
+}
 
 TEST_F(MatchHandlingTest, SixCascadesAfterAMoveEarnGoodSuperAndYummy) {
     // Unbreakable blocks cap every column, so nothing is spawned: each pass's falls line up the
