@@ -140,11 +140,10 @@ bool IsOnBoard(const GameBoard& board, const Tile& tile) {
     return tile.gameObject().activeSelf() && BoardHits::IsInItsCell(board, tile);
 }
 
-// The tile to take off for a listed entry now. Entries only leave the board during their own
-// explosion, except special blocks, which a hit of an earlier entry (as its neighbour) takes off or
-// replaces with the object showing one layer less. A replaced block is then hit through its
-// replacement, so that the blast costs it a layer whatever the order of the hits; one already taken
-// off is not hit again.
+// The tile to take off for a listed entry now. Entries leave the board only when their own turn comes,
+// except special blocks, which the hit of an earlier entry (as its neighbour) takes off or replaces
+// with the object showing one layer less. A replaced block is then hit through its replacement, so that
+// the blast costs it a layer whatever the order of the hits; one already taken off is not hit again.
 Tile* StillListed(const GameBoard& board, const ExplosionList& list, std::size_t i) {
     Tile* tile = list.tiles[i];
     // The cell as listed, not the one the tile records now: a block object given back to its pool may
@@ -197,7 +196,8 @@ int RemoveTile(GameBoard& board, GameObject* object, Tile* tile,
     return score;
 }
 
-// Takes off every listed tile in order, each with `afterDestroying(tile)`; answers the summed tile scores.
+// Takes off every listed tile in order, each with `afterDestroying`, which finds the tile being taken off
+// in `current`; answers the summed tile scores.
 int RemoveListed(GameBoard& board, const ExplosionList& list, Tile*& current,
                  const std::function<void()>& afterDestroying) {
     int score = 0;
