@@ -237,7 +237,9 @@ public:
     void StopRegenerateLevelRoutine();
     void RestartHighlightBestMatchRoutine();
     void RestartRegenerateLevelRoutine();
-    void SetAnimationTriggerForTile(GameObject* tile, const std::string& trigger);
+    // `trigger` must outlive the tile's picture load: pass a string literal. Holding only a pointer keeps
+    // the deferred call free of allocation.
+    void SetAnimationTriggerForTile(GameObject* tile, const char* trigger);
 
     // ---- input and swapping ----
     void HandleInput();

@@ -22,7 +22,7 @@ namespace Lumora::Game::Common {
 
 namespace {
 
-const std::string FallingTrigger = "Falling";
+constexpr const char* FallingTrigger = "Falling";
 
 // Counts a gravity pass for as long as its routine lives, however it ends (run to the end, or stopped
 // with its handle).

@@ -14,7 +14,7 @@
 
 namespace Lumora::Game::Common {
 
-void GameBoard::SetAnimationTriggerForTile(GameObject* tile, const std::string& trigger) {
+void GameBoard::SetAnimationTriggerForTile(GameObject* tile, const char* trigger) {
     if (tile == nullptr) {
         return;
     }

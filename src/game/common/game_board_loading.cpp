@@ -81,9 +81,13 @@ void GameBoard::ResetLevelData() {
 void GameBoard::ResetBoardStateForCurrentLevel() {
     StopHighlightBestMatchRoutine();
     StopRegenerateLevelRoutine();
-    // A regeneration of the previous board must not touch the new one.
+    // Nothing still resolving the previous board may touch the new one.
     regenerationRoutine_.Stop();
     pendingRegenerations_ = 0;
+    gravityRoutines_.clear();
+    delayedExplosionRoutines_.clear();
+    // The stopped passes held the input lock; the new level starts unlocked.
+    inputLocked = false;
     ClearSuggestedMatch();
 
     const auto cells = static_cast<std::size_t>(level->width * level->height);
