@@ -6,6 +6,7 @@
 #include "engine/runtime.h"
 #include "game/common/game_board.h"
 #include "game/scenes/board_play_driver.h"
+#include "game/scenes/pointer_drag.h"
 
 #include <cmath>
 
@@ -71,19 +72,8 @@ Json ScenarioSession::Drag(const Json& command) {
     ReadCell(command.value("to", Json()), "to", toX, toY);
     const int acceptedBefore = objects_.board->AcceptedMoveCount();
 
-    const Engine::Vector2 start = CellToScreen(fromX, fromY);
-    const Engine::Vector2 end = CellToScreen(toX, toY);
-    Engine::Input::Press(start);
-    RunFrame();
     const float cells = std::hypot(static_cast<float>(toX - fromX), static_cast<float>(toY - fromY));
-    const int steps = static_cast<int>(std::ceil(cells / 0.2f - 1e-4f));
-    for (int step = 1; step <= steps; ++step) {
-        const float t = static_cast<float>(step) / static_cast<float>(steps);
-        Engine::Input::Move(Engine::Vector2::Lerp(start, end, t));
-        RunFrame();
-    }
-    Engine::Input::Release(end);
-    RunFrame();
+    Game::Scenes::FeedDrag(CellToScreen(fromX, fromY), CellToScreen(toX, toY), cells, [this] { RunFrame(); });
     return {{"accepted", objects_.board->AcceptedMoveCount() > acceptedBefore}};
 }
 
@@ -91,11 +81,7 @@ Json ScenarioSession::Tap(const Json& command) {
     int x = 0;
     int y = 0;
     ReadCell(command.value("cell", Json()), "cell", x, y);
-    const Engine::Vector2 point = CellToScreen(x, y);
-    Engine::Input::Press(point);
-    RunFrame();
-    Engine::Input::Release(point);
-    RunFrame();
+    Game::Scenes::FeedTap(CellToScreen(x, y), [this] { RunFrame(); });
     return Json::object();
 }
 

@@ -27,6 +27,7 @@
 #include "game/common/special_block.h"
 #include "game/common/striped_candy.h"
 #include "game/common/tile.h"
+#include "game/scenes/game_statics.h"
 
 #include <cmath>
 #include <filesystem>
@@ -261,13 +262,7 @@ Json ScenarioSession::Load(const Json& command) {
 
     Unload();
     events_ = Json::array();
-    Common::GameBoard::ResetStatics();
-    Common::GameSceneInvoker::ResetStatics();
-    Common::ExitGamePopupBase::PlayerActed = false;
-    Common::PuzzleMatchManager::ResetStatics();
-    Assets::LoadAssetSlot::ResetStatics();
-    Core::SoundManager::ResetForTests();
-    Engine::Input::Reset();
+    Game::Scenes::ResetGameStatics();
     Engine::Random::SeedGame(seed);
     Engine::Screen::SetSize(screenWidth, screenHeight);
 

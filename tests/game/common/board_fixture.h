@@ -38,6 +38,8 @@
 #include "game/common/puzzle_match_manager.h"
 #include "game/common/tile.h"
 #include "game/scenes/board_play_driver.h"
+#include "game/scenes/game_statics.h"
+#include "game/scenes/pointer_drag.h"
 #include "game/scenes/board_scene_setup.h"
 #include "engine/camera.h"
 
@@ -201,13 +203,7 @@ inline Json LevelFromPicture(const std::vector<std::string>& rows, Json override
 class BoardFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        Common::GameBoard::ResetStatics();
-        Common::GameSceneInvoker::ResetStatics();
-        Common::ExitGamePopupBase::PlayerActed = false;
-        Common::PuzzleMatchManager::ResetStatics();
-        Assets::LoadAssetSlot::ResetStatics();
-        Core::SoundManager::ResetForTests();
-        Engine::Input::Reset();
+        Game::Scenes::ResetGameStatics();
         Engine::UseSettings(std::make_shared<Engine::MemoryKeyValueStore>());
         Engine::Settings().SetInt("sound_enabled", 1);
         Engine::Random::SeedGame(1);
@@ -265,18 +261,8 @@ protected:
 
     // Pointer pressed on one cell, moved in steps of a fifth of a cell to the other, released.
     void Drag(int fromX, int fromY, int toX, int toY) {
-        const Engine::Vector2 start = CellOnScreen(fromX, fromY);
-        const Engine::Vector2 end = CellOnScreen(toX, toY);
-        Engine::Input::Press(start);
-        runtime->RunFrame();
         const float cells = std::hypot(static_cast<float>(toX - fromX), static_cast<float>(toY - fromY));
-        const int steps = std::max(1, static_cast<int>(std::ceil(cells / 0.2f - 1e-4f)));
-        for (int step = 1; step <= steps; ++step) {
-            Engine::Input::Move(Engine::Vector2::Lerp(start, end, static_cast<float>(step) / static_cast<float>(steps)));
-            runtime->RunFrame();
-        }
-        Engine::Input::Release(end);
-        runtime->RunFrame();
+        Game::Scenes::FeedDrag(CellOnScreen(fromX, fromY), CellOnScreen(toX, toY), cells, [this] { runtime->RunFrame(); });
     }
 
     bool IsStill() const {

@@ -1,0 +1,23 @@
+#include "game/scenes/game_statics.h"
+
+#include "assets/load_asset_slot.h"
+#include "core/sound_manager.h"
+#include "engine/input.h"
+#include "game/common/exit_game_popup_base.h"
+#include "game/common/game_board.h"
+#include "game/common/game_scene_invoker.h"
+#include "game/common/puzzle_match_manager.h"
+
+namespace Lumora::Game::Scenes {
+
+void ResetGameStatics() {
+    Common::GameBoard::ResetStatics();
+    Common::GameSceneInvoker::ResetStatics();
+    Common::ExitGamePopupBase::PlayerActed = false;
+    Common::PuzzleMatchManager::ResetStatics();
+    Assets::LoadAssetSlot::ResetStatics();
+    Core::SoundManager::ResetForTests();
+    Engine::Input::Reset();
+}
+
+} // namespace Lumora::Game::Scenes
