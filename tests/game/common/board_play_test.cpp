@@ -9,6 +9,7 @@
 #include "game/common/special_block.h"
 #include "game/common/tile_pool.h"
 
+#include <map>
 #include <set>
 #include <string>
 #include <unordered_set>
@@ -158,11 +159,22 @@ TEST_F(BoardPlayTest, NoObjectIsCreatedDuringPlayOfANineByNineLevel) {
     }
 }
 
+// Recorded from this build: a change that alters what a seeded game does shows up here first.
 TEST_F(BoardPlayTest, ASeededGameIsTheSameGameEveryTime) {
-    for (int level : {2, 3, 4}) {
-        const auto first = PlaySeeded(level, 11, 12);
-        const auto second = PlaySeeded(level, 11, 12);
-        EXPECT_EQ(first, second) << "level " << level;
+    const std::map<int, std::vector<std::uint64_t>> recorded{
+        {2, {15477537178569105297u, 15477537178569105297u, 15641663996935061056u, 15641663996935061056u,
+             6189325186531368369u, 6189325186531368369u, 9746318186507146829u, 9746318186507146829u,
+             12135666319780345862u, 12135666319780345862u, 12367545476341118313u, 10903733542053657605u}},
+        {3, {5274329679770964095u, 5274329679770964095u, 15815022332228530879u, 15815022332228530879u,
+             15935686047176508262u, 15935686047176508262u, 13302383412064490459u, 13302383412064490459u,
+             8387396481640048194u, 8387396481640048194u, 14756617602558377052u, 14879523904074651875u}},
+        {4, {9798206091857031096u, 9798206091857031096u, 27126706922247870u, 27126706922247870u,
+             2383337263171362808u, 2383337263171362808u, 13297135115393705385u, 13297135115393705385u,
+             4663122665213768728u, 4663122665213768728u, 13106850286482390422u, 12236345244628094180u}},
+    };
+    for (const auto& [level, hashes] : recorded) {
+        EXPECT_EQ(PlaySeeded(level, 11, 12), hashes) << "level " << level;
+        EXPECT_EQ(PlaySeeded(level, 11, 12), hashes) << "level " << level << ", played again after a restart";
     }
 }
 
