@@ -3,6 +3,7 @@
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
+#include "engine/scene.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -18,7 +19,39 @@ Component::Component() : gameObject_(detail::ConstructingOwner()) {
     }
 }
 
-Component::~Component() = default;
+Component::~Component() {
+    Delist();
+}
+
+void Component::Update() {
+    overridesUpdate_ = false;
+}
+
+void Component::LateUpdate() {
+    overridesLateUpdate_ = false;
+}
+
+void Component::Enlist() {
+    if (liveSlot_ != NoSlot || !enabled_ || dying_ || !NeedsFrameLoop() ||
+        !gameObject_->activeInHierarchy()) {
+        return;
+    }
+    Scene* scene = gameObject_->scene_;
+    if (scene == nullptr) {
+        return;
+    }
+    liveSlot_ = static_cast<std::uint32_t>(scene->live_.size());
+    scene->live_.push_back(this);
+    scene->liveSorted_ = false;
+}
+
+void Component::Delist() {
+    if (liveSlot_ == NoSlot) {
+        return;
+    }
+    gameObject_->scene_->live_[liveSlot_] = nullptr;
+    liveSlot_ = NoSlot;
+}
 
 Transform& Component::transform() const {
     return gameObject_->transform();
@@ -54,6 +87,9 @@ void Component::RefreshState() {
         enabledState_ = false;
         OnDisable();
     }
+    // Leaving the list waits for its next compaction, so a pooled object switched off and back on
+    // between two frames costs no re-sort.
+    Enlist();
 }
 
 RoutineId Component::StartRoutine(Routine routine) {

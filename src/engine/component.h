@@ -23,6 +23,14 @@ class Transform;
 //    Update. A component created during frame F starts at frame F + 1 at the earliest.
 //  - Update / LateUpdate: each frame while enabled and active, after Start. LateUpdate runs after the
 //    frame's routines and tweens.
+//  - Order: the update walk (every pending Start, then the Updates) and the late walk each go over the
+//    components eligible when the walk begins, in hierarchy order: the open scenes in the order they
+//    were opened, then the DontDestroyOnLoad scene; within a scene its roots in order, depth-first in
+//    sibling order, each object's components in the order they were added before those of its
+//    children. Each is checked again just before its call, so one switched off before its turn is
+//    skipped, and one switched off and on again keeps its turn. One that becomes eligible during a
+//    walk (added, enabled, activated) waits for the next walk. Re-parenting and sibling moves change
+//    the order from the next walk on; no component gets two Updates or two LateUpdates in a frame.
 //  - OnDestroy: once, when the destroyed object is swept at the end of the frame (or its scene is
 //    unloaded), after OnDisable, and only if Awake ran.
 class Component {
@@ -53,8 +61,6 @@ protected:
     virtual void Start() {}
     virtual void OnEnable() {}
     virtual void OnDisable() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
     virtual void OnDestroy() {}
 
 private:
@@ -63,21 +69,37 @@ private:
     friend class SceneManager;
     friend struct ComponentDriver;
 
+    static constexpr std::uint32_t NoSlot = UINT32_MAX;
+
+    // Override these like the hooks above. The base versions are private so that they can only be
+    // reached when a component does not override them: reaching one tells the frame loop it never
+    // needs to visit that component for that phase again.
+    virtual void Update();
+    virtual void LateUpdate();
+
     // Brings the hooks in line with the current state; idempotent, so re-entrant changes from inside
     // hooks settle correctly.
     void RefreshState();
+    // Puts the component on its scene's list of frame-loop candidates if it now belongs there.
+    void Enlist();
+    void Delist();
+    bool NeedsFrameLoop() const { return !started_ || overridesUpdate_ || overridesLateUpdate_; }
 
     GameObject* gameObject_;
     std::vector<RoutineHandle> routines_;
     std::uint64_t bornFrame_ = 0;       // no Start/Update in the frame the component was created
     std::uint64_t lastUpdateFrame_ = 0; // one Update per frame even if moved between scenes mid-walk
     std::uint64_t lastLateUpdateFrame_ = 0;
+    std::uint32_t index_ = 0;         // position among its object's components
+    std::uint32_t liveSlot_ = NoSlot; // position in its scene's candidate list
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
     bool enabledState_ = false; // OnEnable has been called without a matching OnDisable
     bool dying_ = false;        // its object is being swept: no more enabling
     bool destroyCalled_ = false;
+    bool overridesUpdate_ = true; // until the base Update is reached
+    bool overridesLateUpdate_ = true;
 };
 
 } // namespace Lumora::Engine

@@ -4,6 +4,8 @@
 #include "engine/game_object.h"
 #include "engine/scene.h"
 
+#include <algorithm>
+
 namespace Lumora::Engine {
 
 namespace {
@@ -25,19 +27,72 @@ bool HasMarkedAncestor(const GameObject& object) {
 
 } // namespace
 
-void ComponentDriver::Collect(GameObject& object, std::uint64_t frame, bool late,
-                              std::vector<Component*>& out) {
-    if (!object.activeSelf_ || object.destroyPending_) {
-        return;
-    }
-    for (const auto& component : object.components_) {
-        if (component->enabled_ && !component->dying_ && component->bornFrame_ < frame &&
-            (!late || component->started_)) {
-            out.push_back(component.get());
+void ComponentDriver::PrepareCandidates(Scene& scene) {
+    auto& live = scene.live_;
+    std::size_t kept = 0;
+    for (Component* component : live) {
+        if (component == nullptr) {
+            continue;
+        }
+        if (component->enabled_ && !component->dying_ && component->gameObject_->activeInHierarchy_ &&
+            component->NeedsFrameLoop()) {
+            live[kept++] = component;
+        } else {
+            component->liveSlot_ = Component::NoSlot;
         }
     }
-    for (const auto& child : object.children_) {
-        Collect(*child, frame, late, out);
+    live.resize(kept);
+    if (!scene.liveSorted_ && live.size() > 1) {
+        // Keys first, so that each comparison is a plain walk over two short arrays.
+        auto& keys = scene.liveKeys_;
+        auto& paths = scene.liveKeyPath_;
+        keys.clear();
+        paths.clear();
+        for (Component* component : live) {
+            const auto start = static_cast<std::uint32_t>(paths.size());
+            for (const GameObject* object = component->gameObject_; object != nullptr;
+                 object = object->parent()) {
+                paths.push_back(object->siblingIndex_);
+            }
+            std::reverse(paths.begin() + start, paths.end());
+            keys.push_back({component, start, static_cast<std::uint32_t>(paths.size()) - start});
+        }
+        const std::uint32_t* path = paths.data();
+        std::sort(keys.begin(), keys.end(), [path](const Scene::LiveKey& a, const Scene::LiveKey& b) {
+            const std::uint32_t common = std::min(a.pathLength, b.pathLength);
+            for (std::uint32_t i = 0; i < common; ++i) {
+                const std::uint32_t left = path[a.pathStart + i];
+                const std::uint32_t right = path[b.pathStart + i];
+                if (left != right) {
+                    return left < right;
+                }
+            }
+            if (a.pathLength != b.pathLength) {
+                return a.pathLength < b.pathLength; // an object's components come before its children's
+            }
+            return a.component->index_ < b.component->index_;
+        });
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            live[i] = keys[i].component;
+        }
+    }
+    scene.liveSorted_ = true;
+    for (std::size_t i = 0; i < live.size(); ++i) {
+        live[i]->liveSlot_ = static_cast<std::uint32_t>(i);
+    }
+}
+
+void ComponentDriver::Collect(Scene& scene, std::uint64_t frame, bool late, std::vector<Component*>& out) {
+    PrepareCandidates(scene);
+    for (Component* component : scene.live_) {
+        // What the candidate list does not already guarantee; the rest is re-checked before each call.
+        if (component->gameObject_->destroyedInHierarchy_ || component->bornFrame_ >= frame) {
+            continue;
+        }
+        if (late ? component->started_ && component->overridesLateUpdate_
+                 : !component->started_ || component->overridesUpdate_) {
+            out.push_back(component);
+        }
     }
 }
 
@@ -99,7 +154,8 @@ void ComponentDriver::RunDestroyHooks(GameObject& object) {
 }
 
 void ComponentDriver::Sweep(Scene& scene) {
-    std::vector<GameObject*> marked;
+    // Borrowed, not referenced: a destroy hook that sweeps again must not clear the list under way.
+    std::vector<GameObject*> marked = std::move(scene.marked_);
     for (int round = 0; scene.sweepNeeded_ && round < MaxDestroyRounds; ++round) {
         scene.sweepNeeded_ = false;
         marked.clear();
@@ -127,6 +183,8 @@ void ComponentDriver::Sweep(Scene& scene) {
             std::unique_ptr<GameObject> owned = object->DetachFromOwner();
         }
     }
+    marked.clear();
+    scene.marked_ = std::move(marked);
 }
 
 void ComponentDriver::DestroyAll(Scene& scene) {

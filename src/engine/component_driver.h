@@ -13,8 +13,11 @@ class GameObject;
 class Scene;
 
 struct ComponentDriver {
-    // Appends, depth-first, the components that may get Update (or LateUpdate) in `frame`.
-    static void Collect(GameObject& object, std::uint64_t frame, bool late, std::vector<Component*>& out);
+    // Appends, in hierarchy order, the components of the scene that may get Update (or LateUpdate) in
+    // `frame`.
+    static void Collect(Scene& scene, std::uint64_t frame, bool late, std::vector<Component*>& out);
+    // Drops the scene's candidates that no longer need the frame loop and restores hierarchy order.
+    static void PrepareCandidates(Scene& scene);
     // Start for those not started yet, then Update; each re-checked just before its call.
     static void RunUpdate(const std::vector<Component*>& walk, std::uint64_t frame);
     static void RunLateUpdate(const std::vector<Component*>& walk, std::uint64_t frame);

@@ -29,23 +29,29 @@ GameObject* GameObject::parent() const {
     return transform_.parent_ != nullptr ? transform_.parent_->gameObject_ : nullptr;
 }
 
-bool GameObject::activeInHierarchy() const {
-    for (const GameObject* object = this; object != nullptr; object = object->parent()) {
-        if (!object->activeSelf_) {
-            return false;
-        }
-    }
-    return true;
-}
-
 void GameObject::SetActive(bool value) {
     if (activeSelf_ == value) {
         return;
     }
-    const bool wasActive = activeInHierarchy();
+    const bool wasActive = activeInHierarchy_;
     activeSelf_ = value;
-    if (wasActive != activeInHierarchy()) {
+    RefreshHierarchyFlags();
+    if (wasActive != activeInHierarchy_) {
         PropagateActiveChange();
+    }
+}
+
+void GameObject::RefreshHierarchyFlags() {
+    const GameObject* up = parent();
+    const bool active = activeSelf_ && (up == nullptr || up->activeInHierarchy_);
+    const bool destroyed = destroyPending_ || (up != nullptr && up->destroyedInHierarchy_);
+    if (active == activeInHierarchy_ && destroyed == destroyedInHierarchy_) {
+        return;
+    }
+    activeInHierarchy_ = active;
+    destroyedInHierarchy_ = destroyed;
+    for (const auto& child : children_) {
+        child->RefreshHierarchyFlags();
     }
 }
 
@@ -65,7 +71,9 @@ void GameObject::PropagateActiveChange() {
 GameObject& GameObject::CreateChild(std::string childName) {
     std::unique_ptr<GameObject> child(new GameObject(std::move(childName), scene_));
     child->transform_.parent_ = &transform_;
-    children_.push_back(std::move(child));
+    child->activeInHierarchy_ = activeInHierarchy_;
+    child->destroyedInHierarchy_ = destroyedInHierarchy_;
+    AppendTo(children_, std::move(child));
     return *children_.back();
 }
 
@@ -91,6 +99,7 @@ GameObject* GameObject::Find(std::string_view path) const {
 }
 
 Component& GameObject::Attach(std::unique_ptr<Component> component) {
+    component->index_ = static_cast<std::uint32_t>(components_.size());
     components_.push_back(std::move(component));
     Component& attached = *components_.back();
     attached.RefreshState();
@@ -102,24 +111,34 @@ void GameObject::Destroy(GameObject* object) {
         return;
     }
     object->destroyPending_ = true;
+    object->RefreshHierarchyFlags();
     if (object->scene_ != nullptr) {
         object->scene_->sweepNeeded_ = true;
     }
 }
 
-bool GameObject::IsDestroyed() const {
-    for (const GameObject* object = this; object != nullptr; object = object->parent()) {
-        if (object->destroyPending_) {
-            return true;
-        }
-    }
-    return false;
-}
-
 void GameObject::SetSceneRecursive(Scene* scene) {
+    for (const auto& component : components_) {
+        component->Delist();
+    }
     scene_ = scene;
+    for (const auto& component : components_) {
+        component->Enlist();
+    }
     for (const auto& child : children_) {
         child->SetSceneRecursive(scene);
+    }
+}
+
+void GameObject::AppendTo(std::vector<std::unique_ptr<GameObject>>& siblings,
+                          std::unique_ptr<GameObject> object) {
+    object->siblingIndex_ = static_cast<std::uint32_t>(siblings.size());
+    siblings.push_back(std::move(object));
+}
+
+void GameObject::Renumber(std::vector<std::unique_ptr<GameObject>>& siblings, std::size_t from) {
+    for (std::size_t i = from; i < siblings.size(); ++i) {
+        siblings[i]->siblingIndex_ = static_cast<std::uint32_t>(i);
     }
 }
 
@@ -130,13 +149,13 @@ std::vector<std::unique_ptr<GameObject>>& GameObject::Siblings() {
 
 std::unique_ptr<GameObject> GameObject::DetachFromOwner() {
     auto& siblings = Siblings();
-    for (auto it = siblings.begin(); it != siblings.end(); ++it) {
-        if (it->get() == this) {
-            std::unique_ptr<GameObject> owned = std::move(*it);
-            siblings.erase(it);
-            transform_.parent_ = nullptr;
-            return owned;
-        }
+    const std::size_t index = siblingIndex_;
+    if (index < siblings.size() && siblings[index].get() == this) {
+        std::unique_ptr<GameObject> owned = std::move(siblings[index]);
+        siblings.erase(siblings.begin() + static_cast<std::ptrdiff_t>(index));
+        Renumber(siblings, index);
+        transform_.parent_ = nullptr;
+        return owned;
     }
     throw std::logic_error("GameObject '" + name + "' is missing from its owner's list");
 }

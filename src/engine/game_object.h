@@ -39,7 +39,7 @@ public:
     bool CompareTag(std::string_view value) const { return tag == value; }
 
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool value);
 
     // The child is active, at the end of the children, at local origin.
@@ -69,7 +69,7 @@ public:
     // nullptr and repeated calls are no-ops.
     static void Destroy(GameObject* object);
     // True from Destroy on, for the object and everything below it.
-    bool IsDestroyed() const;
+    bool IsDestroyed() const { return destroyedInHierarchy_; }
 
 private:
     friend class Transform;
@@ -83,9 +83,16 @@ private:
 
     Component& Attach(std::unique_ptr<Component> component);
     void PropagateActiveChange();
+    // Recomputes the cached hierarchy flags from the parent's, down the subtree as far as they change.
+    // Runs no hooks, so that every hook a change triggers already sees the final flags.
+    void RefreshHierarchyFlags();
     void SetSceneRecursive(Scene* scene);
     std::unique_ptr<GameObject> DetachFromOwner();
     std::vector<std::unique_ptr<GameObject>>& Siblings(); // the parent's children or the scene's roots
+    // Appends to the parent's children or the scene's roots, keeping sibling indices in step.
+    static void AppendTo(std::vector<std::unique_ptr<GameObject>>& siblings,
+                         std::unique_ptr<GameObject> object);
+    static void Renumber(std::vector<std::unique_ptr<GameObject>>& siblings, std::size_t from);
 
     template <typename T> void CollectInChildren(std::vector<T*>& out, bool includeInactive) const;
     template <typename T> T* FindInChildren(bool includeInactive) const;
@@ -95,8 +102,12 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
     std::vector<std::unique_ptr<GameObject>> children_;
     std::uint32_t refSlot_;
+    std::uint32_t siblingIndex_ = 0; // position among the parent's children or the scene's roots
     bool activeSelf_ = true;
     bool destroyPending_ = false;
+    // Cached so that the frame loop asks in constant time; kept by SetActive, Destroy and re-parenting.
+    bool activeInHierarchy_ = true;
+    bool destroyedInHierarchy_ = false;
 };
 
 namespace detail {

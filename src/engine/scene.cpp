@@ -16,7 +16,7 @@ Scene::~Scene() {
 }
 
 GameObject& Scene::CreateObject(std::string objectName) {
-    roots_.push_back(std::unique_ptr<GameObject>(new GameObject(std::move(objectName), this)));
+    GameObject::AppendTo(roots_, std::unique_ptr<GameObject>(new GameObject(std::move(objectName), this)));
     return *roots_.back();
 }
 
@@ -41,18 +41,14 @@ GameObject* Scene::Find(std::string_view path) const {
 
 void Scene::RunUpdate(std::uint64_t frame) {
     walk_.clear();
-    for (const auto& root : roots_) {
-        ComponentDriver::Collect(*root, frame, false, walk_);
-    }
+    ComponentDriver::Collect(*this, frame, false, walk_);
     ComponentDriver::RunUpdate(walk_, frame);
     walk_.clear();
 }
 
 void Scene::RunLateUpdate(std::uint64_t frame) {
     walk_.clear();
-    for (const auto& root : roots_) {
-        ComponentDriver::Collect(*root, frame, true, walk_);
-    }
+    ComponentDriver::Collect(*this, frame, true, walk_);
     ComponentDriver::RunLateUpdate(walk_, frame);
     walk_.clear();
 }

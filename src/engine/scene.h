@@ -45,15 +45,33 @@ public:
     void DestroyAllObjects();
 
 private:
+    friend class Component;
     friend class GameObject;
     friend class Transform;
     friend class SceneManager;
     friend struct ComponentDriver;
 
+    // Sort key of one candidate: its object's path of sibling indices, held in liveKeyPath_.
+    struct LiveKey {
+        Component* component;
+        std::uint32_t pathStart;
+        std::uint32_t pathLength;
+    };
+
     std::string name_;
     SceneManager* manager_ = nullptr;
     std::vector<std::unique_ptr<GameObject>> roots_;
-    std::vector<Component*> walk_; // reused snapshot of one update walk
+    // The components that may need Start, Update or LateUpdate, kept here rather than found by a walk
+    // of the hierarchy each frame: most objects are inactive pool copies or have nothing to do per
+    // frame. Right after each compaction it holds exactly those enabled on an active object and not
+    // known to skip all three; in between it may also hold ones switched off since, and a null where a
+    // freed one was.
+    std::vector<Component*> live_;
+    std::vector<LiveKey> liveKeys_;          // reused by the sort
+    std::vector<std::uint32_t> liveKeyPath_; // reused by the sort
+    std::vector<Component*> walk_;           // reused snapshot of one update walk
+    std::vector<GameObject*> marked_;        // reused by the sweep
+    bool liveSorted_ = true;                 // live_ is in hierarchy order
     bool loaded_ = true;
     bool sweepNeeded_ = false;
 };

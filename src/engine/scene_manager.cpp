@@ -147,8 +147,8 @@ void SceneManager::MoveObjectToScene(GameObject& object, Scene& scene) {
         return;
     }
     std::unique_ptr<GameObject> owned = object.DetachFromOwner();
+    GameObject::AppendTo(scene.roots_, std::move(owned));
     object.SetSceneRecursive(&scene);
-    scene.roots_.push_back(std::move(owned));
     // A marked object further down keeps its mark; the sweep of the new scene must look for it.
     scene.sweepNeeded_ = true;
 }
@@ -183,13 +183,9 @@ void SceneManager::ProcessLoads(std::uint64_t /*frame*/) {
 void SceneManager::CollectWalk(std::uint64_t frame, bool late) {
     walk_.clear();
     for (const auto& scene : open_) {
-        for (const auto& root : scene->roots_) {
-            ComponentDriver::Collect(*root, frame, late, walk_);
-        }
+        ComponentDriver::Collect(*scene, frame, late, walk_);
     }
-    for (const auto& root : persistent_->roots_) {
-        ComponentDriver::Collect(*root, frame, late, walk_);
-    }
+    ComponentDriver::Collect(*persistent_, frame, late, walk_);
 }
 
 void SceneManager::RunUpdate(std::uint64_t frame) {

@@ -101,18 +101,25 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     const bool wasActive = self.activeInHierarchy();
 
     std::unique_ptr<GameObject> owned = self.DetachFromOwner();
+    Scene* scene = self.scene_;
     if (newParent != nullptr) {
         GameObject& parentObject = *newParent->gameObject_;
         parent_ = newParent;
-        if (parentObject.scene_ != self.scene_) {
-            self.SetSceneRecursive(parentObject.scene_);
-        }
-        parentObject.children_.push_back(std::move(owned));
+        scene = parentObject.scene_;
+        GameObject::AppendTo(parentObject.children_, std::move(owned));
     } else {
-        self.scene_->roots_.push_back(std::move(owned));
+        GameObject::AppendTo(scene->roots_, std::move(owned));
     }
-    if (self.scene_ != nullptr && self.IsDestroyed()) {
-        self.scene_->sweepNeeded_ = true;
+    self.RefreshHierarchyFlags();
+    // After the flags: the move to the new scene's candidate list asks whether the object is active.
+    if (scene != self.scene_) {
+        self.SetSceneRecursive(scene);
+    }
+    if (scene != nullptr) {
+        scene->liveSorted_ = false;
+        if (self.IsDestroyed()) {
+            scene->sweepNeeded_ = true;
+        }
     }
 
     if (worldPositionStays) {
@@ -140,33 +147,27 @@ Transform& Transform::GetChild(std::size_t index) const {
     return children[index]->transform_;
 }
 
-namespace {
-
-std::size_t IndexIn(const std::vector<std::unique_ptr<GameObject>>& siblings, const GameObject& object) {
-    for (std::size_t i = 0; i < siblings.size(); ++i) {
-        if (siblings[i].get() == &object) {
-            return i;
-        }
-    }
-    return siblings.size();
-}
-
-} // namespace
-
 std::size_t Transform::GetSiblingIndex() const {
-    return IndexIn(gameObject_->Siblings(), *gameObject_);
+    return gameObject_->siblingIndex_;
 }
 
 void Transform::SetSiblingIndex(std::size_t index) {
     auto& siblings = gameObject_->Siblings();
-    const std::size_t current = IndexIn(siblings, *gameObject_);
-    if (current == siblings.size()) {
+    const std::size_t current = gameObject_->siblingIndex_;
+    if (current >= siblings.size() || siblings[current].get() != gameObject_) {
         return;
     }
     index = std::min(index, siblings.size() - 1);
+    if (index == current) {
+        return;
+    }
     std::unique_ptr<GameObject> owned = std::move(siblings[current]);
     siblings.erase(siblings.begin() + static_cast<std::ptrdiff_t>(current));
     siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(index), std::move(owned));
+    GameObject::Renumber(siblings, std::min(index, current));
+    if (Scene* scene = gameObject_->scene_) {
+        scene->liveSorted_ = false;
+    }
 }
 
 void Transform::SetAsLastSibling() {
