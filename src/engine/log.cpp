@@ -27,20 +27,6 @@ std::string_view LogLevelName(LogLevel level) {
 
 namespace {
 
-spdlog::level::level_enum ToSpdlog(LogLevel level) {
-    switch (level) {
-    case LogLevel::Debug:
-        return spdlog::level::debug;
-    case LogLevel::Info:
-        return spdlog::level::info;
-    case LogLevel::Warn:
-        return spdlog::level::warn;
-    case LogLevel::Error:
-        return spdlog::level::err;
-    }
-    return spdlog::level::err;
-}
-
 struct LogState {
     std::mutex mutex;
     std::shared_ptr<spdlog::sinks::stderr_sink_mt> stderrSink;
@@ -61,7 +47,7 @@ struct LogState {
 
     // Called with the mutex held: the logger lets through the lowest level any sink wants.
     void UpdateLevels() {
-        stderrSink->set_level(stderrSilencers > 0 ? spdlog::level::off : ToSpdlog(stderrLevel));
+        stderrSink->set_level(stderrSilencers > 0 ? spdlog::level::off : Log::Detail::ToSpdlog(stderrLevel));
         auto lowest = spdlog::level::off;
         for (const auto& sink : logger->sinks()) {
             lowest = std::min(lowest, sink->level());
@@ -82,13 +68,13 @@ LogState& State() {
 namespace Log {
 
 bool Enabled(LogLevel level) {
-    return static_cast<int>(ToSpdlog(level)) >= State().lowestLevel.load(std::memory_order_relaxed);
+    return static_cast<int>(Detail::ToSpdlog(level)) >= State().lowestLevel.load(std::memory_order_relaxed);
 }
 
 void Write(LogLevel level, std::string_view text) {
     LogState& state = State();
     std::lock_guard lock(state.mutex);
-    state.logger->log(ToSpdlog(level), spdlog::string_view_t(text.data(), text.size()));
+    state.logger->log(Detail::ToSpdlog(level), spdlog::string_view_t(text.data(), text.size()));
 }
 
 void SetStderrLevel(LogLevel level) {
@@ -105,6 +91,20 @@ LogLevel StderrLevel() {
 }
 
 namespace Detail {
+
+spdlog::level::level_enum ToSpdlog(LogLevel level) {
+    switch (level) {
+    case LogLevel::Debug:
+        return spdlog::level::debug;
+    case LogLevel::Info:
+        return spdlog::level::info;
+    case LogLevel::Warn:
+        return spdlog::level::warn;
+    case LogLevel::Error:
+        return spdlog::level::err;
+    }
+    return spdlog::level::err;
+}
 
 void AddSink(std::shared_ptr<spdlog::sinks::sink> sink) {
     LogState& state = State();

@@ -9,6 +9,9 @@
 namespace spdlog::sinks {
 class sink;
 }
+namespace spdlog::level {
+enum level_enum : int;
+}
 
 namespace Lumora::Engine {
 
@@ -54,6 +57,7 @@ namespace Detail {
 void AddSink(std::shared_ptr<spdlog::sinks::sink> sink);
 void RemoveSink(const std::shared_ptr<spdlog::sinks::sink>& sink);
 void ChangeStderrSilencers(int delta);
+spdlog::level::level_enum ToSpdlog(LogLevel level);
 } // namespace Detail
 
 } // namespace Log

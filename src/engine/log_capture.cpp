@@ -22,19 +22,6 @@ LogLevel FromSpdlog(spdlog::level::level_enum level) {
     }
 }
 
-spdlog::level::level_enum ToSpdlog(LogLevel level) {
-    switch (level) {
-    case LogLevel::Debug:
-        return spdlog::level::debug;
-    case LogLevel::Info:
-        return spdlog::level::info;
-    case LogLevel::Warn:
-        return spdlog::level::warn;
-    case LogLevel::Error:
-        return spdlog::level::err;
-    }
-    return spdlog::level::err;
-}
 
 } // namespace
 
@@ -65,7 +52,7 @@ private:
 
 LogCapture::LogCapture(LogLevel minLevel, StderrEcho echo)
     : _sink(std::make_shared<Sink>()), _silences(echo == StderrEcho::Silence) {
-    _sink->set_level(ToSpdlog(minLevel));
+    _sink->set_level(Log::Detail::ToSpdlog(minLevel));
     if (_silences) {
         Log::Detail::ChangeStderrSilencers(+1);
     }
