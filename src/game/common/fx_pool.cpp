@@ -1,5 +1,7 @@
 #include "game/common/fx_pool.h"
 
+#include <algorithm>
+
 #include <cstddef>
 #include <cstdint>
 
@@ -20,6 +22,16 @@ void FxPool::BuildLookupTables() {
                        purpleCandyExplosion, redCandyExplosion,   yellowCandyExplosion};
     elementExplosions = {nullptr, honeyExplosion, iceExplosion, jellyExplosion, jellyExplosion};
     specialBlockExplosions = {woodenCrateExplosion, sandExplosion, nullptr};
+    linkedPools.clear();
+    for (ObjectPool* pool : {spawnParticles, blueCandyExplosion, greenCandyExplosion, orangeCandyExplosion,
+                             purpleCandyExplosion, redCandyExplosion, yellowCandyExplosion,
+                             horizontalStripedCandyExplosion, verticalStripedCandyExplosion, wrappedCandyExplosion,
+                             colorBombExplosion, honeyExplosion, iceExplosion, jellyExplosion, woodenCrateExplosion,
+                             sandExplosion, collectableExplosion, complimentTextPool}) {
+        if (pool != nullptr && std::find(linkedPools.begin(), linkedPools.end(), pool) == linkedPools.end()) {
+            linkedPools.push_back(pool);
+        }
+    }
 }
 
 Core::ObjectPool* FxPool::GetCandyExplosionPool(CandyColor color) const {

@@ -4,6 +4,7 @@
 #include "game/common/enums.h"
 
 #include <array>
+#include <vector>
 
 namespace Lumora::Core {
 class ObjectPool;
@@ -44,6 +45,10 @@ public:
     // Wooden crates and sand have one; unbreakable blocks and pot sprouts none.
     ObjectPool* GetSpecialBlockExplosion(SpecialBlockType block) const;
 
+    // Every linked pool once, in link order: the board hands back and preloads effects through it on
+    // each new set of possible moves, so it is gathered once rather than searched for.
+    const std::vector<ObjectPool*>& LinkedPools() const { return linkedPools; }
+
     void BuildLookupTables();
 
 protected:
@@ -54,6 +59,7 @@ private:
     std::array<ObjectPool*, 5> elementExplosions{};
     // Three entries: PotSprout has none.
     std::array<ObjectPool*, 3> specialBlockExplosions{};
+    std::vector<ObjectPool*> linkedPools;
 };
 
 } // namespace Lumora::Game::Common

@@ -362,6 +362,7 @@ private:
     int pendingDelayedExplosions_ = 0;
     int pendingRegenerations_ = 0;
     int acceptedMoves_ = 0;
+    std::vector<const GameObject*> preloadSeen_;
     Engine::RoutineHandle regenerationRoutine_;
     std::vector<Engine::RoutineHandle> delayedExplosionRoutines_;
     std::vector<Engine::RoutineHandle> gravityRoutines_;

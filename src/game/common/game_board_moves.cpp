@@ -352,14 +352,14 @@ void GameBoard::PreloadParticleEffectsFor(const std::vector<Swap>& swaps) {
         return;
     }
     // What was readied for the previous board goes back first, so the preload limits apply afresh.
-    std::vector<Core::ObjectPool*> pools;
-    fxPool->gameObject().GetComponentsInChildren<Core::ObjectPool>(pools, true);
-    for (Core::ObjectPool* pool : pools) {
+    for (Core::ObjectPool* pool : fxPool->LinkedPools()) {
         pool->ReturnPreloadedObjects();
     }
-    std::unordered_set<const GameObject*> seen;
+    // A handful of swaps: a linear look-up beats hashing and keeps the search free of allocation once warm.
+    std::vector<const GameObject*>& seen = preloadSeen_;
+    seen.clear();
     for (const Swap& swap : swaps) {
-        if (seen.contains(swap.tileA)) {
+        if (std::find(seen.begin(), seen.end(), swap.tileA) != seen.end()) {
             continue;
         }
         for (GameObject* tile : GetTilesThatWouldMatch(swap, ConsiderMatchMode::AllMatches)) {
@@ -367,8 +367,8 @@ void GameBoard::PreloadParticleEffectsFor(const std::vector<Swap>& swaps) {
                 component->PreloadExplosionFx(*fxPool);
             }
         }
-        seen.insert(swap.tileA);
-        seen.insert(swap.tileB);
+        seen.push_back(swap.tileA);
+        seen.push_back(swap.tileB);
     }
 }
 
