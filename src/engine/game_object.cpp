@@ -101,6 +101,7 @@ GameObject* GameObject::Find(std::string_view path) const {
 Component& GameObject::Attach(std::unique_ptr<Component> component) {
     component->index_ = static_cast<std::uint32_t>(components_.size());
     components_.push_back(std::move(component));
+    lookupType_ = nullptr;
     Component& attached = *components_.back();
     attached.RefreshState();
     return attached;

@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -102,6 +104,9 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
     std::vector<std::unique_ptr<GameObject>> children_;
     std::uint32_t refSlot_;
+    // The last GetComponent question and its answer; forgotten whenever a component is attached.
+    mutable const std::type_info* lookupType_ = nullptr;
+    mutable void* lookupResult_ = nullptr;
     std::uint32_t siblingIndex_ = 0; // position among the parent's children or the scene's roots
     bool activeSelf_ = true;
     bool destroyPending_ = false;
@@ -132,12 +137,21 @@ template <std::derived_from<Component> T, typename... Args> T& GameObject::AddCo
 }
 
 template <typename T> T* GameObject::GetComponent() const {
+    // Hot callers ask one object for the same type again and again (a board asks its tiles for their
+    // Tile): the last answer is kept, so only the first question pays for the casts.
+    if (lookupType_ == &typeid(T)) {
+        return static_cast<T*>(lookupResult_);
+    }
+    T* found = nullptr;
     for (const auto& component : components_) {
         if (auto* match = dynamic_cast<T*>(component.get())) {
-            return match;
+            found = match;
+            break;
         }
     }
-    return nullptr;
+    lookupType_ = &typeid(T);
+    lookupResult_ = const_cast<std::remove_const_t<T>*>(found);
+    return found;
 }
 
 // The recursive helpers assume this object already qualifies; children check their own flag.
