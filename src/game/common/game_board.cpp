@@ -8,6 +8,7 @@
 #include "engine/rect_transform.h"
 #include "engine/sprite.h"
 #include "engine/transform.h"
+#include "game/common/candy.h"
 #include "game/common/combo_detector.h"
 #include "game/common/ihighlightable.h"
 #include "game/common/tile.h"
@@ -65,30 +66,14 @@ void GameBoard::PutTile(int index, GameObject* tile) {
     if (i >= tiles.size()) {
         tiles.resize(i + 1, nullptr);
         tileComponents_.resize(i + 1, nullptr);
+        candyColors_.resize(i + 1, NoCandy);
     }
     tiles[i] = tile;
-    tileComponents_[i] = tile != nullptr ? tile->GetComponent<Tile>() : nullptr;
-}
-
-void GameBoard::SyncMirror() {
-    tileComponents_.assign(tiles.size(), nullptr);
-    for (std::size_t i = 0; i < tiles.size(); ++i) {
-        tileComponents_[i] = tiles[i] != nullptr ? tiles[i]->GetComponent<Tile>() : nullptr;
-    }
-}
-
-Tile* GameBoard::TileComponentAt(int x, int y) const {
-    if (!level || x < 0 || y < 0 || x >= level->width || y >= level->height) {
-        return nullptr;
-    }
-    return TileComponentAtIndex(x + y * level->width);
-}
-
-Tile* GameBoard::TileComponentAtIndex(int index) const {
-    if (index < 0 || static_cast<std::size_t>(index) >= tileComponents_.size()) {
-        return nullptr;
-    }
-    return tileComponents_[static_cast<std::size_t>(index)];
+    Tile* component = tile != nullptr ? tile->GetComponent<Tile>() : nullptr;
+    tileComponents_[i] = component;
+    // A pooled object keeps its kind and colour for life, so the colour is known from here on.
+    const Candy* candy = component != nullptr ? component->AsCandy() : nullptr;
+    candyColors_[i] = candy != nullptr ? static_cast<std::int8_t>(candy->color) : NoCandy;
 }
 
 int GameBoard::GetIndexForTile(const Tile* tile) const {

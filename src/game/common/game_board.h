@@ -150,8 +150,17 @@ public:
     // Every write into `tiles` goes through here so that the component mirror stays right.
     void PutTile(int index, GameObject* tile);
     // The tile component of the cell's object, or null; reads the mirror, no look-up.
-    Tile* TileComponentAt(int x, int y) const;
-    Tile* TileComponentAtIndex(int index) const;
+    Tile* TileComponentAt(int x, int y) const {
+        if (!level || x < 0 || y < 0 || x >= level->width || y >= level->height) {
+            return nullptr;
+        }
+        return TileComponentAtIndex(x + y * level->width);
+    }
+    Tile* TileComponentAtIndex(int index) const {
+        return index >= 0 && static_cast<std::size_t>(index) < tileComponents_.size()
+                   ? tileComponents_[static_cast<std::size_t>(index)]
+                   : nullptr;
+    }
     int GetIndexForTile(const Tile* tile) const;
     int GetIndexForTile(const GameObject* tile) const;
     std::vector<GameObject*> GetNeighbourTiles(GameObject* tile, const TileCondition& condition = nullptr) const;
@@ -271,8 +280,18 @@ public:
                                               const std::vector<Match>& except);
     std::vector<GameObject*> GetSpecialCandiesFromMatches(const std::vector<Match>& matches) const;
     bool IsTileACandyOfColor(GameObject* tile, CandyColor color) const;
-    // Colour of the candy in the cell, or nullopt; the detectors' and move search's hot test.
-    std::optional<CandyColor> CandyColorAt(int x, int y) const;
+    // Colour of the candy in the cell, or nullopt; the detectors' and move search's hot test, read from
+    // a byte per cell that PutTile keeps.
+    std::optional<CandyColor> CandyColorAt(int x, int y) const {
+        if (!level || x < 0 || y < 0 || x >= level->width || y >= level->height) {
+            return std::nullopt;
+        }
+        const auto index = static_cast<std::size_t>(x + y * level->width);
+        if (index >= candyColors_.size() || candyColors_[index] == NoCandy) {
+            return std::nullopt;
+        }
+        return static_cast<CandyColor>(candyColors_[index]);
+    }
 
     // ---- special candies from matches ----
     bool CreateSpecialCandyForMatchIfPossible(const Match& match, bool isPlayerMatch);
@@ -355,9 +374,10 @@ protected:
 
 private:
     void ReturnAllPoolObjects();
-    void SyncMirror();
 
+    static constexpr std::int8_t NoCandy = -1;
     std::vector<Tile*> tileComponents_;
+    std::vector<std::int8_t> candyColors_;
     int activeGravityPasses_ = 0;
     int pendingDelayedExplosions_ = 0;
     int pendingRegenerations_ = 0;

@@ -103,18 +103,6 @@ CandyColor GameBoard::GetRandomColorTile(int x, int y) {
     return colors[static_cast<std::size_t>(Engine::Random::Game().Range(0, static_cast<int>(count)))];
 }
 
-std::optional<CandyColor> GameBoard::CandyColorAt(int x, int y) const {
-    const Tile* tile = TileComponentAt(x, y);
-    if (tile == nullptr) {
-        return std::nullopt;
-    }
-    const Candy* candy = tile->AsCandy();
-    if (candy == nullptr) {
-        return std::nullopt;
-    }
-    return candy->color;
-}
-
 void GameBoard::InitializeElementBackgroundForTile(LevelTile* levelTile, Vector2 pos, int idx) {
     if (levelTile == nullptr || levelTile->elementType == ElementType::None || !tileFactory) {
         return;

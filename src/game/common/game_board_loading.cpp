@@ -95,6 +95,8 @@ void GameBoard::ResetBoardStateForCurrentLevel() {
     tiles.reserve(cells);
     tileComponents_.clear();
     tileComponents_.reserve(cells);
+    candyColors_.clear();
+    candyColors_.reserve(cells);
     bgTiles.clear();
     bgTiles.reserve(cells);
     for (auto& byIndex : _elementsTilesByIndex) {

@@ -72,6 +72,11 @@ protected:
                 EXPECT_EQ(tile->x, x);
                 EXPECT_EQ(tile->y, y);
                 EXPECT_EQ(board->TileComponentAt(x, y), tile) << "mirror out of step at " << x << "," << y;
+                const auto color = board->CandyColorAt(x, y);
+                EXPECT_EQ(color.has_value(), tile->AsCandy() != nullptr) << "colour byte out of step at " << x << "," << y;
+                if (color && tile->AsCandy() != nullptr) {
+                    EXPECT_EQ(*color, tile->AsCandy()->color) << "colour byte out of step at " << x << "," << y;
+                }
                 if (tile->IsSpecialBlock()) {
                     blockAbove = true;
                 }
