@@ -320,3 +320,42 @@ TEST_F(ScenarioTest, TheSameScenarioGivesTheSameAnswersForTheSameSeed) {
 }
 
 } // namespace
+
+namespace {
+
+std::string RunScript(const std::string& file) {
+    const std::string command = std::string("'") + LUMORA_BINARY + "' script '" + file + "' </dev/null";
+    std::string output;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+        char buffer[4096];
+        std::size_t read = 0;
+        while ((read = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
+            output.append(buffer, read);
+        }
+        EXPECT_EQ(::pclose(pipe), 0);
+    }
+    return output;
+}
+
+TEST(ScriptCommandTest, AScenarioFileGivesTheSameAnswersOnEveryRun) {
+    const std::string file = std::string(LUMORA_TEST_DIR) + "/fixtures/level2_moves.jsonl";
+    const std::string first = RunScript(file);
+    const std::string second = RunScript(file);
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(first, second);
+    std::vector<Json> answers;
+    std::size_t start = 0;
+    for (std::size_t end = first.find('\n'); end != std::string::npos; end = first.find('\n', start)) {
+        answers.push_back(Json::parse(first.substr(start, end - start)));
+        start = end + 1;
+    }
+    ASSERT_EQ(answers.size(), 9u);
+    for (const Json& answer : answers) {
+        EXPECT_TRUE(answer["ok"].get<bool>()) << answer.dump().substr(0, 300);
+    }
+    EXPECT_TRUE(answers[2]["accepted"].get<bool>());
+    EXPECT_TRUE(answers[3]["settled"].get<bool>());
+    EXPECT_GT(answers[8]["state"]["score"].get<int>(), 0);
+}
+
+} // namespace
