@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace Lumora::Engine {
 
@@ -15,11 +16,18 @@ Canvas::Canvas() {
     if (gameObject().GetComponent<RectTransform>() == nullptr) {
         gameObject().AddComponent<RectTransform>();
     }
+    // Components are only ever appended and never removed, so the first RectTransform stays the first.
+    rectTransform_ = gameObject().GetComponent<RectTransform>();
+    // A root's size depends on whether it carries a Canvas.
+    ++RectTransform::componentVersion_;
+}
+
+Canvas::~Canvas() {
+    ++RectTransform::componentVersion_;
 }
 
 RectTransform& Canvas::rectTransform() const {
-    // A RectTransform is added by the constructor; nothing removes components.
-    return *gameObject().GetComponent<RectTransform>();
+    return *rectTransform_;
 }
 
 float Canvas::scaleFactor() const {
@@ -69,18 +77,71 @@ void Canvas::PlaceRoot() {
     }
 }
 
-void Canvas::UpdateLayout() {
-    PlaceRoot();
+Canvas::LayoutInputs Canvas::InputsOf(const RectTransform& rect, bool isRoot) {
+    LayoutInputs inputs{};
+    inputs.anchorMin = rect.anchorMin;
+    inputs.anchorMax = rect.anchorMax;
+    inputs.pivot = rect.pivot;
+    inputs.anchoredPosition = rect.anchoredPosition;
+    inputs.sizeDelta = rect.sizeDelta;
+    if (isRoot) {
+        inputs.rootRect = rect.rect();
+    } else {
+        inputs.placed = rect.transform().localPosition.xy();
+    }
+    return inputs;
+}
+
+void Canvas::GatherLayout() {
     gameObject().GetComponentsInChildren<RectTransform>(layoutScratch_, true);
-    // Parents come before their children in this walk, so each one reads a settled parent.
+    layout_.clear();
     for (RectTransform* rt : layoutScratch_) {
-        if (!rt->IsLayoutRoot()) {
-            const Vector2 local = rt->LocalPivotPosition();
-            rt->transform().localPosition.x = local.x;
-            rt->transform().localPosition.y = local.y;
-        }
+        layout_.push_back({rt, rt->IsLayoutRoot(), {}});
     }
     layoutScratch_.clear();
+    gatheredHierarchyVersion_ = Transform::hierarchyVersion();
+    gatheredComponentVersion_ = RectTransform::componentVersion();
+    layoutGathered_ = true;
+    layoutCurrent_ = false;
+}
+
+bool Canvas::LayoutInputsChanged() const {
+    static_assert(sizeof(LayoutInputs) == 16 * sizeof(float), "LayoutInputs is compared as raw bytes");
+    for (const LayoutEntry& entry : layout_) {
+        const LayoutInputs now = InputsOf(*entry.rect, entry.isRoot);
+        if (std::memcmp(&now, &entry.inputs, sizeof now) != 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void Canvas::UpdateLayout() {
+    PlaceRoot();
+    // A nested canvas's rectangle hangs on parents outside what it gathers, so it is never cached.
+    const bool root = isRootCanvas();
+    if (!root || !layoutGathered_ || gatheredHierarchyVersion_ != Transform::hierarchyVersion() ||
+        gatheredComponentVersion_ != RectTransform::componentVersion()) {
+        GatherLayout();
+    }
+    if (layoutCurrent_ && !LayoutInputsChanged()) {
+        return;
+    }
+    // Parents come before their children in this walk, so each one reads a settled parent.
+    for (const LayoutEntry& entry : layout_) {
+        if (!entry.isRoot) {
+            const Vector2 local = entry.rect->LocalPivotPosition();
+            entry.rect->transform().localPosition.x = local.x;
+            entry.rect->transform().localPosition.y = local.y;
+        }
+    }
+    if (!root) {
+        return;
+    }
+    for (LayoutEntry& entry : layout_) {
+        entry.inputs = InputsOf(*entry.rect, entry.isRoot);
+    }
+    layoutCurrent_ = true;
 }
 
 void Canvas::LateUpdate() {

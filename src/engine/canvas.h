@@ -2,13 +2,14 @@
 
 #include "engine/component.h"
 #include "engine/math.h"
+#include "engine/rect_transform.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace Lumora::Engine {
 
 class Camera;
-class RectTransform;
 
 enum class CanvasRenderMode {
     ScreenSpaceOverlay, // world units are screen pixels, origin bottom-left
@@ -37,6 +38,7 @@ public:
     float constantScaleFactor = 1.0f;
 
     Canvas();
+    ~Canvas() override;
 
     // Layout units per screen pixel's worth: screen size / scaleFactor is the root size. Always > 0.
     float scaleFactor() const;
@@ -47,6 +49,11 @@ public:
 
     // Places the root's Transform for the render mode (nothing for a nested canvas) and applies the
     // layout of every RectTransform below, active or not. Front ends call it before drawing.
+    //
+    // A root canvas remembers the rectangles below it and what their placement was computed from, and
+    // skips the pass when none of that changed since: the hierarchy, the RectTransforms and Canvases
+    // that exist, each rectangle's fields, each root's rectangle (screen size and canvas settings) and
+    // the local x and y the pass left (so a position written from outside is put back as before).
     void UpdateLayout();
     // Places only the root's Transform.
     void PlaceRoot();
@@ -56,7 +63,33 @@ protected:
     void LateUpdate() override;
 
 private:
+    // Compared bit for bit, so that NaN and the sign of zero count like any other value.
+    struct LayoutInputs {
+        Vector2 anchorMin;
+        Vector2 anchorMax;
+        Vector2 pivot;
+        Vector2 anchoredPosition;
+        Vector2 sizeDelta;
+        Vector2 placed; // local x and y of the Transform; kept at zero for a root, which the pass leaves
+        Rect rootRect;  // only for a root: what its children are placed in
+    };
+    struct LayoutEntry {
+        RectTransform* rect;
+        bool isRoot;
+        LayoutInputs inputs;
+    };
+
+    static LayoutInputs InputsOf(const RectTransform& rect, bool isRoot);
+    void GatherLayout();
+    bool LayoutInputsChanged() const;
+
+    RectTransform* rectTransform_;
     std::vector<RectTransform*> layoutScratch_;
+    std::vector<LayoutEntry> layout_; // parents before their children
+    std::uint64_t gatheredHierarchyVersion_ = 0;
+    std::uint64_t gatheredComponentVersion_ = 0;
+    bool layoutGathered_ = false;
+    bool layoutCurrent_ = false; // the pass has run on layout_ and its inputs were recorded after it
 };
 
 } // namespace Lumora::Engine

@@ -38,10 +38,18 @@ Vector2 BoxCollider2D::Frame::DirectionToLocal(Vector2 d) const {
     return {d.x * cosine + d.y * sine, -d.x * sine + d.y * cosine};
 }
 
-BoxCollider2D::Frame BoxCollider2D::WorldFrame() const {
-    const Transform& t = transform();
-    const Vector3 scale = t.lossyScale();
-    const float degrees = t.rotation();
+bool Collider2D::OverlapPoint(Vector2 worldPoint, WorldPoseCache& /*poses*/) const {
+    return OverlapPoint(worldPoint);
+}
+
+bool Collider2D::IntersectRay(Vector2 origin, Vector2 unitDirection, float maxDistance, float& hitDistance,
+                              WorldPoseCache& /*poses*/) const {
+    return IntersectRay(origin, unitDirection, maxDistance, hitDistance);
+}
+
+BoxCollider2D::Frame BoxCollider2D::WorldFrame(const WorldPose& pose) const {
+    const Vector3 scale = pose.lossyScale;
+    const float degrees = pose.rotation;
     Frame frame{};
     frame.cosine = 1.0f;
     frame.sine = 0.0f;
@@ -53,21 +61,37 @@ BoxCollider2D::Frame BoxCollider2D::WorldFrame() const {
     const Vector2 scaledOffset{offset.x * scale.x, offset.y * scale.y};
     const Vector2 turnedOffset{scaledOffset.x * frame.cosine - scaledOffset.y * frame.sine,
                                scaledOffset.x * frame.sine + scaledOffset.y * frame.cosine};
-    frame.center = t.position().xy() + turnedOffset;
+    frame.center = pose.position.xy() + turnedOffset;
     frame.half = {std::abs(size.x * scale.x) * 0.5f, std::abs(size.y * scale.y) * 0.5f};
     return frame;
 }
 
 bool BoxCollider2D::OverlapPoint(Vector2 worldPoint) const {
-    const Frame frame = WorldFrame();
+    return Contains(WorldFrame(transform().worldPose()), worldPoint);
+}
+
+bool BoxCollider2D::OverlapPoint(Vector2 worldPoint, WorldPoseCache& poses) const {
+    return Contains(WorldFrame(poses.Of(transform())), worldPoint);
+}
+
+bool BoxCollider2D::IntersectRay(Vector2 origin, Vector2 unitDirection, float maxDistance,
+                                 float& hitDistance) const {
+    return Enters(WorldFrame(transform().worldPose()), origin, unitDirection, maxDistance, hitDistance);
+}
+
+bool BoxCollider2D::IntersectRay(Vector2 origin, Vector2 unitDirection, float maxDistance, float& hitDistance,
+                                 WorldPoseCache& poses) const {
+    return Enters(WorldFrame(poses.Of(transform())), origin, unitDirection, maxDistance, hitDistance);
+}
+
+bool BoxCollider2D::Contains(const Frame& frame, Vector2 worldPoint) {
     const Vector2 local = frame.ToLocal(worldPoint);
     // Edges count as inside, so a point on the seam between two cells always finds one of them.
     return std::abs(local.x) <= frame.half.x && std::abs(local.y) <= frame.half.y;
 }
 
-bool BoxCollider2D::IntersectRay(Vector2 origin, Vector2 unitDirection, float maxDistance,
-                                 float& hitDistance) const {
-    const Frame frame = WorldFrame();
+bool BoxCollider2D::Enters(const Frame& frame, Vector2 origin, Vector2 unitDirection, float maxDistance,
+                           float& hitDistance) {
     const Vector2 o = frame.ToLocal(origin);
     const Vector2 d = frame.DirectionToLocal(unitDirection);
     float enter = 0.0f;

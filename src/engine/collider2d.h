@@ -8,6 +8,9 @@
 
 namespace Lumora::Engine {
 
+class WorldPoseCache;
+struct WorldPose;
+
 // Pickable area of an object. Colliders register themselves with Physics2D while they are enabled
 // and their object is active in the hierarchy, so a pick walks only live colliders.
 class Collider2D : public Component {
@@ -21,6 +24,11 @@ public:
     // inside; false when it misses within maxDistance.
     virtual bool IntersectRay(Vector2 origin, Vector2 unitDirection, float maxDistance,
                               float& hitDistance) const = 0;
+    // The same answers, for a pick over many colliders: `poses` shares the parent chain's work among
+    // siblings and must not outlive a change to any transform.
+    virtual bool OverlapPoint(Vector2 worldPoint, WorldPoseCache& poses) const;
+    virtual bool IntersectRay(Vector2 origin, Vector2 unitDirection, float maxDistance, float& hitDistance,
+                              WorldPoseCache& poses) const;
     // Creation order, the last tie-breaker of picks.
     std::uint64_t creationSerial() const { return creationSerial_; }
 
@@ -44,6 +52,9 @@ public:
     bool OverlapPoint(Vector2 worldPoint) const override;
     bool IntersectRay(Vector2 origin, Vector2 unitDirection, float maxDistance,
                       float& hitDistance) const override;
+    bool OverlapPoint(Vector2 worldPoint, WorldPoseCache& poses) const override;
+    bool IntersectRay(Vector2 origin, Vector2 unitDirection, float maxDistance, float& hitDistance,
+                      WorldPoseCache& poses) const override;
 
 private:
     struct Frame {
@@ -54,7 +65,10 @@ private:
         Vector2 ToLocal(Vector2 world) const;
         Vector2 DirectionToLocal(Vector2 direction) const;
     };
-    Frame WorldFrame() const;
+    Frame WorldFrame(const WorldPose& pose) const;
+    static bool Contains(const Frame& frame, Vector2 worldPoint);
+    static bool Enters(const Frame& frame, Vector2 origin, Vector2 unitDirection, float maxDistance,
+                       float& hitDistance);
 };
 
 } // namespace Lumora::Engine

@@ -3,6 +3,7 @@
 #include "engine/collider2d.h"
 #include "engine/game_object.h"
 #include "engine/sprite.h"
+#include "engine/transform.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -65,8 +66,10 @@ bool Physics2D::OnTop(const Collider2D& candidate, const Collider2D& current) {
 
 Collider2D* Physics2D::OverlapPoint(const Scene& scene, Vector2 point) {
     Collider2D* best = nullptr;
+    // A pick changes no transform, so the tiles of one board share their parent chain's work.
+    WorldPoseCache poses;
     for (Collider2D* collider : Registry()) {
-        if (collider->gameObject().scene() != &scene || !collider->OverlapPoint(point) ||
+        if (collider->gameObject().scene() != &scene || !collider->OverlapPoint(point, poses) ||
             collider->gameObject().IsDestroyed()) {
             continue;
         }
@@ -93,9 +96,11 @@ RaycastHit2D Physics2D::Raycast(const Scene& scene, Vector2 origin, Vector2 dire
     }
     const Vector2 unit = direction / length;
     RaycastHit2D best;
+    WorldPoseCache poses;
     for (Collider2D* collider : Registry()) {
         float at = 0.0f;
-        if (collider->gameObject().scene() != &scene || !collider->IntersectRay(origin, unit, distance, at) ||
+        if (collider->gameObject().scene() != &scene ||
+            !collider->IntersectRay(origin, unit, distance, at, poses) ||
             collider->gameObject().IsDestroyed()) {
             continue;
         }

@@ -9,6 +9,14 @@
 
 namespace Lumora::Engine {
 
+RectTransform::RectTransform() {
+    ++componentVersion_;
+}
+
+RectTransform::~RectTransform() {
+    ++componentVersion_;
+}
+
 RectTransform* RectTransform::parentRect() const {
     const GameObject* parent = gameObject().parent();
     return parent != nullptr ? parent->GetComponent<RectTransform>() : nullptr;

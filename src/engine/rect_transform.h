@@ -4,6 +4,7 @@
 #include "engine/math.h"
 
 #include <array>
+#include <cstdint>
 
 namespace Lumora::Engine {
 
@@ -31,6 +32,9 @@ struct Rect {
 // Transform so that world positions come from the ordinary transform chain.
 class RectTransform : public Component {
 public:
+    RectTransform();
+    ~RectTransform() override;
+
     Vector2 anchorMin{0.5f, 0.5f};
     Vector2 anchorMax{0.5f, 0.5f};
     Vector2 pivot{0.5f, 0.5f};
@@ -56,6 +60,14 @@ public:
     // Changes sizeDelta so that the rectangle is `size` long along `axis` (0: x, 1: y) under the current
     // anchors. Throws std::invalid_argument for another axis.
     void SetSizeWithCurrentAnchors(int axis, float size);
+
+    // Goes up whenever a RectTransform or a Canvas is made or freed anywhere. With
+    // Transform::hierarchyVersion it tells a layout cache that its list of rectangles and roots still holds.
+    static std::uint64_t componentVersion() { return componentVersion_; }
+
+private:
+    friend class Canvas;
+    static inline std::uint64_t componentVersion_ = 0;
 };
 
 } // namespace Lumora::Engine

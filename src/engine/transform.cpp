@@ -30,6 +30,11 @@ void CosSin(float degrees, float& c, float& s) {
     s = static_cast<float>(std::sin(radians));
 }
 
+// The one place that turns a vector, so that every path that places a point rounds it the same way.
+Vector3 Turn(Vector3 v, float c, float s) {
+    return {c * v.x - s * v.y, s * v.x + c * v.y, v.z};
+}
+
 Vector3 Rotate(Vector3 v, float degrees) {
     if (degrees == 0.0f) {
         return v;
@@ -37,7 +42,7 @@ Vector3 Rotate(Vector3 v, float degrees) {
     float c = 1.0f;
     float s = 0.0f;
     CosSin(degrees, c, s);
-    return {c * v.x - s * v.y, s * v.x + c * v.y, v.z};
+    return Turn(v, c, s);
 }
 
 float SafeDivide(float value, float by) {
@@ -86,6 +91,111 @@ Vector3 Transform::lossyScale() const {
     return parent_ != nullptr ? Vector3::Scale(parent_->lossyScale(), localScale) : localScale;
 }
 
+WorldPose Transform::worldPose() const {
+    // The getters fold rotation and scale from the root down and position from here up; float sums and
+    // products depend on their order, so the chain is replayed in the same orders to give the same bits.
+    constexpr std::size_t MaxDepth = 32;
+    const Transform* chain[MaxDepth];
+    std::size_t depth = 0;
+    for (const Transform* t = this; t != nullptr; t = t->parent_) {
+        if (depth == MaxDepth) {
+            return {position(), rotation(), lossyScale()};
+        }
+        chain[depth++] = t;
+    }
+    WorldPose pose;
+    const Transform& top = *chain[depth - 1];
+    pose.rotation = top.localRotation;
+    pose.lossyScale = top.localScale;
+    for (std::size_t i = depth - 1; i-- > 0;) {
+        pose.rotation = pose.rotation + chain[i]->localRotation;
+        pose.lossyScale = Vector3::Scale(pose.lossyScale, chain[i]->localScale);
+    }
+    pose.position = localPosition;
+    for (std::size_t i = 1; i < depth; ++i) {
+        const Transform& up = *chain[i];
+        pose.position =
+            Rotate(Vector3::Scale(pose.position, up.localScale), up.localRotation) + up.localPosition;
+    }
+    return pose;
+}
+
+WorldPoseCache::Level WorldPoseCache::LevelOf(const Transform& transform) {
+    Level level{transform.localPosition, transform.localScale, 1.0f, 0.0f, transform.localRotation != 0.0f};
+    if (level.turned) {
+        CosSin(transform.localRotation, level.cosine, level.sine);
+    }
+    return level;
+}
+
+void WorldPoseCache::Prepare(const Transform& anchor) {
+    anchor_ = &anchor;
+    depth_ = 0;
+    tooDeep_ = false;
+    for (const Transform* t = &anchor; t != nullptr; t = t->parent_) {
+        if (depth_ == MaxDepth) {
+            tooDeep_ = true;
+            return;
+        }
+        levels_[depth_++] = LevelOf(*t);
+    }
+    const WorldPose pose = anchor.worldPose();
+    anchorRotation_ = pose.rotation;
+    anchorScale_ = pose.lossyScale;
+}
+
+WorldPose WorldPoseCache::Of(const Transform& transform) {
+    const Transform* parent = transform.parent_;
+    if (parent == nullptr) {
+        return {transform.localPosition, transform.localRotation, transform.localScale};
+    }
+    // The levels between the transform and the shared ancestor, nearest first.
+    const Transform* below[MaxBelow];
+    std::size_t count = 0;
+    const Transform* at = parent;
+    while (at != nullptr && at != anchor_ && count < MaxBelow) {
+        below[count++] = at;
+        at = at->parent_;
+    }
+    if (at != anchor_ || anchor_ == nullptr) {
+        // Siblings usually hang from objects of their own (a tile and its visual) under one board.
+        Prepare(parent->parent_ != nullptr ? *parent->parent_ : *parent);
+        count = 0;
+        if (anchor_ != parent) {
+            below[count++] = parent;
+        }
+    }
+    if (tooDeep_) {
+        return transform.worldPose();
+    }
+    // rotation() and lossyScale() fold from the root down, so the ancestor's results are the prefix.
+    WorldPose pose;
+    pose.rotation = anchorRotation_;
+    pose.lossyScale = anchorScale_;
+    for (std::size_t i = count; i-- > 0;) {
+        pose.rotation = pose.rotation + below[i]->localRotation;
+        pose.lossyScale = Vector3::Scale(pose.lossyScale, below[i]->localScale);
+    }
+    pose.rotation = pose.rotation + transform.localRotation;
+    pose.lossyScale = Vector3::Scale(pose.lossyScale, transform.localScale);
+
+    Vector3 position = transform.localPosition;
+    for (std::size_t i = 0; i < count; ++i) {
+        const Transform& up = *below[i];
+        position = Rotate(Vector3::Scale(position, up.localScale), up.localRotation) + up.localPosition;
+    }
+    for (std::size_t i = 0; i < depth_; ++i) {
+        const Level& level = levels_[i];
+        position = Vector3::Scale(position, level.localScale);
+        if (level.turned) {
+            position = Turn(position, level.cosine, level.sine);
+        }
+        position = position + level.localPosition;
+    }
+    pose.position = position;
+    return pose;
+}
+
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     GameObject& self = *gameObject_;
     if (newParent == parent_) {
@@ -100,6 +210,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     const Vector3 worldScale = lossyScale();
     const bool wasActive = self.activeInHierarchy();
 
+    ++hierarchyVersion_;
     std::unique_ptr<GameObject> owned = self.DetachFromOwner();
     Scene* scene = self.scene_;
     if (newParent != nullptr) {
@@ -161,6 +272,7 @@ void Transform::SetSiblingIndex(std::size_t index) {
     if (index == current) {
         return;
     }
+    ++hierarchyVersion_;
     std::unique_ptr<GameObject> owned = std::move(siblings[current]);
     siblings.erase(siblings.begin() + static_cast<std::ptrdiff_t>(current));
     siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(index), std::move(owned));

@@ -3,11 +3,50 @@
 #include "engine/math.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 namespace Lumora::Engine {
 
 class GameObject;
+
+// World position, rotation and lossy scale of one transform, each equal to what its own getter answers.
+struct WorldPose {
+    Vector3 position;
+    float rotation = 0.0f;
+    Vector3 lossyScale;
+};
+
+class Transform;
+
+// Answers worldPose() for many transforms while none of them changes, sharing the work among cousins:
+// the chain above a shared ancestor (its world rotation and scale, and the turn of every level) is
+// worked out once, and each transform only replays the few levels below it. The answers are bit for bit
+// those of worldPose().
+class WorldPoseCache {
+public:
+    WorldPose Of(const Transform& transform);
+
+private:
+    static constexpr std::size_t MaxDepth = 16;
+    static constexpr std::size_t MaxBelow = 8;
+    struct Level {
+        Vector3 localPosition;
+        Vector3 localScale;
+        float cosine;
+        float sine;
+        bool turned;
+    };
+    static Level LevelOf(const Transform& transform);
+    void Prepare(const Transform& anchor);
+
+    const Transform* anchor_ = nullptr; // the shared ancestor; levels_ run from it up to the root
+    bool tooDeep_ = false;
+    float anchorRotation_ = 0.0f;
+    Vector3 anchorScale_;
+    std::size_t depth_ = 0;
+    Level levels_[MaxDepth];
+};
 
 // Position, scale and rotation of an object relative to its parent, plus the parent chain.
 // Every GameObject owns exactly one Transform; the hierarchy itself (who owns whom) lives in
@@ -31,6 +70,8 @@ public:
     float rotation() const; // world degrees about z
     void SetRotation(float worldDegrees);
     Vector3 lossyScale() const; // exact unless a rotated parent is scaled unevenly
+    // All three from one walk up the chain, for callers that need them together on a hot path.
+    WorldPose worldPose() const;
 
     Vector3 TransformPoint(Vector3 localPoint) const;
     Vector3 InverseTransformPoint(Vector3 worldPoint) const;
@@ -52,12 +93,18 @@ public:
     // Child by name, or a '/'-separated path of names below this transform; nullptr if none.
     Transform* Find(std::string_view path) const;
 
+    // Goes up on every re-parenting and sibling move anywhere, so that a cache of a hierarchy's shape can
+    // tell that it is still current by comparing one number.
+    static std::uint64_t hierarchyVersion() { return hierarchyVersion_; }
+
 private:
     friend class GameObject;
+    friend class WorldPoseCache;
     explicit Transform(GameObject& owner) : gameObject_(&owner) {}
 
     GameObject* gameObject_;
     Transform* parent_ = nullptr;
+    static inline std::uint64_t hierarchyVersion_ = 0;
 };
 
 } // namespace Lumora::Engine
