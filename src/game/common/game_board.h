@@ -222,6 +222,9 @@ public:
     void RecalculatePossibleSwaps();
     void PreloadParticleEffectsFor(const std::vector<Swap>& swaps);
     std::vector<GameObject*> GetTilesThatWouldMatch(const Swap& swap, ConsiderMatchMode toConsider) const;
+    // The same tiles appended to `out`, for callers that keep a buffer.
+    void AppendTilesThatWouldMatch(const Swap& swap, ConsiderMatchMode toConsider,
+                                   std::vector<GameObject*>& out) const;
     std::vector<GameObject*> GetTilesThatAreMatching(GameObject* tileToConsider, const Swap& swap, int x,
                                                      int y) const;
     void AddHorizontalTilesMatching(std::vector<GameObject*>& list, int x, int y, const Swap& swap,
@@ -383,6 +386,7 @@ private:
     int pendingRegenerations_ = 0;
     int acceptedMoves_ = 0;
     std::vector<const GameObject*> preloadSeen_;
+    std::vector<GameObject*> preloadTiles_;
     Engine::RoutineHandle regenerationRoutine_;
     std::vector<Engine::RoutineHandle> delayedExplosionRoutines_;
     std::vector<Engine::RoutineHandle> gravityRoutines_;

@@ -194,9 +194,15 @@ public:
 
     std::vector<GameObject*> TilesThatAreMatching(GameObject* tileToConsider, int x, int y) const {
         std::vector<GameObject*> list;
+        AppendTilesThatAreMatching(list, tileToConsider, x, y);
+        return list;
+    }
+
+    void AppendTilesThatAreMatching(std::vector<GameObject*>& list, GameObject* tileToConsider, int x,
+                                    int y) const {
         const std::optional<CandyColor> color = ColorOf(tileToConsider);
         if (!color) {
-            return list;
+            return;
         }
         list.push_back(tileToConsider);
         const int h = LineLength(x, y, 1, 0);
@@ -214,7 +220,6 @@ public:
                 AddVertical(list, x, y, *color);
             }
         }
-        return list;
     }
 
     void AddHorizontal(std::vector<GameObject*>& list, int x, int y, CandyColor color) const {
@@ -362,7 +367,10 @@ void GameBoard::PreloadParticleEffectsFor(const std::vector<Swap>& swaps) {
         if (std::find(seen.begin(), seen.end(), swap.tileA) != seen.end()) {
             continue;
         }
-        for (GameObject* tile : GetTilesThatWouldMatch(swap, ConsiderMatchMode::AllMatches)) {
+        std::vector<GameObject*>& matching = preloadTiles_;
+        matching.clear();
+        AppendTilesThatWouldMatch(swap, ConsiderMatchMode::AllMatches, matching);
+        for (GameObject* tile : matching) {
             if (Tile* component = tile != nullptr ? tile->GetComponent<Tile>() : nullptr) {
                 component->PreloadExplosionFx(*fxPool);
             }
@@ -375,12 +383,18 @@ void GameBoard::PreloadParticleEffectsFor(const std::vector<Swap>& swaps) {
 std::vector<GameObject*> GameBoard::GetTilesThatWouldMatch(const Swap& swap,
                                                            ConsiderMatchMode toConsider) const {
     std::vector<GameObject*> result;
+    AppendTilesThatWouldMatch(swap, toConsider, result);
+    return result;
+}
+
+void GameBoard::AppendTilesThatWouldMatch(const Swap& swap, ConsiderMatchMode toConsider,
+                                          std::vector<GameObject*>& result) const {
     if (swap.tileA == nullptr || swap.tileB == nullptr) {
-        return result;
+        return;
     }
     const SwapView view(*this, &swap);
     if (view.TileA() == nullptr || view.TileB() == nullptr) {
-        return result;
+        return;
     }
     const int a = view.TileA()->x;
     const int b = view.TileA()->y;
@@ -388,17 +402,14 @@ std::vector<GameObject*> GameBoard::GetTilesThatWouldMatch(const Swap& swap,
     const int d = view.TileB()->y;
     // The cell tileA moves to comes first, so the hint shows the line the dragged tile makes.
     if (view.HasMatch(c, d)) {
-        const std::vector<GameObject*> matching = view.TilesThatAreMatching(swap.tileA, c, d);
-        result.insert(result.end(), matching.begin(), matching.end());
+        view.AppendTilesThatAreMatching(result, swap.tileA, c, d);
         if (toConsider == ConsiderMatchMode::FirstMatchOnly) {
-            return result;
+            return;
         }
     }
     if (view.HasMatch(a, b)) {
-        const std::vector<GameObject*> matching = view.TilesThatAreMatching(swap.tileB, a, b);
-        result.insert(result.end(), matching.begin(), matching.end());
+        view.AppendTilesThatAreMatching(result, swap.tileB, a, b);
     }
-    return result;
 }
 
 std::vector<GameObject*> GameBoard::GetTilesThatAreMatching(GameObject* tileToConsider, const Swap& swap,
