@@ -299,6 +299,30 @@ TEST_F(ScenarioTest, AStripedCandyInAMatchFiresItsWholeRow) {
     EXPECT_GE(std::count(sounds.begin(), sounds.end(), "CandyMatch"), 5);
 }
 
+TEST_F(ScenarioTest, CascadesAreCountedFromZeroAndTheSecondEarnsAGood) {
+    // Unbreakable blocks cap every column, so nothing spawns and the falls alone line up each cascade.
+    Load(LevelFromPicture({"U U U U U", "B B R G P", "O B P B O", "O G R G B", "G G B R R", "O P B R B",
+                           "B O P O G"}));
+    Send({{"cmd", "start"}});
+    ASSERT_TRUE(Send({{"cmd", "drag"}, {"from", {2, 3}}, {"to", {3, 3}}})["accepted"].get<bool>());
+    const Json state = Send({{"cmd", "settle"}})["state"];
+    std::vector<int> cascades;
+    std::vector<std::string> compliments;
+    int complimentAtCascade = -1;
+    for (const Json& event : state["events"]) {
+        if (event["kind"] == "event" && event["name"] == "CascadeMatchEvent") {
+            cascades.push_back(event["value"].get<int>());
+        } else if (event["kind"] == "compliment") {
+            compliments.push_back(event["type"].get<std::string>());
+            complimentAtCascade = static_cast<int>(cascades.size());
+        }
+    }
+    EXPECT_EQ(cascades, (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_EQ(compliments, (std::vector<std::string>{"Good"}));
+    EXPECT_EQ(complimentAtCascade, 2) << "shown in the pass of the second cascade, before its event";
+    EXPECT_EQ(state["consecutiveCascades"], 3);
+}
+
 TEST_F(ScenarioTest, TheSameScenarioGivesTheSameAnswersForTheSameSeed) {
     const auto play = [](std::uint64_t seed) {
         Lumora::App::ScenarioRunner local;

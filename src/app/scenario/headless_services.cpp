@@ -6,9 +6,7 @@ namespace Lumora::App {
 
 void HeadlessSceneServices::ShowComplimentText(Game::UI::ComplimentType type) {
     if (report) {
-        static constexpr const char* names[] = {"Good", "Super", "Yummy"};
-        const auto index = static_cast<std::size_t>(type);
-        report({{"kind", "compliment"}, {"type", index < 3 ? names[index] : "Good"}});
+        report({{"kind", "compliment"}, {"type", Game::Common::EnumName(type)}});
     }
 }
 

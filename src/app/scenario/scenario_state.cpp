@@ -12,7 +12,6 @@
 #include "game/common/striped_candy.h"
 #include "game/common/tile.h"
 
-#include <typeinfo>
 
 namespace Lumora::App {
 
