@@ -9,6 +9,8 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
+#include <filesystem>
+#include <unistd.h>
 #include <fstream>
 #include <set>
 #include <string>
@@ -380,6 +382,40 @@ TEST(ScriptCommandTest, AScenarioFileGivesTheSameAnswersOnEveryRun) {
     EXPECT_TRUE(answers[2]["accepted"].get<bool>());
     EXPECT_TRUE(answers[3]["settled"].get<bool>());
     EXPECT_GT(answers[8]["state"]["score"].get<int>(), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST(ScriptCommandTest, StoredSettingsOutliveTheRunInTheDataDirectory) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                      ("lumora_script_data_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    const auto run = [&dir](const std::string& lines) {
+        const std::filesystem::path input = dir.string() + ".in";
+        std::ofstream(input) << lines;
+        const std::string command = std::string("'") + LUMORA_BINARY + "' script --data-dir '" + dir.string() +
+                                    "' '" + input.string() + "' </dev/null";
+        std::string output;
+        if (FILE* pipe = ::popen(command.c_str(), "r")) {
+            char buffer[4096];
+            std::size_t read = 0;
+            while ((read = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
+                output.append(buffer, read);
+            }
+            ::pclose(pipe);
+        }
+        std::filesystem::remove(input);
+        return output;
+    };
+    const std::string first = run(R"({"cmd":"set","key":"num_coins","value":1234})" "\n");
+    EXPECT_NE(first.find("\"ok\":true"), std::string::npos) << first;
+    const std::string second = run(R"({"cmd":"settings"})" "\n");
+    const Json settings = Json::parse(second)["settings"];
+    EXPECT_EQ(settings["num_coins"], 1234) << "seeding keeps a stored value";
+    EXPECT_EQ(settings["sound_enabled"], 1);
+    std::filesystem::remove_all(dir);
 }
 
 } // namespace
