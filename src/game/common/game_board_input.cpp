@@ -74,8 +74,14 @@ void GameBoard::HandleInput() {
     if (inputLocked || currentlySwapping || currentlyAwarding || flyingBoostersCount > 0) {
         return;
     }
+    // Nothing moves between the press check and the drag check of one frame, so the press's pick
+    // answers the drag check too.
+    bool picked = false;
+    const Engine::Collider2D* pressPick = nullptr;
     if (Engine::Input::GetMouseButtonDown(0)) {
         const Engine::Collider2D* collider = PickUnderPointer();
+        picked = true;
+        pressPick = collider;
         if (collider != nullptr && collider->gameObject().CompareTag(TileTag)) {
             int index = -1;
             GameObject* tile = FindTileUsingCollider(collider, index);
@@ -101,7 +107,7 @@ void GameBoard::HandleInput() {
         SetSelectedTileAnimationAsUnpressed();
     }
     if (drag && selectedTile != nullptr) {
-        const Engine::Collider2D* collider = PickUnderPointer();
+        const Engine::Collider2D* collider = picked ? pressPick : PickUnderPointer();
         if (collider != nullptr && selectedTileComponent != nullptr && !selectedTileComponent->UsesCollider(collider)) {
             HandleSwapWithTileUsingCollider(collider);
         }
