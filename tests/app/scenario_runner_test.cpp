@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <fstream>
 #include <set>
@@ -416,6 +417,21 @@ TEST(ScriptCommandTest, StoredSettingsOutliveTheRunInTheDataDirectory) {
     EXPECT_EQ(settings["num_coins"], 1234) << "seeding keeps a stored value";
     EXPECT_EQ(settings["sound_enabled"], 1);
     std::filesystem::remove_all(dir);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ScenarioTest, ALevelPathThatIsNoRegularFileIsRefusedWithoutWaiting) {
+    const std::filesystem::path fifo = std::filesystem::temp_directory_path() /
+                                       ("lumora_level_fifo_" + std::to_string(::getpid()));
+    std::filesystem::remove(fifo);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const Json answer = Send({{"cmd", "load"}, {"level", fifo.string()}});
+    std::filesystem::remove(fifo);
+    EXPECT_FALSE(answer["ok"].get<bool>());
+    EXPECT_NE(answer["error"].get<std::string>().find("not a regular file"), std::string::npos) << answer["error"];
 }
 
 } // namespace

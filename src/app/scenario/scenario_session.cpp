@@ -4,6 +4,7 @@
 #include "core/recording_audio_backend.h"
 #include "core/sound_manager.h"
 #include "engine/file_key_value_store.h"
+#include "engine/file_read.h"
 #include "engine/input.h"
 #include "engine/json_limits.h"
 #include "engine/memory_key_value_store.h"
@@ -31,8 +32,6 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace Lumora::App {
 
@@ -44,22 +43,11 @@ namespace {
 constexpr std::size_t MaxLevelFileBytes = 4 * 1024 * 1024;
 
 std::string ReadLevelFile(const std::string& path) {
-    std::error_code error;
-    const auto size = std::filesystem::file_size(path, error);
-    if (error) {
-        throw CommandError("cannot read level file " + Engine::QuoteForMessage(path) + ": " + error.message());
+    try {
+        return Engine::ReadFileBounded(path, MaxLevelFileBytes);
+    } catch (const Engine::FileReadError& error) {
+        throw CommandError(std::string("cannot read level file: ") + error.what());
     }
-    if (size > MaxLevelFileBytes) {
-        throw CommandError("level file " + Engine::QuoteForMessage(path) + " is " + std::to_string(size) +
-                           " bytes, more than the " + std::to_string(MaxLevelFileBytes) + " allowed");
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        throw CommandError("cannot open level file " + Engine::QuoteForMessage(path));
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 int ReadInt(const Json& value, const char* what, long long low, long long high) {
