@@ -66,6 +66,10 @@ private:
         Vector2 DirectionToLocal(Vector2 direction) const;
     };
     Frame WorldFrame(const WorldPose& pose) const;
+    // The frame about the object's position: `center` holds the turned offset alone.
+    Frame FrameAbout(float degrees, Vector3 lossyScale) const;
+    // False only where the exact test says the point is outside; true where it may be inside.
+    bool MayContain(Vector2 worldPoint, WorldPoseCache& poses) const;
     static bool Contains(const Frame& frame, Vector2 worldPoint);
     static bool Enters(const Frame& frame, Vector2 origin, Vector2 unitDirection, float maxDistance,
                        float& hitDistance);

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <numbers>
 #include <stdexcept>
@@ -118,6 +119,11 @@ WorldPose Transform::worldPose() const {
             Rotate(Vector3::Scale(pose.position, up.localScale), up.localRotation) + up.localPosition;
     }
     return pose;
+}
+
+WorldPoseCache::WorldPoseCache() {
+    static std::atomic<std::uint64_t> serials{0};
+    serial_ = ++serials;
 }
 
 WorldPoseCache::Level WorldPoseCache::LevelOf(const Transform& transform) {

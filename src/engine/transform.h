@@ -25,7 +25,10 @@ class Transform;
 // those of worldPose().
 class WorldPoseCache {
 public:
+    WorldPoseCache();
     WorldPose Of(const Transform& transform);
+    // Differs for every cache made, so that a caller may keep its own results for the cache's lifetime.
+    std::uint64_t serial() const { return serial_; }
 
 private:
     static constexpr std::size_t MaxDepth = 16;
@@ -40,6 +43,7 @@ private:
     static Level LevelOf(const Transform& transform);
     void Prepare(const Transform& anchor);
 
+    std::uint64_t serial_;
     const Transform* anchor_ = nullptr; // the shared ancestor; levels_ run from it up to the root
     bool tooDeep_ = false;
     float anchorRotation_ = 0.0f;
