@@ -8,8 +8,9 @@
 namespace Lumora::Core {
 
 SoundManager& SoundManager::Instance() {
-    static SoundManager manager;
-    return manager;
+    // Never destroyed: a board freed during static destruction still removes its clips here.
+    static auto* manager = new SoundManager();
+    return *manager;
 }
 
 void SoundManager::ResetForTests() {

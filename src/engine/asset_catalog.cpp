@@ -42,8 +42,9 @@ void AtlasOperation::OnCompleted(std::function<void(AtlasHandle)> callback) {
 }
 
 AssetCatalog& AssetCatalog::Current() {
-    static AssetCatalog catalog;
-    return catalog;
+    // Never destroyed: objects freed during static destruction still release their assets here.
+    static auto* catalog = new AssetCatalog();
+    return *catalog;
 }
 
 void AssetCatalog::ResetForTests() {

@@ -17,8 +17,9 @@ std::uint64_t NextSerial() {
 } // namespace
 
 std::vector<Camera*>& Camera::Enabled() {
-    static std::vector<Camera*> cameras; // creation order
-    return cameras;
+    // Creation order. Never destroyed: a camera disabled during static destruction still finds it.
+    static auto* cameras = new std::vector<Camera*>();
+    return *cameras;
 }
 
 Camera::Camera() : creationSerial_(NextSerial()) {}

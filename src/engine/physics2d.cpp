@@ -27,8 +27,9 @@ DrawKey KeyOf(const Collider2D& collider) {
 } // namespace
 
 std::vector<Collider2D*>& Physics2D::Registry() {
-    static std::vector<Collider2D*> registry;
-    return registry;
+    // Never destroyed: a collider freed during static destruction still unregisters here.
+    static auto* registry = new std::vector<Collider2D*>();
+    return *registry;
 }
 
 void Physics2D::Register(Collider2D& collider) {
