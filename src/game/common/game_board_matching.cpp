@@ -24,10 +24,16 @@ void AppendAll(std::vector<Match>& matches, const std::vector<Match>& input) {
 } // namespace
 
 std::vector<Match> GameBoard::GetMatchesToSolve() const {
-    std::vector<Match> tShaped = tShapedMatchDetector.DetectMatches(*this);
-    std::vector<Match> lShaped = lShapedMatchDetector.DetectMatches(*this);
+    // The detectors only read the board, so their order does not matter. Every T shape has a bar of
+    // three in a line and every L shape an arm of three along its row, so a board without straight lines
+    // has no shapes either: the pass that ends every move finds that out from the two cheap scans.
     std::vector<Match> horizontal = horizontalMatchDetector.DetectMatches(*this);
     std::vector<Match> vertical = verticalMatchDetector.DetectMatches(*this);
+    if (horizontal.empty() && vertical.empty()) {
+        return {};
+    }
+    std::vector<Match> tShaped = tShapedMatchDetector.DetectMatches(*this);
+    std::vector<Match> lShaped = lShapedMatchDetector.DetectMatches(*this);
 
     // Lines of five or more make colour bombs and win over every shape that touches them.
     std::vector<Match> result;
