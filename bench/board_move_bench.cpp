@@ -77,11 +77,6 @@ struct Session {
         return objects.camera->WorldToScreenPoint(positions[static_cast<std::size_t>(x + y * 9)]).xy();
     }
 
-    bool Still() const {
-        const auto& board = *objects.board;
-        return !board.currentlySwapping && !board.IsResolving() && !board.inputLocked;
-    }
-
     // Returns the frames the move took.
     int PlayOneMove() {
         auto& board = *objects.board;
@@ -103,7 +98,7 @@ struct Session {
         Engine::Input::Release(to);
         runtime->RunFrame();
         frames += 7;
-        while (!Still() && frames < 36000) {
+        while (!objects.board->IsAtRest() && frames < 36000) {
             runtime->RunFrame();
             ++frames;
         }

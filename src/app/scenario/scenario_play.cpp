@@ -46,12 +46,6 @@ Engine::Vector2 ScenarioSession::CellToScreen(int x, int y) const {
     return objects_.camera->WorldToScreenPoint(world).xy();
 }
 
-bool ScenarioSession::IsStill() const {
-    const Common::GameBoard& board = *objects_.board;
-    return !board.currentlySwapping && !board.IsResolving() && !board.inputLocked && board.flyingBoostersCount == 0 &&
-           !board.currentlyAwarding;
-}
-
 Json ScenarioSession::Start(const Json&) {
     // Until the game scene runs headless, play begins as soon as the board has run its first frame.
     if (!gameStarted_) {
@@ -103,12 +97,12 @@ Json ScenarioSession::Advance(const Json& command) {
 
 Json ScenarioSession::Settle(const Json&) {
     for (std::uint64_t frame = 0; frame < MaxWaitFrames; ++frame) {
-        if (IsStill()) {
+        if (objects_.board->IsAtRest()) {
             return {{"settled", true}};
         }
         RunFrame();
     }
-    return {{"settled", IsStill()}};
+    return {{"settled", objects_.board->IsAtRest()}};
 }
 
 } // namespace Lumora::App

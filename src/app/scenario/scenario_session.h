@@ -57,7 +57,6 @@ private:
     void RunFrame();
     void DrainLog();
     void Report(Json event);
-    bool IsStill() const;
     Json State();
     Json CellState(int index) const;
 

@@ -360,6 +360,13 @@ public:
     void SpendMove();
 
     // ---- resolution bookkeeping for the headless runner and bots ----
+    // Nothing under way that will change the board without input: no swap animation, pass, delayed
+    // explosion, regeneration, booster flight or award, and input unlocked. Timers waiting for the
+    // player (hint, no-move check, countdown) do not count.
+    bool IsAtRest() const {
+        return !currentlySwapping && !IsResolving() && !inputLocked && flyingBoostersCount == 0 &&
+               !currentlyAwarding;
+    }
     // Swaps and combos accepted since the level was loaded.
     int AcceptedMoveCount() const { return acceptedMoves_; }
     // True while a gravity pass, a delayed explosion or a regeneration is under way.

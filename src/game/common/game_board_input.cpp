@@ -8,7 +8,6 @@
 #include "engine/input.h"
 #include "engine/physics2d.h"
 #include "engine/runtime.h"
-#include "engine/sprite.h"
 #include "game/common/candy.h"
 #include "game/common/combo_detector.h"
 #include "game/common/exit_game_popup_base.h"
@@ -27,23 +26,6 @@ namespace {
 constexpr std::string_view TileTag = "Tile";
 // The swap animations do not name a curve; this one lands softly.
 constexpr Engine::Ease SwapEase = Engine::Ease::EaseOutQuad;
-
-void SetSortingOrderAfterLoading(GameBoard::GameObject* tile, int order) {
-    if (tile == nullptr) {
-        return;
-    }
-    Tile* component = tile->GetComponent<Tile>();
-    const auto setOrder = [order](GameBoard::GameObject& visual) {
-        if (auto* sprite = visual.GetComponentInChildren<Engine::Sprite>(true)) {
-            sprite->sortingOrder = order;
-        }
-    };
-    if (component != nullptr) {
-        component->RunAfterLoading(setOrder);
-    } else {
-        setOrder(*tile);
-    }
-}
 
 } // namespace
 
@@ -262,7 +244,7 @@ void GameBoard::LogicallySwapTiles(GameObject* tileA, GameObject* tileB) {
 }
 
 void GameBoard::VisuallySwapTiles(GameObject* tileAbove, GameObject* tileBelow, std::function<void()> afterSwapping) {
-    SetSortingOrderAfterLoading(tileAbove, 1);
+    SetDrawingOrderAfterLoading(tileAbove, 1);
     currentlySwapping = true;
     Engine::TweenManager& tweens = Engine::Runtime::Get().tweens();
     const Vector3 abovePosition = tileAbove->transform().position();
@@ -271,7 +253,7 @@ void GameBoard::VisuallySwapTiles(GameObject* tileAbove, GameObject* tileBelow, 
     tweens.MoveTo(tileAbove->transform(), belowPosition, GameplayConstants::DelayForActualSwapping, SwapEase)
         .OnComplete([this, tileAbove, after = std::move(afterSwapping)] {
             currentlySwapping = false;
-            SetSortingOrderAfterLoading(tileAbove, 0);
+            SetDrawingOrderAfterLoading(tileAbove, 0);
             if (after) {
                 after();
             }
@@ -285,7 +267,7 @@ void GameBoard::VisuallySwapTilesBackAndForth(GameObject* tileAbove, GameObject*
     };
     const Vector3 aboveRest = restOf(tileAbove);
     const Vector3 belowRest = restOf(tileBelow);
-    SetSortingOrderAfterLoading(tileAbove, 1);
+    SetDrawingOrderAfterLoading(tileAbove, 1);
     currentlySwapping = true;
     Engine::TweenManager& tweens = Engine::Runtime::Get().tweens();
     const float half = GameplayConstants::HalfSwappingDelayForBackAndForth;
@@ -296,7 +278,7 @@ void GameBoard::VisuallySwapTilesBackAndForth(GameObject* tileAbove, GameObject*
             back.MoveTo(tileBelow->transform(), belowRest, half, SwapEase);
             back.MoveTo(tileAbove->transform(), aboveRest, half, SwapEase).OnComplete([this, tileAbove, tileBelow] {
                 currentlySwapping = false;
-                SetSortingOrderAfterLoading(tileAbove, 0);
+                SetDrawingOrderAfterLoading(tileAbove, 0);
                 tileAbove->transform().localRotation = 0.0f;
                 tileBelow->transform().localRotation = 0.0f;
             });

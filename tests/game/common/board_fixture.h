@@ -265,19 +265,15 @@ protected:
         Game::Scenes::FeedDrag(CellOnScreen(fromX, fromY), CellOnScreen(toX, toY), cells, [this] { runtime->RunFrame(); });
     }
 
-    bool IsStill() const {
-        return !board->currentlySwapping && !board->IsResolving() && !board->inputLocked;
-    }
-
     // Runs frames until the board is still; false after ten simulated minutes.
     bool Settle() {
         for (int frame = 0; frame < 36000; ++frame) {
-            if (IsStill()) {
+            if (board->IsAtRest()) {
                 return true;
             }
             runtime->RunFrame();
         }
-        return IsStill();
+        return board->IsAtRest();
     }
 
     void RunFrames(std::uint64_t count) { runtime->RunFrames(count); }
