@@ -11,8 +11,8 @@
 #include "engine/scene.h"
 #include "engine/screen.h"
 #include "engine/settings.h"
-#include "game/common/game_board.h"
-#include "game/common/tile.h"
+#include "game/common/board/game_board.h"
+#include "game/common/tiles/tile.h"
 #include "game/scenes/board_play_driver.h"
 #include "game/scenes/board_scene_setup.h"
 

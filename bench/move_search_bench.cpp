@@ -6,9 +6,9 @@
 #include "engine/scene_manager.h"
 #include "engine/screen.h"
 #include "engine/settings.h"
-#include "game/common/board_services.h"
-#include "game/common/game_board.h"
-#include "game/common/match.h"
+#include "game/common/board/board_services.h"
+#include "game/common/board/game_board.h"
+#include "game/common/matching/match.h"
 #include "game/scenes/board_scene_setup.h"
 
 #include <benchmark/benchmark.h>

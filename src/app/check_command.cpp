@@ -2,11 +2,11 @@
 #include "app/starting_moves_check.h"
 
 #include "engine/file_read.h"
-#include "game/common/document_error.h"
-#include "game/common/document_reader.h"
-#include "game/common/game_configuration_reader.h"
-#include "game/common/level_reader.h"
-#include "game/common/level_warnings.h"
+#include "game/common/documents/document_error.h"
+#include "game/common/documents/document_reader.h"
+#include "game/common/configuration/game_configuration_reader.h"
+#include "game/common/level/level_reader.h"
+#include "game/common/level/level_warnings.h"
 
 #include <CLI/CLI.hpp>
 

@@ -7,7 +7,7 @@
 #include "engine/runtime.h"
 #include "engine/scene.h"
 #include "engine/settings.h"
-#include "game/common/game_board.h"
+#include "game/common/board/game_board.h"
 #include "game/scenes/board_scene_setup.h"
 
 #include <fmt/format.h>

@@ -1,6 +1,6 @@
 #include "app/scenario/headless_services.h"
 
-#include "game/common/enum_names.h"
+#include "game/common/vocabulary/enum_names.h"
 
 namespace Lumora::App {
 

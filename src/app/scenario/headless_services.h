@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/common/board_services.h"
+#include "game/common/board/board_services.h"
 
 #include <nlohmann/json.hpp>
 

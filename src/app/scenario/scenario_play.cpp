@@ -4,7 +4,7 @@
 #include "engine/clock.h"
 #include "engine/input.h"
 #include "engine/runtime.h"
-#include "game/common/game_board.h"
+#include "game/common/board/game_board.h"
 #include "game/scenes/board_play_driver.h"
 #include "game/scenes/pointer_drag.h"
 

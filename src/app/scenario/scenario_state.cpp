@@ -3,14 +3,14 @@
 #include "core/pooled_layered_object.h"
 #include "engine/game_object.h"
 #include "engine/runtime.h"
-#include "game/common/candy.h"
-#include "game/common/collectable.h"
-#include "game/common/enum_names.h"
-#include "game/common/game_board.h"
-#include "game/common/goals.h"
-#include "game/common/special_block.h"
-#include "game/common/striped_candy.h"
-#include "game/common/tile.h"
+#include "game/common/tiles/candy.h"
+#include "game/common/tiles/collectable.h"
+#include "game/common/vocabulary/enum_names.h"
+#include "game/common/board/game_board.h"
+#include "game/common/state/goals.h"
+#include "game/common/tiles/special_block.h"
+#include "game/common/tiles/striped_candy.h"
+#include "game/common/tiles/tile.h"
 
 
 namespace Lumora::App {

@@ -1,6 +1,6 @@
 #include "game/scenes/board_play_driver.h"
 
-#include "game/common/game_board.h"
+#include "game/common/board/game_board.h"
 
 namespace Lumora::Game::Scenes {
 

@@ -7,11 +7,11 @@
 #include "engine/rect_transform.h"
 #include "engine/scene.h"
 #include "engine/sprite.h"
-#include "game/common/board_frame_templates.h"
-#include "game/common/board_pools_builder.h"
-#include "game/common/game_board.h"
-#include "game/common/layer_sorting_names.h"
-#include "game/common/m3_board_limits.h"
+#include "game/common/frame/board_frame_templates.h"
+#include "game/common/pools/board_pools_builder.h"
+#include "game/common/board/game_board.h"
+#include "game/common/vocabulary/layer_sorting_names.h"
+#include "game/common/frame/m3_board_limits.h"
 #include "game/scenes/board_play_driver.h"
 
 namespace Lumora::Game::Scenes {

@@ -3,10 +3,10 @@
 #include "assets/load_asset_slot.h"
 #include "core/sound_manager.h"
 #include "engine/input.h"
-#include "game/common/exit_game_popup_base.h"
-#include "game/common/game_board.h"
-#include "game/common/game_scene_invoker.h"
-#include "game/common/puzzle_match_manager.h"
+#include "game/common/bridge/exit_game_popup_base.h"
+#include "game/common/board/game_board.h"
+#include "game/common/bridge/game_scene_invoker.h"
+#include "game/common/configuration/puzzle_match_manager.h"
 
 namespace Lumora::Game::Scenes {
 

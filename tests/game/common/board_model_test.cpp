@@ -8,9 +8,9 @@
 #include "core/pooled_layered_object.h"
 #include "engine/rect_transform.h"
 #include "engine/sprite.h"
-#include "game/common/level_tile.h"
-#include "game/common/tile_factory.h"
-#include "game/common/tile_pool.h"
+#include "game/common/level/level_tile.h"
+#include "game/common/pools/tile_factory.h"
+#include "game/common/pools/tile_pool.h"
 
 #include <set>
 

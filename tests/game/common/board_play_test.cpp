@@ -6,8 +6,8 @@
 #include "core/object_pool.h"
 #include "core/pooled_object.h"
 #include "engine/resources.h"
-#include "game/common/special_block.h"
-#include "game/common/tile_pool.h"
+#include "game/common/tiles/special_block.h"
+#include "game/common/pools/tile_pool.h"
 
 #include <map>
 #include <set>

@@ -1,8 +1,8 @@
 #include "core/object_pool.h"
 #include "engine/game_object.h"
 #include "game/common/board_fixture.h"
-#include "game/common/fx_pool.h"
-#include "game/common/tile_pool.h"
+#include "game/common/pools/fx_pool.h"
+#include "game/common/pools/tile_pool.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "engine/file_read.h"
-#include "game/common/level_reader.h"
-#include "game/common/level_warnings.h"
+#include "game/common/level/level_reader.h"
+#include "game/common/level/level_warnings.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "game/common/document_error.h"
-#include "game/common/document_reader.h"
-#include "game/common/document_types.h"
+#include "game/common/documents/document_error.h"
+#include "game/common/documents/document_reader.h"
+#include "game/common/documents/internal/document_types.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 #include "engine/file_read.h"
 #include "engine/resources.h"
 #include "engine/screen.h"
-#include "game/common/document_error.h"
-#include "game/common/game_configuration.h"
-#include "game/common/game_configuration_reader.h"
+#include "game/common/documents/document_error.h"
+#include "game/common/configuration/game_configuration.h"
+#include "game/common/configuration/game_configuration_reader.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "game/common/goals.h"
+#include "game/common/state/goals.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/common/level.h"
-#include "game/common/level_tile.h"
+#include "game/common/level/level.h"
+#include "game/common/level/level_tile.h"
 
 #include <memory>
 #include <stdexcept>

@@ -3,8 +3,8 @@
 #include "game/common/board_fixture.h"
 
 #include "engine/animator.h"
-#include "game/common/exit_game_popup_base.h"
-#include "game/common/game_scene_invoker.h"
+#include "game/common/bridge/exit_game_popup_base.h"
+#include "game/common/bridge/game_scene_invoker.h"
 
 #include <memory>
 

@@ -1,5 +1,5 @@
-#include "game/common/document_error.h"
-#include "game/common/level_reader.h"
+#include "game/common/documents/document_error.h"
+#include "game/common/level/level_reader.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "engine/resources.h"
-#include "game/common/document_error.h"
-#include "game/common/level.h"
+#include "game/common/documents/document_error.h"
+#include "game/common/level/level.h"
 
 #include <gtest/gtest.h>
 

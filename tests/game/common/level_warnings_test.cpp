@@ -1,5 +1,5 @@
-#include "game/common/level_reader.h"
-#include "game/common/level_warnings.h"
+#include "game/common/level/level_reader.h"
+#include "game/common/level/level_warnings.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

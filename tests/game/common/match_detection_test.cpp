@@ -1,8 +1,8 @@
 #include "game/common/board_fixture.h"
-#include "game/common/game_board.h"
-#include "game/common/match.h"
-#include "game/common/match_detectors.h"
-#include "game/common/tile.h"
+#include "game/common/board/game_board.h"
+#include "game/common/matching/match.h"
+#include "game/common/matching/match_detectors.h"
+#include "game/common/tiles/tile.h"
 
 #include <gtest/gtest.h>
 

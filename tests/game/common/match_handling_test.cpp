@@ -2,9 +2,9 @@
 // what it reports, driven through the board's own operations.
 
 #include "game/common/board_fixture.h"
-#include "game/common/candy.h"
-#include "game/common/striped_candy.h"
-#include "game/common/tile.h"
+#include "game/common/tiles/candy.h"
+#include "game/common/tiles/striped_candy.h"
+#include "game/common/tiles/tile.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 #include "engine/object_template.h"
 #include "engine/random.h"
 #include "game/common/board_fixture.h"
-#include "game/common/fx_pool.h"
-#include "game/common/game_board.h"
-#include "game/common/match.h"
-#include "game/common/tile.h"
+#include "game/common/pools/fx_pool.h"
+#include "game/common/board/game_board.h"
+#include "game/common/matching/match.h"
+#include "game/common/tiles/tile.h"
 
 #include <gtest/gtest.h>
 

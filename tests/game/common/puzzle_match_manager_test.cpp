@@ -3,9 +3,9 @@
 #include "engine/resources.h"
 #include "engine/scene.h"
 #include "engine/settings.h"
-#include "game/common/document_reader.h"
-#include "game/common/puzzle_match_manager.h"
-#include "game/common/stored_keys.h"
+#include "game/common/documents/document_reader.h"
+#include "game/common/configuration/puzzle_match_manager.h"
+#include "game/common/configuration/stored_keys.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "game/common/stored_keys.h"
+#include "game/common/configuration/stored_keys.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 #include "core/object_pool.h"
 #include "engine/game_object.h"
 #include "game/common/board_fixture.h"
-#include "game/common/color_bomb.h"
-#include "game/common/fx_pool.h"
-#include "game/common/striped_candy.h"
-#include "game/common/wrapped_candy.h"
+#include "game/common/tiles/color_bomb.h"
+#include "game/common/pools/fx_pool.h"
+#include "game/common/tiles/striped_candy.h"
+#include "game/common/tiles/wrapped_candy.h"
 
 #include <gtest/gtest.h>
 

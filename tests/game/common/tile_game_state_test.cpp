@@ -1,15 +1,15 @@
 #include "engine/game_object.h"
 #include "engine/runtime.h"
 #include "engine/scene.h"
-#include "game/common/candy.h"
-#include "game/common/collectable.h"
-#include "game/common/color_bomb.h"
-#include "game/common/game_state.h"
-#include "game/common/goals.h"
+#include "game/common/tiles/candy.h"
+#include "game/common/tiles/collectable.h"
+#include "game/common/tiles/color_bomb.h"
+#include "game/common/state/game_state.h"
+#include "game/common/state/goals.h"
 #include "game/common/grid_level.h"
-#include "game/common/striped_candy.h"
-#include "game/common/wooden_crate.h"
-#include "game/common/wrapped_candy.h"
+#include "game/common/tiles/striped_candy.h"
+#include "game/common/tiles/wooden_crate.h"
+#include "game/common/tiles/wrapped_candy.h"
 
 #include <gtest/gtest.h>
 

@@ -2,11 +2,11 @@
 #include "core/object_pool.h"
 #include "engine/game_object.h"
 #include "engine/log_capture.h"
-#include "game/common/board_pools_builder.h"
-#include "game/common/fx_pool.h"
-#include "game/common/pool_error.h"
+#include "game/common/pools/board_pools_builder.h"
+#include "game/common/pools/fx_pool.h"
+#include "game/common/pools/pool_error.h"
 #include "game/common/tile_family_fixture.h"
-#include "game/common/tile_pool.h"
+#include "game/common/pools/tile_pool.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,233 @@
+#include "game/common/board/game_board.h"
+
+#include "assets/load_asset_slot.h"
+#include "core/object_pool.h"
+#include "core/sound_manager.h"
+#include "engine/camera.h"
+#include "engine/game_object.h"
+#include "engine/rect_transform.h"
+#include "engine/sprite.h"
+#include "engine/transform.h"
+#include "game/common/tiles/candy.h"
+#include "game/common/matching/combo_detector.h"
+#include "game/common/board/ihighlightable.h"
+#include "game/common/tiles/tile.h"
+#include "game/common/pools/tile_factory.h"
+#include "game/common/pools/tile_pool.h"
+#include "game/common/pools/fx_pool.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace Lumora::Game::Common {
+
+GameBoard::MyIntEvent GameBoard::CascadeMatchEvent;
+Engine::Event<> GameBoard::MoveSpentEvent;
+
+GameBoard::GameBoard() : comboDetector(std::make_unique<ComboDetector>()) {}
+
+GameBoard::~GameBoard() = default;
+
+void GameBoard::ResetStatics() {
+    CascadeMatchEvent.UnsubscribeAll();
+    MoveSpentEvent.UnsubscribeAll();
+}
+
+// ---- grid and index ----
+
+GameBoard::GameObject* GameBoard::GetTile(int x, int y, const TileCondition& condition) const {
+    if (!level || x < 0 || y < 0 || x >= level->width || y >= level->height) {
+        return nullptr;
+    }
+    const auto index = static_cast<std::size_t>(x + y * level->width);
+    // While the fill is still building the list, cells not yet placed read as empty.
+    if (index >= tiles.size()) {
+        return nullptr;
+    }
+    GameObject* tile = tiles[index];
+    if (tile != nullptr && condition && !condition(tile)) {
+        return nullptr;
+    }
+    return tile;
+}
+
+void GameBoard::SetTile(GameObject* tile, int x, int y) {
+    if (!level || x < 0 || y < 0 || x >= level->width || y >= level->height) {
+        return;
+    }
+    PutTile(x + y * level->width, tile);
+}
+
+void GameBoard::PutTile(int index, GameObject* tile) {
+    if (index < 0) {
+        return;
+    }
+    const auto i = static_cast<std::size_t>(index);
+    if (i >= tiles.size()) {
+        tiles.resize(i + 1, nullptr);
+        tileComponents_.resize(i + 1, nullptr);
+        candyColors_.resize(i + 1, NoCandy);
+    }
+    tiles[i] = tile;
+    Tile* component = tile != nullptr ? tile->GetComponent<Tile>() : nullptr;
+    tileComponents_[i] = component;
+    // A pooled object keeps its kind and colour for life, so the colour is known from here on.
+    const Candy* candy = component != nullptr ? component->AsCandy() : nullptr;
+    candyColors_[i] = candy != nullptr ? static_cast<std::int8_t>(candy->color) : NoCandy;
+}
+
+int GameBoard::GetIndexForTile(const Tile* tile) const {
+    if (tile == nullptr || !level) {
+        return -1;
+    }
+    return tile->x + tile->y * level->width;
+}
+
+int GameBoard::GetIndexForTile(const GameObject* tile) const {
+    if (tile == nullptr) {
+        return -1;
+    }
+    return GetIndexForTile(tile->GetComponent<Tile>());
+}
+
+std::vector<GameBoard::GameObject*> GameBoard::GetNeighbourTiles(GameObject* tile,
+                                                                 const TileCondition& condition) const {
+    std::vector<GameObject*> result;
+    const Tile* component = tile != nullptr ? tile->GetComponent<Tile>() : nullptr;
+    if (component == nullptr) {
+        return result;
+    }
+    const int x = component->x;
+    const int y = component->y;
+    result.reserve(4);
+    result.push_back(GetTile(x - 1, y, condition));
+    result.push_back(GetTile(x + 1, y, condition));
+    result.push_back(GetTile(x, y + 1, condition));
+    result.push_back(GetTile(x, y - 1, condition));
+    return result;
+}
+
+bool GameBoard::TileHasElement(GameObject* tile, ElementType elementType) const {
+    return IsElementInTileOfType(tile, elementType);
+}
+
+bool GameBoard::IsElementInTileOfType(GameObject* tile, ElementType type) const {
+    const int index = GetIndexForTile(tile);
+    if (index < 0 || !level || static_cast<std::size_t>(index) >= level->tiles.size()) {
+        return false;
+    }
+    const LevelTile* cell = level->tiles[static_cast<std::size_t>(index)].get();
+    return cell != nullptr && cell->elementType == type;
+}
+
+bool GameBoard::IsElementTile(GameObject* tile) const {
+    if (tile == nullptr) {
+        return false;
+    }
+    const int index = GetIndexForTile(tile);
+    if (index < 0 || !level || static_cast<std::size_t>(index) >= level->tiles.size()) {
+        return false;
+    }
+    const LevelTile* cell = level->tiles[static_cast<std::size_t>(index)].get();
+    return cell != nullptr && cell->elementType != ElementType::None;
+}
+
+GameBoard::GameObject* GameBoard::GetElementAt(ElementType type, int index) const {
+    const auto& byIndex = _elementsTilesByIndex[static_cast<std::size_t>(type)];
+    if (!byIndex) {
+        return nullptr;
+    }
+    const auto it = byIndex->find(index);
+    return it != byIndex->end() ? it->second : nullptr;
+}
+
+void GameBoard::RunForHighlightableAt(int x, int y, const std::function<void(IHighlightable&)>& toRun) {
+    if (!level || x < 0 || y < 0 || x >= level->width || y >= level->height) {
+        return;
+    }
+    const int index = x + y * level->width;
+    const auto visit = [&toRun](GameObject* object) {
+        if (object == nullptr) {
+            return;
+        }
+        if (auto* highlightable = object->GetComponent<IHighlightable>()) {
+            toRun(*highlightable);
+        }
+    };
+    visit(GetTile(x, y));
+    if (static_cast<std::size_t>(index) < bgTiles.size()) {
+        visit(bgTiles[static_cast<std::size_t>(index)]);
+    }
+    const LevelTile* cell = level->tiles[static_cast<std::size_t>(index)].get();
+    if (cell != nullptr && cell->elementType != ElementType::None) {
+        visit(GetElementAt(cell->elementType, index));
+    }
+}
+
+void GameBoard::HighlightAt(int x, int y) {
+    RunForHighlightableAt(x, y, [](IHighlightable& part) { part.Highlight(); });
+}
+
+void GameBoard::UnhighlightAt(int x, int y) {
+    RunForHighlightableAt(x, y, [](IHighlightable& part) { part.Unhighlight(); });
+}
+
+// ---- life cycle ----
+
+void GameBoard::Start() {
+    if (!gameSounds.empty()) {
+        Core::SoundManager::Instance().RegisterClips(gameSounds);
+        soundsRegistered_ = true;
+    }
+}
+
+void GameBoard::OnDestroy() {
+    if (soundsRegistered_) {
+        Core::SoundManager::Instance().RemoveClips(gameSounds);
+        soundsRegistered_ = false;
+    }
+}
+
+void GameBoard::LateUpdate() {
+    if (updatedPositionsIn > 0) {
+        --updatedPositionsIn;
+        if (tilePool != nullptr) {
+            tilePool->SetEnabled(false);
+        }
+    } else if (updatedPositionsIn == 0) {
+        updatedPositionsIn = -1;
+        if (tilePool != nullptr) {
+            tilePool->SetEnabled(true);
+        }
+        UpdateTilePosition();
+    }
+}
+
+// ---- element dictionary and drawing order ----
+
+void GameBoard::AddElementToDictionary(ElementType elementType, int idx, GameObject* element) {
+    auto& byIndex = _elementsTilesByIndex[static_cast<std::size_t>(elementType)];
+    if (!byIndex) {
+        byIndex = std::make_unique<std::unordered_map<int, GameObject*>>();
+    }
+    // A second object for the same cell is the caller's mistake: the first one stays.
+    byIndex->emplace(idx, element);
+}
+
+void GameBoard::SetDrawingOrderAfterLoading(GameObject* object, int order) {
+    if (object == nullptr) {
+        return;
+    }
+    const auto setOrder = [order](GameObject& target) {
+        if (auto* sprite = target.GetComponentInChildren<Engine::Sprite>(true)) {
+            sprite->sortingOrder = order;
+        }
+    };
+    if (auto* slot = object->GetComponent<Assets::LoadAssetSlot>()) {
+        slot->RunAfterLoading(setOrder);
+    } else {
+        setOrder(*object);
+    }
+}
+
+} // namespace Lumora::Game::Common

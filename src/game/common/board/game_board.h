@@ -1,0 +1,411 @@
+#pragma once
+
+#include "engine/component.h"
+#include "engine/event.h"
+#include "engine/math.h"
+#include "engine/routine.h"
+#include "engine/routine_handle.h"
+#include "game/common/board/board_services.h"
+#include "game/common/vocabulary/enums.h"
+#include "game/common/configuration/game_configuration.h"
+#include "game/common/state/game_state.h"
+#include "game/common/level/level.h"
+#include "game/common/matching/match.h"
+#include "game/common/matching/match_detectors.h"
+#include "game/common/vocabulary/swap_direction.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace Lumora::Engine {
+class Camera;
+class Collider2D;
+class GameObject;
+class RectTransform;
+class Transform;
+} // namespace Lumora::Engine
+
+namespace Lumora::Game::Common {
+
+class Candy;
+class ComboDetector;
+class IHighlightable;
+class FxPool;
+class Tile;
+class TileFactory;
+class TilePool;
+
+// The one object of the game scene that holds a running level: the grid with the tile object of
+// each cell, backgrounds, elements, cell positions, the limit and the flags of a move in progress.
+// Declared here once; the operations live in source files named for their concern, in the folder of
+// their subsystem; each section below names its file.
+//
+// `tiles` is read freely but written only through SetTile/PutTile, which keep the tile-component
+// mirror in step: hot paths (the move search, matching) read components from the mirror instead of
+// looking them up on the object.
+class GameBoard : public Engine::Component {
+public:
+    using GameObject = Engine::GameObject;
+    using Vector2 = Engine::Vector2;
+    using Vector3 = Engine::Vector3;
+    using TileCondition = std::function<bool(GameObject*)>;
+    using SwapDirection = Common::SwapDirection;
+    using Swap = Common::Swap;
+    using ProcessedMatch = Common::ProcessedMatch;
+    using MyIntEvent = Engine::Event<int>;
+
+    static constexpr float horizontalSpacing = 0.0f;
+    static constexpr float verticalSpacing = 0.0f;
+
+    // Shared by all boards for the whole program; the host bridge listens.
+    static MyIntEvent CascadeMatchEvent;
+    static Engine::Event<> MoveSpentEvent;
+
+    GameBoard();
+    ~GameBoard() override;
+
+    // ---- scene links (set up with the scene, never assigned by the rules) ----
+    BoardServices services;
+    TilePool* tilePool = nullptr;
+    FxPool* fxPool = nullptr;
+    Engine::Transform* boardCenter = nullptr;
+    Engine::RectTransform* boardLimits = nullptr;
+    std::vector<std::string> gameSounds;
+    Engine::Camera* camera = nullptr;
+
+    // ---- level and grid ----
+    std::unique_ptr<Level> level;
+    GameState gameState;
+    int currentLimit = 0;
+    float tileW = 1.3f;
+    float tileH = 1.3f;
+    std::string levelContentsToLoad;
+    // A configuration document to read instead of the built-in one (level designers, scenarios).
+    std::optional<std::string> configurationDocument;
+    Vector3 currentCenter;
+    std::vector<GameObject*> tiles;
+    std::vector<GameObject*> bgTiles;
+    std::array<std::unique_ptr<std::unordered_map<int, GameObject*>>, 5> _elementsTilesByIndex;
+    std::vector<Vector3> tilePositions;
+
+    // ---- input and swapping ----
+    bool drag = false;
+    Tile* selectedTileComponent = nullptr;
+    GameObject* selectedTile = nullptr;
+    std::vector<Swap> possibleSwaps;
+    GameObject* lastSelectedTile = nullptr;
+    int lastSelectedTileX = 0;
+    int lastSelectedTileY = 0;
+    CandyColor lastSelectedCandyColor = CandyColor::Blue;
+    GameObject* lastOtherSelectedTile = nullptr;
+    int lastOtherSelectedTileX = 0;
+    int lastOtherSelectedTileY = 0;
+    CandyColor lastOtherSelectedCandyColor = CandyColor::Blue;
+
+    // ---- configuration, detectors and routines ----
+    GameConfiguration gameConfig;
+    std::unique_ptr<ComboDetector> comboDetector;
+    std::vector<GameObject*> suggestedMatch;
+    Engine::RoutineHandle highlightBestMatchRoutine;
+    Engine::RoutineHandle regenerateLevelRoutine;
+    Engine::RoutineHandle countdownRoutine;
+
+    // ---- flags and counters of play ----
+    bool currentlyAwarding = false;
+    bool inputLocked = false;
+    Engine::Event<> OnInputUnlocked;
+    bool explodedSand = false;
+    int specialCandiesOnBoardOnGameFinish = 0;
+    std::vector<GameObject*> potFlowers;
+    SwapDirection swapDirection = SwapDirection::Horizontal;
+    bool currentlySwapping = false;
+    HorizontalMatchDetector horizontalMatchDetector;
+    VerticalMatchDetector verticalMatchDetector;
+    TshapedMatchDetector tShapedMatchDetector;
+    LshapedMatchDetector lShapedMatchDetector;
+    int consecutiveCascades = 0;
+    bool continueWasTapped = false;
+    int flyingBoostersCount = 0;
+    bool consumedLife = false;
+    bool consumedBoosters = false;
+    std::unique_ptr<TileFactory> tileFactory;
+    Vector2 tilesOffset;
+    int updatedPositionsIn = 1;
+
+    bool CurrentlyAwarding() const { return currentlyAwarding; }
+    float TileW() const { return tileW; }
+    float TileH() const { return tileH; }
+    int Width() const { return level ? level->width : 0; }
+    int Height() const { return level ? level->height : 0; }
+
+    // ---- grid and index: board/game_board.cpp ----
+    GameObject* GetTile(int x, int y, const TileCondition& condition = nullptr) const;
+    void SetTile(GameObject* tile, int x, int y);
+    // Every write into `tiles` goes through here so that the component mirror stays right.
+    void PutTile(int index, GameObject* tile);
+    // The tile component of the cell's object, or null; reads the mirror, no look-up.
+    Tile* TileComponentAt(int x, int y) const {
+        if (!level || x < 0 || y < 0 || x >= level->width || y >= level->height) {
+            return nullptr;
+        }
+        return TileComponentAtIndex(x + y * level->width);
+    }
+    Tile* TileComponentAtIndex(int index) const {
+        return index >= 0 && static_cast<std::size_t>(index) < tileComponents_.size()
+                   ? tileComponents_[static_cast<std::size_t>(index)]
+                   : nullptr;
+    }
+    int GetIndexForTile(const Tile* tile) const;
+    int GetIndexForTile(const GameObject* tile) const;
+    std::vector<GameObject*> GetNeighbourTiles(GameObject* tile, const TileCondition& condition = nullptr) const;
+    bool TileHasElement(GameObject* tile, ElementType elementType) const;
+    bool IsElementInTileOfType(GameObject* tile, ElementType type) const;
+    bool IsElementTile(GameObject* tile) const;
+    GameObject* GetElementAt(ElementType type, int index) const;
+    void HighlightAt(int x, int y);
+    void UnhighlightAt(int x, int y);
+    void RunForHighlightableAt(int x, int y, const std::function<void(IHighlightable&)>& toRun);
+
+    // ---- positions and zoom: board/game_board_layout.cpp ----
+    Vector2 GetInitTilePosition(int i, int j) const;
+    Vector3 GetTilePosition(int x, int y);
+    void UpdateTilePosition();
+    void CalculateTilesOffset();
+    void AdjustBoardScaling();
+
+    // ---- loading: board/game_board_loading.cpp ----
+    void InitializeObjectPools();
+    // Throws DocumentError when the level or the configuration cannot be read; nothing is then built.
+    void LoadLevel(std::string levelContentsToLoad);
+    void ResetLevelData();
+    void ResetBoardStateForCurrentLevel();
+    void AddElementToDictionary(ElementType elementType, int idx, GameObject* element);
+    static void SetDrawingOrderAfterLoading(GameObject* object, int order);
+    int AmountOfBoostersInBoard() const { return specialCandiesOnBoardOnGameFinish; }
+
+    // ---- initial fill and tile creation: board/game_board_fill.cpp ----
+    void InitializeTiles();
+    GameObject* InitializeTileAt(int i, int j, LevelTile* levelTile, Vector2 pos);
+    GameObject* CreateTileFromLevel(LevelTile* levelTile, int x, int y);
+    CandyColor GetRandomColorTile(int x, int y);
+    void InitializeElementBackgroundForTile(LevelTile* levelTile, Vector2 pos, int idx);
+    GameObject* CreateTile(int x, int y, bool runtime);
+    GameObject* CreateHorizontalStripedTile(int x, int y, CandyColor color,
+                                            const std::function<void(GameObject*)>& flyAnimation = nullptr);
+    GameObject* CreateVerticalStripedTile(int x, int y, CandyColor color);
+    GameObject* CreateWrappedTile(int x, int y, CandyColor color);
+    GameObject* CreateColorBomb(int x, int y);
+    GameObject* CreateSand(int x, int y);
+    GameObject* CreatePotFlower(int x, int y);
+    GameObject* CreateWater(int idx, Vector2 position);
+    GameObject* InitializeSpawnedTileAt(GameObject* tile, int x, int y);
+    void CreateSpawnParticles(Vector2 position);
+    void SetTileValues(Tile* tile, int x, int y);
+    void SetTileValues(Tile* tile, const LevelTile& levelTile, int x, int y);
+
+    // ---- move search: moves/game_board_move_search.cpp (effect preloading: game_board_effect_preloading.cpp) ----
+    GameObject* GetTileWhenSimulatingSwap(int x, int y, const Swap* swap) const;
+    bool HasMatch(int x, int y, const Swap* swap) const;
+    bool HasHorizontalMatch(int x, int y, const Swap* swap) const;
+    bool HasVerticalMatch(int x, int y, const Swap* swap) const;
+    int CalculateHorizontalMatchLength(int x, int y, const Swap* swap) const;
+    int CalculateVerticalMatchLength(int x, int y, const Swap* swap) const;
+    std::vector<Swap> GetCurrentPossibleSwaps() const;
+    // Allocation-free form for hot callers: `out` is cleared and refilled.
+    void GetCurrentPossibleSwaps(std::vector<Swap>& out) const;
+    void RecalculatePossibleSwaps();
+    void PreloadParticleEffectsFor(const std::vector<Swap>& swaps);
+    std::vector<GameObject*> GetTilesThatWouldMatch(const Swap& swap, ConsiderMatchMode toConsider) const;
+    // The same tiles appended to `out`, for callers that keep a buffer.
+    void AppendTilesThatWouldMatch(const Swap& swap, ConsiderMatchMode toConsider,
+                                   std::vector<GameObject*>& out) const;
+    std::vector<GameObject*> GetTilesThatAreMatching(GameObject* tileToConsider, const Swap& swap, int x,
+                                                     int y) const;
+    void AddHorizontalTilesMatching(std::vector<GameObject*>& list, int x, int y, const Swap& swap,
+                                    CandyColor color) const;
+    void AddVerticalTilesMatching(std::vector<GameObject*>& list, int x, int y, const Swap& swap,
+                                  CandyColor color) const;
+    int CalculateMatchScore(const Swap& swap) const;
+    std::vector<Swap> GetPossibleSwapsWithoutBoosters() const;
+    bool IsColorBombSwapPossible() const;
+    bool IsColorBombSwapPossible(GameObject*& playableColorBomb, GameObject*& playableNeighbour) const;
+
+    // ---- hints: moves/game_board_hints.cpp ----
+    void HighlightBestMatch();
+    void HighlightSwap(const Swap& swap);
+    bool TryHighlightingAColorBombSwap();
+    void ClearSuggestedMatch();
+    Engine::Routine HighlightBestMatchAsync();
+    void StopHighlightBestMatchRoutine();
+    void RestartHighlightBestMatchRoutine();
+    // `trigger` must outlive the tile's picture load: pass a string literal. Holding only a pointer keeps
+    // the deferred call free of allocation.
+    void SetAnimationTriggerForTile(GameObject* tile, const char* trigger);
+
+    // ---- regeneration of a board without a usable move: moves/game_board_regeneration.cpp ----
+    Engine::Routine RegenerateLevelIfNeededAsync();
+    void RegenerateLevelIfNeeded();
+    Engine::Routine RegenerateLevel();
+    void StopRegenerateLevelRoutine();
+    void RestartRegenerateLevelRoutine();
+
+    // ---- input: moves/game_board_input.cpp ----
+    void HandleInput();
+    void SetSelectedTileAnimationAsPressed();
+    void SetSelectedTileAnimationAsUnpressed();
+    bool HandleSwapWithTileUsingCollider(const Engine::Collider2D* collider);
+    // The collider under the pointer, picked through the board's camera; null when none.
+    const Engine::Collider2D* PickUnderPointer() const;
+    // The first entry of `tiles` whose tile owns the collider, with its index; null when none does.
+    GameObject* FindTileUsingCollider(const Engine::Collider2D* collider, int& index) const;
+    bool AreTileIndicesNextToEachOther(int indexA, int indexB) const;
+    bool SwappingInvolvesIce(GameObject* tileObj) const;
+
+    // ---- swapping: moves/game_board_swapping.cpp ----
+    bool SolveWithComboIfPossible(GameObject* tileObj, std::function<void()> afterSolvingCombo);
+    bool SolveSwappingIfPossible(GameObject* tileObj, std::function<void()> afterSwapping);
+    bool IsSwappingPossible(GameObject* tileObj) const;
+    void SolveSwapping(GameObject* tileObj, std::function<void()> afterSwapping);
+    void SetSwapDirection(GameObject* tileA, GameObject* tileB);
+    void VisuallySwapTiles(GameObject* tileAbove, GameObject* tileBelow, std::function<void()> afterSwapping);
+    void VisuallySwapTilesBackAndForth(GameObject* tileAbove, GameObject* tileBelow);
+    void LogicallySwapTiles(GameObject* tileA, GameObject* tileB);
+
+    // ---- booking a move: moves/game_board_move_booking.cpp ----
+    void PerformMove();
+    void OnPlayerInput();
+    void ConsumeSelectedBoostersIfPossible();
+    void ConsumeLifeIfPossible();
+
+    // ---- match detection: matching/game_board_matching.cpp ----
+    std::vector<Match> GetMatchesToSolve() const;
+    static void AddMatchesWithNoTilesInCommon(std::vector<Match>& matches, const std::vector<Match>& input,
+                                              const std::vector<Match>& except);
+    std::vector<GameObject*> GetSpecialCandiesFromMatches(const std::vector<Match>& matches) const;
+    bool IsTileACandyOfColor(GameObject* tile, CandyColor color) const;
+    // Colour of the candy in the cell, or nullopt; the detectors' and move search's hot test, read from
+    // a byte per cell that PutTile keeps.
+    std::optional<CandyColor> CandyColorAt(int x, int y) const {
+        if (!level || x < 0 || y < 0 || x >= level->width || y >= level->height) {
+            return std::nullopt;
+        }
+        const auto index = static_cast<std::size_t>(x + y * level->width);
+        if (index >= candyColors_.size() || candyColors_[index] == NoCandy) {
+            return std::nullopt;
+        }
+        return static_cast<CandyColor>(candyColors_[index]);
+    }
+
+    // ---- special candies from matches: matching/game_board_special_candies.cpp ----
+    bool CreateSpecialCandyForMatchIfPossible(const Match& match, bool isPlayerMatch);
+    using CreationOperation = std::function<GameObject*(int x, int y, CandyColor color)>;
+    GameObject* ExecuteForRelevantTileInMatch(const Match& match, bool isPlayerMatch,
+                                              const CreationOperation& fn);
+
+    // ---- match handling and cascades: resolution/game_board_match_handling.cpp ----
+    bool HandleMatches(HandleStrategy strategy);
+    bool HandleMatchesAndCollectables(HandleStrategy strategy);
+    void HandleMatchCascading(bool isPlayerMatch);
+
+    // ---- explosions: resolution/game_board_explosions.cpp (scores: game_board_score.cpp) ----
+    void SolveTileExplosion(GameObject* tile, bool didAnySpecialCandyExplode);
+    void SolveSingleTileExplosion(GameObject* tile, bool destroySpecialBlockNeihgbours);
+    void SolveTilesExplosionViaPowerUp(const std::vector<GameObject*>& tiles);
+    void SolveTileExplosionViaPowerUp(GameObject* tile);
+    int ExplodeTileAndReturnScore(GameObject* explodedTile, const std::function<void()>& beforeDestroying,
+                                  const std::function<void()>& afterDestroying);
+    void UpdateListWithAllTilesExplodedBy(GameObject* tile, std::vector<GameObject*>& explodedTiles);
+    void ExplodeGeneratedTiles(std::vector<GameObject*> genTiles);
+    Engine::Routine ExplodeGeneratedTilesAsync(std::vector<GameObject*> genTiles);
+    CandyColor GetColorWithMostCandies() const;
+    std::vector<GameObject*> GetTilesWithCandyOfColor(CandyColor color) const;
+    void UpdateScore(int score);
+    void RefreshGoals();
+
+    // ---- elements and special blocks: resolution/game_board_elements.cpp ----
+    void CheckElementsToDestroy(GameObject* explodedTile);
+    void DestroyElements(LevelTile& tileData, int idx);
+    void UpdateElementLayer(ElementType elementType, int idx, int layer);
+    void DestroyElementByIndex(ElementType elementType, int idx);
+    void OnElementDestroyed(int idx, GameObject* element, ElementType type, int layer);
+    void DestroySpecialBlocks(GameObject* tile, bool didAnySpecialCandyExplode);
+    void DestroySpecialBlocksNeighbour(GameObject* tile);
+    void DestroySpecialBlocksInternal(GameObject* tile);
+
+    // ---- gravity and refill: resolution/game_board_gravity.cpp ----
+    void ApplyGravity(bool canExpandSand);
+    Engine::Routine ApplyGravityAsync(float delay, bool canExpandSand);
+    void StartGravity(float delay, bool canExpandSand);
+    void ApplyGravityInternal();
+    void HaveTilesFallToEmptySpot();
+    void SpawnNewTiles();
+    void SpawnTileAndHaveItFall(int x, int y, int tilesToFallFrom);
+    int CalculateEmptyTilesToFallFrom(int x, int y) const;
+    int CalculateEmptyTilesToFill(int col) const;
+    std::vector<int> EnumerateRowsOfEmptyTilesBelowAndUntilSpecialBlock(int x, int y) const;
+    Engine::Routine PlayTileFallingSoundAfter(float delay);
+
+    // ---- collectables: resolution/game_board_collecting.cpp ----
+    bool CollectCollectables();
+    std::vector<GameObject*> GetAllCollectablesAtTheBottom();
+    GameObject* GetBottomTileForRow(int x) const;
+    bool AutoCollectWhenReachingBottom(GameObject* tile) const;
+    void Collect(GameObject* tile);
+
+    // ---- limit: state/game_board_limit.cpp ----
+    void StartGame();
+    Engine::Routine StartCountdown();
+    void EndGame();
+    void Continue();
+    void UpdateLimitText();
+    void QASetMoves(int moves);
+    void SpendMove();
+
+    // ---- resolution bookkeeping for the headless runner and bots ----
+    // Nothing under way that will change the board without input: no swap animation, pass, delayed
+    // explosion, regeneration, booster flight or award, and input unlocked. Timers waiting for the
+    // player (hint, no-move check, countdown) do not count.
+    bool IsAtRest() const {
+        return !currentlySwapping && !IsResolving() && !inputLocked && flyingBoostersCount == 0 &&
+               !currentlyAwarding;
+    }
+    // Swaps and combos accepted since the level was loaded.
+    int AcceptedMoveCount() const { return acceptedMoves_; }
+    // True while a gravity pass, a delayed explosion or a regeneration is under way.
+    bool IsResolving() const {
+        return activeGravityPasses_ > 0 || pendingDelayedExplosions_ > 0 || pendingRegenerations_ > 0;
+    }
+
+    // Clears the static events' listeners; test fixtures and the runner's load call it.
+    static void ResetStatics();
+
+protected:
+    void Start() override;
+    void LateUpdate() override;
+    void OnDestroy() override;
+
+private:
+    void ReturnAllPoolObjects();
+
+    static constexpr std::int8_t NoCandy = -1;
+    std::vector<Tile*> tileComponents_;
+    std::vector<std::int8_t> candyColors_;
+    int activeGravityPasses_ = 0;
+    int pendingDelayedExplosions_ = 0;
+    int pendingRegenerations_ = 0;
+    int acceptedMoves_ = 0;
+    std::vector<const GameObject*> preloadSeen_;
+    std::vector<GameObject*> preloadTiles_;
+    Engine::RoutineHandle regenerationRoutine_;
+    std::vector<Engine::RoutineHandle> delayedExplosionRoutines_;
+    std::vector<Engine::RoutineHandle> gravityRoutines_;
+    bool soundsRegistered_ = false;
+};
+
+} // namespace Lumora::Game::Common

@@ -1,7 +1,0 @@
-#include "game/common/combo_detector.h"
-
-namespace Lumora::Game::Common {
-
-std::unique_ptr<Combo> ComboDetector::GetCombo(Tile*, Tile*) const { return nullptr; }
-
-} // namespace Lumora::Game::Common

@@ -1,0 +1,41 @@
+#include "game/common/board/game_board.h"
+
+#include "core/object_pool.h"
+#include "engine/game_object.h"
+#include "game/common/pools/fx_pool.h"
+#include "game/common/tiles/tile.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace Lumora::Game::Common {
+
+void GameBoard::PreloadParticleEffectsFor(const std::vector<Swap>& swaps) {
+    if (fxPool == nullptr) {
+        return;
+    }
+    // What was readied for the previous board goes back first, so the preload limits apply afresh.
+    for (Core::ObjectPool* pool : fxPool->LinkedPools()) {
+        pool->ReturnPreloadedObjects();
+    }
+    // A handful of swaps: a linear look-up beats hashing and keeps the search free of allocation once warm.
+    std::vector<const GameObject*>& seen = preloadSeen_;
+    seen.clear();
+    for (const Swap& swap : swaps) {
+        if (std::find(seen.begin(), seen.end(), swap.tileA) != seen.end()) {
+            continue;
+        }
+        std::vector<GameObject*>& matching = preloadTiles_;
+        matching.clear();
+        AppendTilesThatWouldMatch(swap, ConsiderMatchMode::AllMatches, matching);
+        for (GameObject* tile : matching) {
+            if (Tile* component = tile != nullptr ? tile->GetComponent<Tile>() : nullptr) {
+                component->PreloadExplosionFx(*fxPool);
+            }
+        }
+        seen.push_back(swap.tileA);
+        seen.push_back(swap.tileB);
+    }
+}
+
+} // namespace Lumora::Game::Common

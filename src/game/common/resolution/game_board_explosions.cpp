@@ -1,0 +1,393 @@
+#include "core/object_pool.h"
+#include "core/pooled_object.h"
+#include "core/sound_manager.h"
+#include "engine/game_object.h"
+#include "engine/runtime.h"
+#include "engine/wait.h"
+#include "game/common/tiles/candy.h"
+#include "game/common/pools/fx_pool.h"
+#include "game/common/board/game_board.h"
+#include "game/common/resolution/internal/game_board_hits.h"
+#include "game/common/vocabulary/gameplay_constants.h"
+#include "game/common/tiles/tile.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace Lumora::Game::Common {
+
+namespace {
+
+using Engine::GameObject;
+
+// Combos leave their special candies on the board this long before they fire.
+constexpr float GeneratedTilesExplosionDelay = 1.5f;
+
+// One level of the depth-first walk: what a listed tile's blast reached, and how far it is taken.
+struct BlastFrame {
+    std::vector<GameObject*> reached;
+    std::size_t next = 0;
+};
+
+// An explosion list with, per listed object, its tile component and the cell it stood in when listed.
+struct ExplosionList {
+    std::vector<GameObject*> objects;
+    std::vector<Tile*> tiles;
+    std::vector<int> cells;
+    std::vector<BlastFrame> frames;
+
+    void Clear() {
+        objects.clear();
+        tiles.clear();
+        cells.clear();
+        frames.clear();
+    }
+};
+
+// Explosion lists are built for every matched tile of every cascade; their buffers are kept and lent
+// again instead of being grown afresh each time. A lease per nesting level keeps an explosion started
+// from inside another one on buffers of its own.
+class ExplosionListLease {
+public:
+    ExplosionListLease() {
+        auto& spare = Spare();
+        if (spare.empty()) {
+            list_ = std::make_unique<ExplosionList>();
+        } else {
+            list_ = std::move(spare.back());
+            spare.pop_back();
+        }
+    }
+    ~ExplosionListLease() {
+        list_->Clear();
+        Spare().push_back(std::move(list_));
+    }
+    ExplosionListLease(const ExplosionListLease&) = delete;
+    ExplosionListLease& operator=(const ExplosionListLease&) = delete;
+
+    ExplosionList& operator*() const { return *list_; }
+    ExplosionList* operator->() const { return list_.get(); }
+    ExplosionList* get() const { return list_.get(); }
+
+private:
+    static std::vector<std::unique_ptr<ExplosionList>>& Spare() {
+        static std::vector<std::unique_ptr<ExplosionList>> spare;
+        return spare;
+    }
+
+    std::unique_ptr<ExplosionList> list_;
+};
+
+// The tile component of an entry the walk may list, or null: empty cells, objects that are no tile,
+// tiles explosions never take off, and tiles already listed are passed over.
+Tile* Listable(GameObject* entry, const std::vector<GameObject*>& listed) {
+    if (entry == nullptr) {
+        return nullptr;
+    }
+    Tile* tile = entry->GetComponent<Tile>();
+    if (tile == nullptr || !tile->destructable) {
+        return nullptr;
+    }
+    if (std::find(listed.begin(), listed.end(), entry) != listed.end()) {
+        return nullptr;
+    }
+    return tile;
+}
+
+// Appends to `listed` every tile a blast of `start` reaches, in the order the walk first reaches them:
+// each tile is followed at once by everything its own blast adds. Walked with an explicit stack so that
+// a long chain of special candies on a big board cannot exhaust the call stack. `details`, when given,
+// receives the tile component and cell of each object appended.
+void WalkBlast(const GameBoard& board, GameObject* start, std::vector<GameObject*>& listed,
+               ExplosionList* details, std::vector<BlastFrame>& frames) {
+    const auto list = [&](GameObject* object, Tile* tile) {
+        listed.push_back(object);
+        if (details != nullptr) {
+            details->tiles.push_back(tile);
+            details->cells.push_back(board.GetIndexForTile(tile));
+        }
+        // Asked only now, when the walk reaches the tile: a colour bomb chooses its colour from the
+        // board as it stands before anything of this explosion has left it.
+        frames.push_back(BlastFrame{tile->Explode(), 0});
+    };
+    Tile* first = Listable(start, listed);
+    if (first == nullptr) {
+        return;
+    }
+    const std::size_t base = frames.size();
+    list(start, first);
+    while (frames.size() > base) {
+        BlastFrame& top = frames.back();
+        if (top.next >= top.reached.size()) {
+            frames.pop_back();
+            continue;
+        }
+        GameObject* entry = top.reached[top.next++];
+        if (Tile* tile = Listable(entry, listed)) {
+            list(entry, tile);
+        }
+    }
+}
+
+// Whether a tile handed to an explosion is on the board: active, and held by the cell it records.
+// Callers may hand a tile that an earlier explosion of the same step has already taken off.
+bool IsOnBoard(const GameBoard& board, const Tile& tile) {
+    return tile.gameObject().activeSelf() && BoardHits::IsInItsCell(board, tile);
+}
+
+// The tile to take off for a listed entry now. Entries leave the board only when their own turn comes,
+// except special blocks, which the hit of an earlier entry (as its neighbour) takes off or replaces
+// with the object showing one layer less. A replaced block is then hit through its replacement, so that
+// the blast costs it a layer whatever the order of the hits; one already taken off is not hit again.
+Tile* StillListed(const GameBoard& board, const ExplosionList& list, std::size_t i) {
+    Tile* tile = list.tiles[i];
+    // The cell as listed, not the one the tile records now: a block object given back to its pool may
+    // already stand elsewhere as another block's replacement.
+    Tile* standing = board.TileComponentAtIndex(list.cells[i]);
+    if (standing == tile) {
+        return tile;
+    }
+    if (standing != nullptr && tile->IsSpecialBlock() && standing->Kind() == tile->Kind()) {
+        return standing;
+    }
+    return nullptr;
+}
+
+void ReturnToPool(GameObject& object) {
+    if (auto* pooled = object.GetComponent<Core::PooledObject>();
+        pooled != nullptr && pooled->pool != nullptr) {
+        pooled->pool->ReturnObject(&object, 0);
+    }
+}
+
+// Takes one tile off (ExplodeTileAndReturnScore) for a tile whose component is known.
+int RemoveTile(GameBoard& board, GameObject* object, Tile* tile,
+               const std::function<void()>& beforeDestroying, const std::function<void()>& afterDestroying) {
+    int score = 0;
+    if (object != nullptr && tile != nullptr) {
+        const int idx = board.GetIndexForTile(tile);
+        if (board.fxPool != nullptr) {
+            tile->ShowExplosionFx(*board.fxPool);
+        }
+        score = board.gameConfig.GetTileScore(*tile);
+        if (beforeDestroying) {
+            beforeDestroying();
+        }
+        if (afterDestroying) {
+            afterDestroying();
+        }
+        // A special block stays: its hit inside the actions has already taken it off or replaced it.
+        if (!tile->IsSpecialBlock()) {
+            tile->UpdateGameState(board.gameState);
+            ReturnToPool(*object);
+            // Only the tile's own cell is emptied, and only while it holds the tile: a tile handed in
+            // again after it left must not take whatever stands there now.
+            if (board.TileComponentAtIndex(idx) == tile) {
+                board.PutTile(idx, nullptr);
+            }
+        }
+    }
+    Core::SoundManager::Instance().Play("CandyMatch");
+    return score;
+}
+
+// Takes off every listed tile in order, each with `afterDestroying`, which finds the tile being taken off
+// in `current`; answers the summed tile scores.
+int RemoveListed(GameBoard& board, const ExplosionList& list, Tile*& current,
+                 const std::function<void()>& afterDestroying) {
+    int score = 0;
+    for (std::size_t i = 0; i < list.tiles.size(); ++i) {
+        current = StillListed(board, list, i);
+        if (current == nullptr) {
+            continue;
+        }
+        score += RemoveTile(board, &current->gameObject(), current, nullptr, afterDestroying);
+    }
+    current = nullptr;
+    return score;
+}
+
+// A component is looked up once per tile handed in; null when the object is no tile.
+Tile* TileOf(GameObject* object) {
+    return object != nullptr ? object->GetComponent<Tile>() : nullptr;
+}
+
+} // namespace
+
+// ---- explosions ----
+
+void GameBoard::SolveTileExplosion(GameObject* tile, bool didAnySpecialCandyExplode) {
+    const Tile* start = TileOf(tile);
+    if (start != nullptr && !IsOnBoard(*this, *start)) {
+        return;
+    }
+    ExplosionListLease list;
+    WalkBlast(*this, tile, list->objects, list.get(), list->frames);
+    if (list->objects.empty()) {
+        return;
+    }
+
+    Tile* current = nullptr;
+    // Handed over by reference: the function keeps no copy and allocates nothing.
+    const auto hitCell = [&, this] {
+        BoardHits::HitElementOfCell(*this, current);
+        BoardHits::HitSpecialBlocksAfterExplosion(*this, current, didAnySpecialCandyExplode);
+    };
+    const std::function<void()> afterDestroying = std::ref(hitCell);
+    UpdateScore(RemoveListed(*this, *list, current, afterDestroying));
+    RefreshGoals();
+}
+
+void GameBoard::SolveSingleTileExplosion(GameObject* tile, bool destroySpecialBlockNeihgbours) {
+    if (tile == nullptr) {
+        return;
+    }
+    Tile* component = tile->GetComponent<Tile>();
+    if (component != nullptr && !IsOnBoard(*this, *component)) {
+        return;
+    }
+    // The element is hit even when the tile itself stays.
+    BoardHits::HitElementOfCell(*this, component);
+    if (component != nullptr && (component->IsCollectable() || !component->destructable)) {
+        return;
+    }
+    const auto hitItself = [&, this] { BoardHits::HitSpecialBlock(*this, component); };
+    const auto hitNeighbours = [&, this] {
+        if (component != nullptr) {
+            BoardHits::HitNeighbourSpecialBlocks(*this, *component);
+        }
+    };
+    const std::function<void()> beforeDestroying = std::ref(hitItself);
+    std::function<void()> afterDestroying;
+    if (destroySpecialBlockNeihgbours) {
+        afterDestroying = std::ref(hitNeighbours);
+    }
+    UpdateScore(RemoveTile(*this, tile, component, beforeDestroying, afterDestroying));
+    RefreshGoals();
+}
+
+void GameBoard::SolveTilesExplosionViaPowerUp(const std::vector<GameObject*>& tiles) {
+    ExplosionListLease list;
+    for (GameObject* tile : tiles) {
+        const Tile* start = TileOf(tile);
+        if (start != nullptr && !IsOnBoard(*this, *start)) {
+            continue;
+        }
+        WalkBlast(*this, tile, list->objects, list.get(), list->frames);
+    }
+    if (list->objects.empty()) {
+        return;
+    }
+
+    // The element of the cell is not hit on this path, nor any neighbouring block.
+    Tile* current = nullptr;
+    const auto hitItself = [&, this] { BoardHits::HitSpecialBlock(*this, current); };
+    const std::function<void()> afterDestroying = std::ref(hitItself);
+    UpdateScore(RemoveListed(*this, *list, current, afterDestroying));
+    RefreshGoals();
+}
+
+void GameBoard::SolveTileExplosionViaPowerUp(GameObject* tile) {
+    SolveTilesExplosionViaPowerUp(std::vector<GameObject*>{tile});
+}
+
+int GameBoard::ExplodeTileAndReturnScore(GameObject* explodedTile,
+                                         const std::function<void()>& beforeDestroying,
+                                         const std::function<void()>& afterDestroying) {
+    return RemoveTile(*this, explodedTile, TileOf(explodedTile), beforeDestroying, afterDestroying);
+}
+
+void GameBoard::UpdateListWithAllTilesExplodedBy(GameObject* tile, std::vector<GameObject*>& explodedTiles) {
+    ExplosionListLease scratch;
+    WalkBlast(*this, tile, explodedTiles, nullptr, scratch->frames);
+}
+
+void GameBoard::ExplodeGeneratedTiles(std::vector<GameObject*> genTiles) {
+    std::erase_if(delayedExplosionRoutines_,
+                  [](const Engine::RoutineHandle& handle) { return !handle.IsRunning(); });
+    delayedExplosionRoutines_.push_back(
+        Engine::Runtime::Get().Start(ExplodeGeneratedTilesAsync(std::move(genTiles))));
+}
+
+namespace {
+
+// Counts a delayed explosion from its start until it has fired or was stopped.
+class PendingExplosion {
+public:
+    explicit PendingExplosion(int& pending) : pending_(pending) { ++pending_; }
+    ~PendingExplosion() { --pending_; }
+    PendingExplosion(const PendingExplosion&) = delete;
+    PendingExplosion& operator=(const PendingExplosion&) = delete;
+
+private:
+    int& pending_;
+};
+
+} // namespace
+
+Engine::Routine GameBoard::ExplodeGeneratedTilesAsync(std::vector<GameObject*> genTiles) {
+    const PendingExplosion pending(pendingDelayedExplosions_);
+    const Level* levelWhenStarted = level.get();
+    co_await Engine::WaitSeconds(GeneratedTilesExplosionDelay);
+    // A level loaded meanwhile has taken the tiles back; its fresh board is none of this routine's.
+    if (level.get() != levelWhenStarted) {
+        co_return;
+    }
+    for (GameObject* tile : genTiles) {
+        SolveTileExplosion(tile, false);
+    }
+    StartGravity(GameplayConstants::PreGravityDelay, true);
+}
+
+// ---- the colour bomb's target ----
+
+CandyColor GameBoard::GetColorWithMostCandies() const {
+    std::array<int, CandyColorCount> counts{};
+    std::array<CandyColor, CandyColorCount> firstMet{};
+    std::size_t met = 0;
+    for (std::size_t i = 0; i < tiles.size(); ++i) {
+        const Tile* tile = TileComponentAtIndex(static_cast<int>(i));
+        const Candy* candy = tile != nullptr ? tile->AsCandy() : nullptr;
+        if (candy == nullptr) {
+            continue;
+        }
+        const auto color = static_cast<std::size_t>(candy->color);
+        if (color >= counts.size()) {
+            continue;
+        }
+        if (counts[color]++ == 0) {
+            firstMet[met++] = candy->color;
+        }
+    }
+    // Without any candy no colour reaches anything, so a colour bomb then takes off only itself.
+    if (met == 0) {
+        return CandyColor::Blue;
+    }
+    CandyColor best = firstMet[0];
+    for (std::size_t k = 1; k < met; ++k) {
+        // Ties go to the colour met later.
+        if (counts[static_cast<std::size_t>(firstMet[k])] >= counts[static_cast<std::size_t>(best)]) {
+            best = firstMet[k];
+        }
+    }
+    return best;
+}
+
+std::vector<GameBoard::GameObject*> GameBoard::GetTilesWithCandyOfColor(CandyColor color) const {
+    std::vector<GameObject*> result;
+    for (std::size_t i = 0; i < tiles.size(); ++i) {
+        const Tile* tile = TileComponentAtIndex(static_cast<int>(i));
+        const Candy* candy = tile != nullptr ? tile->AsCandy() : nullptr;
+        if (candy != nullptr && candy->color == color) {
+            result.push_back(tiles[i]);
+        }
+    }
+    return result;
+}
+
+} // namespace Lumora::Game::Common

@@ -1,0 +1,48 @@
+#include "game/common/tiles/candy.h"
+
+#include "core/object_pool.h"
+#include "engine/animator.h"
+#include "game/common/pools/fx_pool.h"
+#include "game/common/state/game_state.h"
+
+#include <algorithm>
+
+namespace Lumora::Game::Common {
+
+std::vector<Engine::GameObject*> Candy::Explode() {
+    if (gameObject().activeInHierarchy()) {
+        if (auto* animator = gameObject().GetComponentInChildren<Engine::Animator>()) {
+            animator->SetTrigger("Kill");
+        }
+    }
+    return Itself();
+}
+
+std::vector<Engine::GameObject*> Candy::GetTilesInMatch() {
+    return Itself();
+}
+
+void Candy::ShowExplosionFx(FxPool& pool) {
+    ShowEffectFrom(pool.GetCandyExplosionPool(color));
+}
+
+void Candy::PreloadExplosionFx(FxPool& pool) {
+    if (Core::ObjectPool* effects = pool.GetCandyExplosionPool(color)) {
+        effects->PreloadObject();
+    }
+}
+
+void Candy::UpdateGameState(GameState& state) {
+    state.AddCandy(color);
+}
+
+Engine::GameObject* Candy::GetLayerObjectFromPool(TilePool& /*tilePool*/) {
+    return nullptr;
+}
+
+bool Candy::Explodes(const GameObject* tile) {
+    const std::vector<GameObject*> reached = Explode();
+    return tile != nullptr && std::find(reached.begin(), reached.end(), tile) != reached.end();
+}
+
+} // namespace Lumora::Game::Common

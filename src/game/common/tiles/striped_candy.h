@@ -1,0 +1,29 @@
+#pragma once
+
+#include "game/common/tiles/candy.h"
+
+#include <vector>
+
+namespace Lumora::Game::Common {
+
+// Clears its whole row (horizontal) or column (vertical).
+class StripedCandy : public Candy {
+public:
+    StripedCandy() : Candy(TileKind::StripedCandy) {}
+
+    StripeDirection direction = StripeDirection::Horizontal;
+    // The non-null tiles the latest Explode reached; the line effects are drawn over them.
+    std::vector<GameObject*> cachedTiles;
+
+    // The cells of the row or column, left to right or top to bottom, nulls included.
+    std::vector<GameObject*> Explode() override;
+    std::vector<GameObject*> GetTilesInMatch() override;
+    void ShowExplosionFx(FxPool& pool) override;
+    void PreloadExplosionFx(FxPool& pool) override;
+    void OnLentFromPool() override;
+
+private:
+    void CollectStripe(std::vector<GameObject*>& out, bool record);
+};
+
+} // namespace Lumora::Game::Common

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "game/common/tiles/special_block.h"
+
+#include <vector>
+
+namespace Lumora::Game::Common {
+
+class WoodenCrate : public SpecialBlock {
+public:
+    WoodenCrate() : SpecialBlock(TileKind::WoodenCrate, SpecialBlockType::WoodenCrate) {}
+
+    // [] while a layered crate keeps layers after this hit; otherwise [itself].
+    std::vector<GameObject*> Explode() override;
+};
+
+} // namespace Lumora::Game::Common
