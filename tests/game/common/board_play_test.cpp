@@ -9,7 +9,6 @@
 #include "game/common/tiles/special_block.h"
 #include "game/common/pools/tile_pool.h"
 
-#include <map>
 #include <set>
 #include <string>
 #include <unordered_set>
@@ -90,41 +89,6 @@ protected:
         }
     }
 
-    // One number for the whole visible board: classes, colours, layers, elements and the score.
-    std::uint64_t BoardHash() const {
-        std::uint64_t hash = 1469598103934665603ull;
-        const auto mix = [&hash](std::uint64_t value) {
-            hash ^= value;
-            hash *= 1099511628211ull;
-        };
-        for (int i = 0; i < board->Width() * board->Height(); ++i) {
-            const Common::Tile* tile = board->TileComponentAtIndex(i);
-            mix(tile == nullptr ? 99u : static_cast<std::uint64_t>(tile->Kind()));
-            if (tile != nullptr) {
-                mix(tile->AsCandy() != nullptr ? static_cast<std::uint64_t>(tile->AsCandy()->color) : 7u);
-                mix(static_cast<std::uint64_t>(tile->Layer()));
-            }
-            const Common::LevelTile* cell = board->level->tiles[static_cast<std::size_t>(i)].get();
-            mix(static_cast<std::uint64_t>(cell->elementType));
-            mix(static_cast<std::uint64_t>(cell->Layer));
-        }
-        mix(static_cast<std::uint64_t>(board->gameState.score));
-        return hash;
-    }
-
-    std::vector<std::uint64_t> PlaySeeded(int level, std::uint64_t seed, int moves) {
-        Engine::Random::SeedGame(seed);
-        LoadBuiltIn(level);
-        StartPlay();
-        Engine::Random drags(seed * 7919 + 17);
-        std::vector<std::uint64_t> hashes;
-        for (int move = 0; move < moves; ++move) {
-            RandomDrag(drags);
-            EXPECT_TRUE(Settle());
-            hashes.push_back(BoardHash());
-        }
-        return hashes;
-    }
 };
 
 TEST_F(BoardPlayTest, RandomDragsNeverBreakTheBoard) {
@@ -161,25 +125,6 @@ TEST_F(BoardPlayTest, NoObjectIsCreatedDuringPlayOfANineByNineLevel) {
     }
     for (std::size_t i = 0; i < pools.size(); ++i) {
         EXPECT_EQ(pools[i]->CreatedCopies(), before[i]) << pools[i]->gameObject().name;
-    }
-}
-
-// Recorded from this build: a change that alters what a seeded game does shows up here first.
-TEST_F(BoardPlayTest, ASeededGameIsTheSameGameEveryTime) {
-    const std::map<int, std::vector<std::uint64_t>> recorded{
-        {2, {15477537178569105297u, 15477537178569105297u, 15641663996935061056u, 15641663996935061056u,
-             6189325186531368369u, 6189325186531368369u, 9746318186507146829u, 9746318186507146829u,
-             12135666319780345862u, 12135666319780345862u, 12367545476341118313u, 10903733542053657605u}},
-        {3, {5274329679770964095u, 5274329679770964095u, 15815022332228530879u, 15815022332228530879u,
-             15935686047176508262u, 15935686047176508262u, 13302383412064490459u, 13302383412064490459u,
-             8387396481640048194u, 8387396481640048194u, 14756617602558377052u, 14879523904074651875u}},
-        {4, {9798206091857031096u, 9798206091857031096u, 27126706922247870u, 27126706922247870u,
-             2383337263171362808u, 2383337263171362808u, 13297135115393705385u, 13297135115393705385u,
-             4663122665213768728u, 4663122665213768728u, 13106850286482390422u, 12236345244628094180u}},
-    };
-    for (const auto& [level, hashes] : recorded) {
-        EXPECT_EQ(PlaySeeded(level, 11, 12), hashes) << "level " << level;
-        EXPECT_EQ(PlaySeeded(level, 11, 12), hashes) << "level " << level << ", played again after a restart";
     }
 }
 

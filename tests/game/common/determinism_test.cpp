@@ -1,0 +1,147 @@
+// A seeded game is the same game every time: each built-in level is played from its own seed with
+// drags chosen by a second seeded source, and the board's state hash after every accepted move is
+// compared with the hashes recorded from this build. A change that alters what a seeded game does
+// fails here first, naming the level and the move.
+
+#include "engine/resources.h"
+#include "game/common/board_fixture.h"
+#include "game/common/tiles/tile.h"
+#include "game/scenes/board_state_hash.h"
+
+#include <map>
+#include <sstream>
+
+namespace Lumora::Testing {
+namespace {
+
+struct Played {
+    std::vector<std::uint64_t> hashes;
+    int longestCascade = 0;
+    int settlesWithSpecialCandies = 0;
+};
+
+class DeterminismTest : public BoardFixture {
+protected:
+    Played Play(int level, std::uint64_t seed, int acceptedMoves) {
+        Played played;
+        const Engine::ScopedSubscription cascades(Common::GameBoard::CascadeMatchEvent, [&played](int count) {
+            played.longestCascade = std::max(played.longestCascade, count);
+        });
+        Engine::Random::SeedGame(seed);
+        const auto text = Engine::Resources::LoadText("Levels/" + std::to_string(level));
+        board->LoadLevel(*text);
+        StartPlay();
+        Engine::Random drags(seed * 7919 + 17);
+        for (int tries = 0;
+             static_cast<int>(played.hashes.size()) < acceptedMoves && tries < 4 * acceptedMoves; ++tries) {
+            const int before = board->AcceptedMoveCount();
+            DragOnce(drags);
+            EXPECT_TRUE(Settle());
+            if (board->AcceptedMoveCount() == before) {
+                continue;
+            }
+            played.hashes.push_back(Game::Scenes::BoardStateHash(*board));
+            for (int i = 0; i < board->Width() * board->Height(); ++i) {
+                const Common::Tile* tile = board->TileComponentAtIndex(i);
+                if (tile != nullptr && (tile->Kind() == Common::TileKind::StripedCandy ||
+                                        tile->Kind() == Common::TileKind::WrappedCandy ||
+                                        tile->Kind() == Common::TileKind::ColorBomb)) {
+                    ++played.settlesWithSpecialCandies;
+                    break;
+                }
+            }
+        }
+        return played;
+    }
+
+    // Mostly a possible swap, now and then any neighbouring pair, so refused drags are part of the game.
+    void DragOnce(Engine::Random& random) {
+        if (!board->possibleSwaps.empty() && random.Range(0, 5) != 0) {
+            const auto& swap = board->possibleSwaps[static_cast<std::size_t>(
+                random.Range(0, static_cast<int>(board->possibleSwaps.size())))];
+            const auto* a = swap.tileA->GetComponent<Common::Tile>();
+            const auto* b = swap.tileB->GetComponent<Common::Tile>();
+            Drag(a->x, a->y, b->x, b->y);
+            return;
+        }
+        const int x = random.Range(0, board->Width() - 1);
+        const int y = random.Range(0, board->Height());
+        Drag(x, y, x + 1, y);
+    }
+};
+
+std::string AsInitializer(const std::vector<std::uint64_t>& hashes) {
+    std::ostringstream out;
+    for (std::size_t i = 0; i < hashes.size(); ++i) {
+        out << (i == 0 ? "" : ", ") << hashes[i] << "u";
+    }
+    return out.str();
+}
+
+struct Scenario {
+    int level;
+    std::uint64_t seed;
+    std::vector<std::uint64_t> hashes;
+};
+
+// Recorded from this build. Each level has its own seed; 15 accepted moves each.
+const std::vector<Scenario>& Recorded() {
+    static const std::vector<Scenario> scenarios{
+        {1,
+         101,
+         {10789334135847918070u, 6126405476353261595u, 6622338754746751326u, 3919204354959057113u,
+          16164445739280122199u, 1964485326932295074u, 13348592246303225306u, 14229598701657489366u,
+          1358220504215240472u, 10428873460051509370u, 9499940428744665409u, 12178812359303132182u,
+          15563160770668558135u, 12961172814433654921u, 8654863237445034099u}},
+        {2,
+         202,
+         {3898751266443590892u, 9969134504242853872u, 12919136875609646164u, 4471662483008487522u,
+          12747999721464941476u, 7164137475385704310u, 17537584383955829187u, 7631256751361417222u,
+          2247508438666203937u, 11655287997946886273u, 14453538498233201229u, 11579392765911735594u,
+          13566051232373996879u, 18290480067810910551u, 13235981460204411643u}},
+        {3,
+         303,
+         {2019118437429646827u, 1246763467684207372u, 6095593237280067344u, 15561438302736935841u,
+          13425536987340980624u, 5892225466145860337u, 6166526644225630031u, 960984768822271072u,
+          15389567166780623005u, 6031385296553213794u, 10134550819524609322u, 11961975361129254627u,
+          6950988334010209062u, 8947295680660090223u, 9642741664619351904u}},
+        {4,
+         404,
+         {7922027481919199642u, 4585728986345259369u, 2999082993434286821u, 10493205488418280233u,
+          15251767637557483604u, 12119354090417692339u, 9609717235781754643u, 10494194662216061922u,
+          12852682733103992396u, 4346233107346769241u, 5599756697565058599u, 17095894697229190236u,
+          5587384244259782209u, 2591013885831704055u, 7104834419985326771u}},
+        {5,
+         505,
+         {1862526440679394692u, 2011820601672398694u, 11707086377114104604u, 11997320228201343197u,
+          18396103747617095596u, 16061453350469676136u, 11020427969617192176u, 9804610245967892143u,
+          10106089487198201008u, 8632546181462873860u, 17191985053176467119u, 213375903863884619u,
+          9497090955308313171u, 4995397201324368833u, 11029379933397498403u}},
+    };
+    return scenarios;
+}
+
+TEST_F(DeterminismTest, EachSeededLevelPlaysTheRecordedGame) {
+    int longestCascade = 0;
+    int settlesWithSpecials = 0;
+    for (const Scenario& scenario : Recorded()) {
+        const Played played = Play(scenario.level, scenario.seed, 15);
+        EXPECT_EQ(played.hashes, scenario.hashes)
+            << "level " << scenario.level << " played: {" << AsInitializer(played.hashes) << "}";
+        longestCascade = std::max(longestCascade, played.longestCascade);
+        settlesWithSpecials += played.settlesWithSpecialCandies;
+    }
+    // The scenario is worth its hashes only if it reaches the rules most likely to drift.
+    EXPECT_GE(longestCascade, 2) << "no cascade in the recorded games";
+    EXPECT_GT(settlesWithSpecials, 0) << "no special candy in the recorded games";
+}
+
+TEST_F(DeterminismTest, APlayedGameReplaysTheSameAfterARestart) {
+    const Scenario& scenario = Recorded()[1];
+    const Played first = Play(scenario.level, scenario.seed, 15);
+    const Played again = Play(scenario.level, scenario.seed, 15);
+    EXPECT_EQ(first.hashes, again.hashes);
+}
+
+} // namespace
+} // namespace Lumora::Testing
