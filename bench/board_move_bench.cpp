@@ -57,10 +57,9 @@ struct Session {
 
     Session() {
         RegisterBuiltInResources();
-        Engine::UseSettings(std::make_shared<Engine::MemoryKeyValueStore>());
+        runtime = std::make_unique<Engine::Runtime>(std::make_shared<Engine::MemoryKeyValueStore>());
         Engine::Screen::SetSize(1080, 1920);
         Engine::Random::SeedGame(42);
-        runtime = std::make_unique<Engine::Runtime>();
         Engine::Input::AttachTo(*runtime);
         Engine::Scene& scene = runtime->sceneManager().CreateScene("GameScene");
         runtime->sceneManager().SetActiveScene(scene);

@@ -75,11 +75,10 @@ std::string FilledLevel(int side, std::uint64_t seed) {
 class LoadedBoard {
 public:
     LoadedBoard(int side, std::uint64_t seed) {
-        Lumora::Engine::UseSettings(std::make_shared<Lumora::Engine::MemoryKeyValueStore>());
+        runtime_ = std::make_unique<Lumora::Engine::Runtime>(std::make_shared<Lumora::Engine::MemoryKeyValueStore>());
         Lumora::Engine::Random::SeedGame(seed);
         Lumora::Engine::Screen::SetSize(1080, 1920);
         Lumora::RegisterBuiltInResources();
-        runtime_ = std::make_unique<Lumora::Engine::Runtime>();
         Lumora::Engine::Scene& scene = runtime_->sceneManager().CreateScene("GameScene");
         runtime_->sceneManager().SetActiveScene(scene);
         board_ = Lumora::Game::Scenes::BuildBoardScene(scene, Lumora::Game::Common::BoardServices{}).board;

@@ -42,25 +42,7 @@ void AtlasOperation::OnCompleted(std::function<void(AtlasHandle)> callback) {
 }
 
 AssetCatalog& AssetCatalog::Current() {
-    // Never destroyed: objects freed during static destruction still release their assets here.
-    static auto* catalog = new AssetCatalog();
-    return *catalog;
-}
-
-void AssetCatalog::ResetForTests() {
-    Current().Clear();
-}
-
-void AssetCatalog::Clear() {
-    entries_.clear();
-    atlases_.clear();
-    std::erase_if(instances_, [](const ObjectRef& ref) { return !ref; });
-    pending_.clear();
-    atlasRequested.UnsubscribeAll();
-    loadDelayFrames_ = DefaultLoadDelayFrames;
-    // A driver routine of the old generation ends at its next resume.
-    ++generation_;
-    driverRunning_ = false;
+    return Runtime::Get("AssetCatalog").assets();
 }
 
 void AssetCatalog::Register(std::string entryId, ObjectTemplate objectTemplate) {
@@ -107,29 +89,21 @@ void AssetCatalog::Schedule(std::uint64_t dueFrame, std::function<void()> comple
     if (!driverRunning_) {
         driverRunning_ = true;
         // The driver belongs to the catalog, not to the handle: it ends on its own when idle.
-        Runtime::Get().Start(Drive(this, generation_)).Detach();
+        Runtime::Get("AssetCatalog").Start(Drive(this)).Detach();
     }
 }
 
-Routine AssetCatalog::Drive(AssetCatalog* catalog, std::uint64_t generation) {
-    // Runs when the routine ends or its frame is destroyed with the Runtime, so a later request
-    // starts a fresh driver on whatever Runtime is current then.
+Routine AssetCatalog::Drive(AssetCatalog* catalog) {
+    // Runs when the routine ends or its frame is destroyed with the Runtime (which owns the catalog and
+    // stops its routines before it lets the catalog go).
     struct Running {
         AssetCatalog* catalog;
-        std::uint64_t generation;
-        ~Running() {
-            if (catalog->generation_ == generation) {
-                catalog->driverRunning_ = false;
-            }
-        }
-    } running{catalog, generation};
+        ~Running() { catalog->driverRunning_ = false; }
+    } running{catalog};
     while (true) {
         co_await NextFrame{};
-        if (catalog->generation_ != generation) {
-            co_return;
-        }
-        catalog->CompleteDue(Runtime::Get().clock().Frame());
-        if (catalog->generation_ != generation || catalog->pending_.empty()) {
+        catalog->CompleteDue(Runtime::Get("AssetCatalog").clock().Frame());
+        if (catalog->pending_.empty()) {
             co_return;
         }
     }
@@ -138,10 +112,9 @@ Routine AssetCatalog::Drive(AssetCatalog* catalog, std::uint64_t generation) {
 void AssetCatalog::CompleteDue(std::uint64_t frame) {
     // Completions may request more loads; those land at the end with a later due frame (or complete
     // inside the request when the delay is 0), so walking by index over the current count is safe.
-    const std::uint64_t generation = generation_;
     const std::size_t count = pending_.size();
     std::size_t finished = 0;
-    for (std::size_t i = 0; i < count && generation_ == generation; ++i) {
+    for (std::size_t i = 0; i < count; ++i) {
         if (pending_[i].dueFrame <= frame && pending_[i].complete) {
             std::function<void()> complete = std::move(pending_[i].complete);
             pending_[i].complete = nullptr;
@@ -149,7 +122,7 @@ void AssetCatalog::CompleteDue(std::uint64_t frame) {
             complete();
         }
     }
-    if (finished > 0 && generation_ == generation) {
+    if (finished > 0) {
         std::erase_if(pending_, [](const PendingOperation& op) { return !op.complete; });
     }
 }

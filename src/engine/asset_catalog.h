@@ -92,18 +92,15 @@ private:
 // completes inside the request. Operations complete in request order. A window front end decodes
 // pictures on a worker thread; completion still happens on the main thread, in a frame.
 //
-// There is one catalog, reached through Current(). Main thread only.
+// Each run has one (Runtime::assets()), reached through Current(); it is used on the thread of its run.
 class AssetCatalog {
 public:
     using AtlasCallback = std::function<void(AtlasHandle)>;
 
     static constexpr int DefaultLoadDelayFrames = 1;
 
+    // The catalog of the calling thread's current run; std::logic_error when the thread has none.
     static AssetCatalog& Current();
-    // Forgets entries, atlas registrations, pending operations and atlas listeners; the delay goes back
-    // to its default. Pending operations never complete. What was already handed out (instances,
-    // atlas references) can still be released, so objects torn down after a reset do so quietly.
-    static void ResetForTests();
 
     // Replaces an entry of the same id. Throws std::invalid_argument for an empty id or a template
     // without a build function.
@@ -158,19 +155,18 @@ private:
         int references = 0;
     };
 
+    friend class Runtime;
     AssetCatalog() = default;
-    void Clear();
     std::uint64_t DueFrame() const;
     void Schedule(std::uint64_t dueFrame, std::function<void()> complete);
     void CompleteDue(std::uint64_t frame);
-    static Routine Drive(AssetCatalog* catalog, std::uint64_t generation);
+    static Routine Drive(AssetCatalog* catalog);
 
     Table<std::shared_ptr<const ObjectTemplate>> entries_;
     Table<AtlasHandle> atlases_;
     std::unordered_map<const SpriteAtlas*, HeldAtlas> heldAtlases_;
     std::vector<ObjectRef> instances_;
     std::vector<PendingOperation> pending_;
-    std::uint64_t generation_ = 1;
     int loadDelayFrames_ = DefaultLoadDelayFrames;
     bool driverRunning_ = false;
     bool completing_ = false;

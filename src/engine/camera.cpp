@@ -2,6 +2,7 @@
 
 #include "engine/game_object.h"
 #include "engine/runtime.h"
+#include "engine/scene.h"
 #include "engine/screen.h"
 #include "engine/transform.h"
 
@@ -9,38 +10,45 @@
 
 namespace Lumora::Engine {
 
-namespace {
-std::uint64_t NextSerial() {
-    static std::uint64_t serial = 0;
-    return ++serial;
-}
-} // namespace
-
-std::vector<Camera*>& Camera::Enabled() {
-    // Creation order. Never destroyed: a camera disabled during static destruction still finds it.
-    static auto* cameras = new std::vector<Camera*>();
-    return *cameras;
-}
-
-Camera::Camera() : creationSerial_(NextSerial()) {}
+Camera::Camera() : creationSerial_(Runtime::Get("Camera").NextCreationSerial()) {}
 
 Camera::~Camera() {
-    std::erase(Enabled(), this);
+    Withdraw();
 }
 
-void Camera::OnEnable() {
-    std::vector<Camera*>& cameras = Enabled();
-    if (std::find(cameras.begin(), cameras.end(), this) != cameras.end()) {
+void Camera::Enroll() {
+    Scene* scene = gameObject().scene();
+    if (enrolledIn_ != nullptr || scene == nullptr) {
         return;
     }
+    std::vector<Camera*>& cameras = scene->cameras_;
     auto at =
         std::upper_bound(cameras.begin(), cameras.end(), creationSerial_,
                          [](std::uint64_t serial, const Camera* c) { return serial < c->creationSerial_; });
     cameras.insert(at, this);
+    enrolledIn_ = scene;
+}
+
+void Camera::Withdraw() {
+    if (enrolledIn_ != nullptr) {
+        std::erase(enrolledIn_->cameras_, this);
+        enrolledIn_ = nullptr;
+    }
+}
+
+void Camera::OnEnable() {
+    Enroll();
 }
 
 void Camera::OnDisable() {
-    std::erase(Enabled(), this);
+    Withdraw();
+}
+
+void Camera::SceneChanged(Scene* /*from*/) {
+    if (enrolledIn_ != nullptr) {
+        Withdraw();
+        Enroll();
+    }
 }
 
 float Camera::aspect() const {
@@ -64,9 +72,8 @@ Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
 }
 
 Camera* Camera::main(const Scene& scene) {
-    for (Camera* camera : Enabled()) {
-        if (camera->gameObject().scene() == &scene && camera->gameObject().CompareTag(MainCameraTag) &&
-            !camera->gameObject().IsDestroyed()) {
+    for (Camera* camera : scene.cameras_) {
+        if (camera->gameObject().CompareTag(MainCameraTag) && !camera->gameObject().IsDestroyed()) {
             return camera;
         }
     }

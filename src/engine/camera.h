@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <string_view>
-#include <vector>
 
 namespace Lumora::Engine {
 
@@ -43,8 +42,12 @@ protected:
     void OnDisable() override;
 
 private:
-    static std::vector<Camera*>& Enabled();
+    void SceneChanged(Scene* from) override;
+    // Into its scene's list of enabled cameras, in creation order; out of the list it is in.
+    void Enroll();
+    void Withdraw();
     std::uint64_t creationSerial_;
+    Scene* enrolledIn_ = nullptr;
 };
 
 } // namespace Lumora::Engine

@@ -1,6 +1,9 @@
 #include "engine/collider2d.h"
 
+#include "engine/game_object.h"
 #include "engine/physics2d.h"
+#include "engine/runtime.h"
+#include "engine/scene.h"
 #include "engine/transform.h"
 
 #include <algorithm>
@@ -12,14 +15,7 @@
 
 namespace Lumora::Engine {
 
-namespace {
-std::uint64_t NextSerial() {
-    static std::uint64_t serial = 0;
-    return ++serial;
-}
-} // namespace
-
-Collider2D::Collider2D() : creationSerial_(NextSerial()) {}
+Collider2D::Collider2D() : creationSerial_(Runtime::Get("Collider2D").NextCreationSerial()) {}
 
 Collider2D::~Collider2D() {
     Physics2D::Unregister(*this);
@@ -31,6 +27,13 @@ void Collider2D::OnEnable() {
 
 void Collider2D::OnDisable() {
     Physics2D::Unregister(*this);
+}
+
+void Collider2D::SceneChanged(Scene* /*from*/) {
+    if (registeredIn_ != nullptr) {
+        Physics2D::Unregister(*this);
+        Physics2D::Register(*this);
+    }
 }
 
 Vector2 BoxCollider2D::Frame::ToLocal(Vector2 world) const {

@@ -8,11 +8,12 @@
 
 namespace Lumora::Engine {
 
+class Scene;
 class WorldPoseCache;
 struct WorldPose;
 
-// Pickable area of an object. Colliders register themselves with Physics2D while they are enabled
-// and their object is active in the hierarchy, so a pick walks only live colliders.
+// Pickable area of an object. Colliders register themselves with their object's scene while they are
+// enabled and their object is active in the hierarchy, so a pick walks only the scene's live colliders.
 class Collider2D : public Component {
 public:
     ~Collider2D() override;
@@ -39,7 +40,9 @@ protected:
 
 private:
     friend class Physics2D;
+    void SceneChanged(Scene* from) override;
     std::uint64_t creationSerial_;
+    Scene* registeredIn_ = nullptr;
     std::size_t registryIndex_ = static_cast<std::size_t>(-1);
 };
 

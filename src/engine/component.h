@@ -9,6 +9,7 @@
 namespace Lumora::Engine {
 
 class GameObject;
+class Scene;
 class Transform;
 
 // Base of every behaviour attached to a GameObject. Created only through GameObject::AddComponent,
@@ -76,6 +77,9 @@ private:
     // needs to visit that component for that phase again.
     virtual void Update();
     virtual void LateUpdate();
+    // Called after the component's object moved to another scene, for components that a scene keeps a
+    // registry of (colliders, cameras).
+    virtual void SceneChanged(Scene* /*from*/) {}
 
     // Brings the hooks in line with the current state; idempotent, so re-entrant changes from inside
     // hooks settle correctly.

@@ -1,28 +1,32 @@
 #include "engine/game_object.h"
 
+#include "engine/runtime.h"
 #include "engine/scene.h"
 
 #include <stdexcept>
+#include <utility>
 
 namespace Lumora::Engine {
 
 namespace detail {
 
 GameObject*& ConstructingOwner() {
-    static GameObject* owner = nullptr;
+    // Per thread: two runs may build objects at once.
+    thread_local GameObject* owner = nullptr;
     return owner;
 }
 
 } // namespace detail
 
 GameObject::GameObject(std::string objectName, Scene* scene)
-    : name(std::move(objectName)), transform_(*this), scene_(scene), refSlot_(detail::RegisterObject(this)) {}
+    : name(std::move(objectName)), transform_(*this), scene_(scene),
+      refTable_(&Runtime::Get("GameObject").objects()), refSlot_(refTable_->Register(this)) {}
 
 GameObject::~GameObject() {
     // Leaves first, then own components: a component may still look at its children while it dies.
     children_.clear();
     components_.clear();
-    detail::UnregisterObject(refSlot_);
+    refTable_->Unregister(refSlot_);
 }
 
 GameObject* GameObject::parent() const {
@@ -122,9 +126,10 @@ void GameObject::SetSceneRecursive(Scene* scene) {
     for (const auto& component : components_) {
         component->Delist();
     }
-    scene_ = scene;
+    Scene* from = std::exchange(scene_, scene);
     for (const auto& component : components_) {
         component->Enlist();
+        component->SceneChanged(from);
     }
     for (const auto& child : children_) {
         child->SetSceneRecursive(scene);

@@ -2,6 +2,7 @@
 
 #include "engine/component.h"
 #include "engine/object_ref.h"
+#include "engine/object_table.h"
 #include "engine/transform.h"
 
 #include <concepts>
@@ -103,6 +104,7 @@ private:
     Scene* scene_;
     std::vector<std::unique_ptr<Component>> components_;
     std::vector<std::unique_ptr<GameObject>> children_;
+    ObjectTable* refTable_; // the run's, where this object's reference slot is
     std::uint32_t refSlot_;
     // The last GetComponent question and its answer; forgotten whenever a component is attached.
     mutable const std::type_info* lookupType_ = nullptr;

@@ -2,101 +2,58 @@
 
 #include "engine/runtime.h"
 
-#include <stdexcept>
-#include <string>
 #include <utility>
 
 namespace Lumora::Engine {
 
-Input::State& Input::Current() {
-    static State state;
-    return state;
-}
-
-int Input::Checked(int button) {
-    if (button < 0 || button >= ButtonCount) {
-        throw std::invalid_argument("Input: mouse button " + std::to_string(button) + " is not 0 to " +
-                                    std::to_string(ButtonCount - 1));
-    }
-    return button;
+PointerInput& Input::Current() {
+    return Runtime::Get("Input").input();
 }
 
 bool Input::GetMouseButtonDown(int button) {
-    return Current().down[Checked(button)];
+    return Current().GetMouseButtonDown(button);
 }
 
 bool Input::GetMouseButtonUp(int button) {
-    return Current().up[Checked(button)];
+    return Current().GetMouseButtonUp(button);
 }
 
 bool Input::GetMouseButton(int button) {
-    return Current().held[Checked(button)];
+    return Current().GetMouseButton(button);
 }
 
 Vector3 Input::mousePosition() {
-    return Current().position;
+    return Current().mousePosition();
 }
 
 void Input::Press(Vector2 screen, int button) {
-    Current().pending.push_back({Kind::Press, screen, Checked(button)});
+    Current().Press(screen, button);
 }
 
 void Input::Move(Vector2 screen) {
-    Current().pending.push_back({Kind::Move, screen, 0});
+    Current().Move(screen);
 }
 
 void Input::Release(Vector2 screen, int button) {
-    Current().pending.push_back({Kind::Release, screen, Checked(button)});
+    Current().Release(screen, button);
 }
 
 void Input::BeginFrame() {
-    State& state = Current();
-    for (int b = 0; b < ButtonCount; ++b) {
-        state.down[b] = false;
-        state.up[b] = false;
-    }
-    for (const Pending& event : state.pending) {
-        state.position = Vector3(event.position);
-        switch (event.kind) {
-        case Kind::Press:
-            // A press while held means the front end lost a release: it is still a new press.
-            state.down[event.button] = true;
-            state.held[event.button] = true;
-            break;
-        case Kind::Release:
-            // A release without a press (pointer went down outside the window) is not a click's end.
-            state.up[event.button] = state.up[event.button] || state.held[event.button];
-            state.held[event.button] = false;
-            break;
-        case Kind::Move:
-            break;
-        }
-    }
-    state.pending.clear();
+    Current().BeginFrame();
 }
 
 void Input::AttachTo(Runtime& runtime, std::function<void()> feed) {
-    runtime.SetInputHook([feed = std::move(feed)] {
+    PointerInput& input = runtime.input();
+    runtime.SetInputHook([feed = std::move(feed), &input] {
         if (feed) {
             feed();
         }
-        BeginFrame();
+        input.BeginFrame();
     });
 }
 
 std::size_t Input::pendingCount() {
-    return Current().pending.size();
-}
-
-void Input::Reset() {
-    State& state = Current();
-    state.pending.clear();
-    state.position = Vector3();
-    for (int b = 0; b < ButtonCount; ++b) {
-        state.held[b] = false;
-        state.down[b] = false;
-        state.up[b] = false;
-    }
+    return Current().pendingCount();
 }
 
 } // namespace Lumora::Engine

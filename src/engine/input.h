@@ -1,24 +1,21 @@
 #pragma once
 
 #include "engine/math.h"
+#include "engine/pointer_input.h"
 
-#include <cstdint>
+#include <cstddef>
 #include <functional>
-#include <vector>
 
 namespace Lumora::Engine {
 
 class Runtime;
 
-// Pointer input as the rules read it: buttons held, pressed or released this frame, and the pointer
-// position in screen pixels (origin bottom-left). Front ends and the scenario runner feed events with
-// Press/Move/Release; they take effect at the next frame's input step (BeginFrame), in the order fed.
-// Down and up are true only during the frame they took effect in; a press and a release fed for the
-// same frame give both, and the button ends up released. A release of a button not held is ignored.
-// Main thread only.
+// Pointer input as the rules read it: the PointerInput of the calling thread's current run (see there
+// for the rules of down, up and held). Each call throws std::logic_error when the thread has no current
+// Runtime.
 class Input {
 public:
-    static constexpr int ButtonCount = 3; // 0 primary (touch), 1 secondary, 2 middle
+    static constexpr int ButtonCount = PointerInput::ButtonCount;
 
     // Throw std::invalid_argument for a button outside 0..ButtonCount-1.
     static bool GetMouseButtonDown(int button);
@@ -33,29 +30,14 @@ public:
     // Applies the events fed since the last call; clears last frame's down and up first.
     static void BeginFrame();
     // Makes the runtime's input step run `feed` (a front end polling its window; may be empty) and
-    // then BeginFrame. Replaces the runtime's input hook.
+    // then that runtime's BeginFrame. Replaces the runtime's input hook.
     static void AttachTo(Runtime& runtime, std::function<void()> feed = {});
 
     // Events fed and not yet applied.
     static std::size_t pendingCount();
-    static void Reset();
 
 private:
-    enum class Kind : std::uint8_t { Press, Move, Release };
-    struct Pending {
-        Kind kind;
-        Vector2 position;
-        int button;
-    };
-    struct State {
-        std::vector<Pending> pending;
-        Vector3 position;
-        bool held[ButtonCount] = {};
-        bool down[ButtonCount] = {};
-        bool up[ButtonCount] = {};
-    };
-    static State& Current();
-    static int Checked(int button);
+    static PointerInput& Current();
 };
 
 } // namespace Lumora::Engine

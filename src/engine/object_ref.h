@@ -8,7 +8,9 @@ class GameObject;
 
 // A non-owning reference that knows when its object is gone. Plain pointers are the rule; this is
 // for the few holders that may outlive what they point at (tweens, long waits). Objects register
-// in a recycled slot table, so taking a reference allocates nothing. Main thread only.
+// in a recycled slot table of their run (ObjectTable), so taking a reference allocates nothing. It
+// resolves on the thread of its run, while that run is current; elsewhere, and once the run is gone,
+// it answers nullptr.
 class ObjectRef {
 public:
     ObjectRef() = default;
@@ -21,13 +23,7 @@ public:
 private:
     std::uint32_t slot_ = 0;
     std::uint32_t generation_ = 0; // 0 never matches a live slot
+    std::uint32_t table_ = 0;
 };
-
-namespace detail {
-// Called by GameObject's constructor and destructor only.
-std::uint32_t RegisterObject(GameObject* object);
-void UnregisterObject(std::uint32_t slot);
-std::uint32_t ObjectGeneration(std::uint32_t slot);
-} // namespace detail
 
 } // namespace Lumora::Engine

@@ -2,6 +2,7 @@
 
 #include "engine/collider2d.h"
 #include "engine/game_object.h"
+#include "engine/scene.h"
 #include "engine/sprite.h"
 #include "engine/transform.h"
 
@@ -26,18 +27,14 @@ DrawKey KeyOf(const Collider2D& collider) {
 }
 } // namespace
 
-std::vector<Collider2D*>& Physics2D::Registry() {
-    // Never destroyed: a collider freed during static destruction still unregisters here.
-    static auto* registry = new std::vector<Collider2D*>();
-    return *registry;
-}
-
 void Physics2D::Register(Collider2D& collider) {
-    if (collider.registryIndex_ != NotRegistered) {
+    Scene* scene = collider.gameObject().scene();
+    if (collider.registryIndex_ != NotRegistered || scene == nullptr) {
         return;
     }
-    std::vector<Collider2D*>& registry = Registry();
+    std::vector<Collider2D*>& registry = scene->colliders_;
     collider.registryIndex_ = registry.size();
+    collider.registeredIn_ = scene;
     registry.push_back(&collider);
 }
 
@@ -45,12 +42,13 @@ void Physics2D::Unregister(Collider2D& collider) {
     if (collider.registryIndex_ == NotRegistered) {
         return;
     }
-    std::vector<Collider2D*>& registry = Registry();
+    std::vector<Collider2D*>& registry = collider.registeredIn_->colliders_;
     Collider2D* last = registry.back();
     registry[collider.registryIndex_] = last;
     last->registryIndex_ = collider.registryIndex_;
     registry.pop_back();
     collider.registryIndex_ = NotRegistered;
+    collider.registeredIn_ = nullptr;
 }
 
 bool Physics2D::OnTop(const Collider2D& candidate, const Collider2D& current) {
@@ -69,9 +67,8 @@ Collider2D* Physics2D::OverlapPoint(const Scene& scene, Vector2 point) {
     Collider2D* best = nullptr;
     // A pick changes no transform, so the tiles of one board share their parent chain's work.
     WorldPoseCache poses;
-    for (Collider2D* collider : Registry()) {
-        if (collider->gameObject().scene() != &scene || !collider->OverlapPoint(point, poses) ||
-            collider->gameObject().IsDestroyed()) {
+    for (Collider2D* collider : scene.colliders_) {
+        if (!collider->OverlapPoint(point, poses) || collider->gameObject().IsDestroyed()) {
             continue;
         }
         if (best == nullptr || OnTop(*collider, *best)) {
@@ -98,11 +95,9 @@ RaycastHit2D Physics2D::Raycast(const Scene& scene, Vector2 origin, Vector2 dire
     const Vector2 unit = direction / length;
     RaycastHit2D best;
     WorldPoseCache poses;
-    for (Collider2D* collider : Registry()) {
+    for (Collider2D* collider : scene.colliders_) {
         float at = 0.0f;
-        if (collider->gameObject().scene() != &scene ||
-            !collider->IntersectRay(origin, unit, distance, at, poses) ||
-            collider->gameObject().IsDestroyed()) {
+        if (!collider->IntersectRay(origin, unit, distance, at, poses) || collider->gameObject().IsDestroyed()) {
             continue;
         }
         if (best.collider == nullptr || at < best.distance ||

@@ -20,14 +20,14 @@ struct RaycastHit2D {
 };
 
 // Point and ray picks over the colliders that are enabled on objects active in the hierarchy (and
-// not marked for destruction) in one scene.
+// not marked for destruction) in one scene, which keeps the registry of its live colliders.
 //
 // When several colliders qualify, the one drawn on top wins: the higher sorting layer, then the higher
 // sorting order, of the Sprite on the collider's own object (a collider without one counts as layer
 // "Default", order 0); on equal keys the collider created last. A ray with a direction takes the
 // nearest hit first and applies the same rule to hits at equal distance.
 //
-// A pick walks a registry of live colliders and allocates nothing.
+// A pick walks the scene's registry of live colliders and allocates nothing.
 class Physics2D {
 public:
     static Collider2D* OverlapPoint(const Scene& scene, Vector2 point);
@@ -36,12 +36,8 @@ public:
     static RaycastHit2D Raycast(const Scene& scene, Vector2 origin, Vector2 direction,
                                 float distance = std::numeric_limits<float>::infinity());
 
-    // Colliders currently registered, in every scene.
-    static std::size_t registeredCount() { return Registry().size(); }
-
 private:
     friend class Collider2D;
-    static std::vector<Collider2D*>& Registry();
     static void Register(Collider2D& collider);
     static void Unregister(Collider2D& collider);
     // Whether `candidate` is drawn above `current` by the rule above.

@@ -1,5 +1,7 @@
 #include "engine/random.h"
 
+#include "engine/runtime.h"
+
 #include <cmath>
 
 namespace Lumora::Engine {
@@ -45,19 +47,12 @@ float Random::Range(float low, float high) {
     return result < high ? result : std::nextafter(high, low);
 }
 
-namespace {
-Random& GameSource() {
-    static Random source(Random::DefaultGameSeed);
-    return source;
-}
-} // namespace
-
 Random& Random::Game() {
-    return GameSource();
+    return Runtime::Get("Random::Game").random();
 }
 
 void Random::SeedGame(uint64_t seed) {
-    GameSource() = Random(seed);
+    Runtime::Get("Random::SeedGame").random() = Random(seed);
 }
 
 } // namespace Lumora::Engine

@@ -23,7 +23,8 @@ public:
     // Uniform in [low, high); returns low when high <= low (or either bound is NaN).
     float Range(float low, float high);
 
-    // The one source of a game run.
+    // The one source of the calling thread's current run (Runtime::random()). Throw std::logic_error
+    // when the thread has no current Runtime.
     static Random& Game();
     static void SeedGame(uint64_t seed);
     static constexpr uint64_t DefaultGameSeed = 1;

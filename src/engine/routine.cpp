@@ -2,15 +2,29 @@
 
 #include "engine/routine_allocator.h"
 #include "engine/routine_scheduler.h"
+#include "engine/runtime.h"
+
+#include <cstddef>
 
 namespace Lumora::Engine {
 
+namespace {
+// Room in front of each frame for the allocator it came from, keeping the frame's alignment.
+constexpr std::size_t FrameHeader = __STDCPP_DEFAULT_NEW_ALIGNMENT__;
+static_assert(FrameHeader >= sizeof(RoutineAllocator*));
+} // namespace
+
 void* Routine::promise_type::operator new(std::size_t size) {
-    return RoutineAllocator::Instance().Allocate(size);
+    RoutineAllocator& allocator = Runtime::Get("Routine").routineAllocator();
+    auto* block = static_cast<std::byte*>(allocator.Allocate(size + FrameHeader));
+    *reinterpret_cast<RoutineAllocator**>(block) = &allocator;
+    return block + FrameHeader;
 }
 
-void Routine::promise_type::operator delete(void* block, std::size_t size) noexcept {
-    RoutineAllocator::Instance().Deallocate(block, size);
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+    std::byte* block = static_cast<std::byte*>(frame) - FrameHeader;
+    RoutineAllocator* allocator = *reinterpret_cast<RoutineAllocator**>(block);
+    allocator->Deallocate(block, size + FrameHeader);
 }
 
 std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle finished) noexcept {

@@ -46,7 +46,8 @@ public:
         void return_void() const noexcept {}
         void unhandled_exception() noexcept { error = std::current_exception(); }
 
-        // Frames come from the recycling RoutineAllocator.
+        // Frames come from the recycling RoutineAllocator of the current run (std::logic_error without
+        // one) and go back to it, even after the run ended.
         static void* operator new(std::size_t size);
         static void operator delete(void* block, std::size_t size) noexcept;
     };

@@ -12,12 +12,6 @@ std::size_t ClassOf(std::size_t size) {
 
 } // namespace
 
-RoutineAllocator& RoutineAllocator::Instance() {
-    // Never destroyed: a frame freed during static destruction must still find its allocator.
-    static auto* instance = new RoutineAllocator();
-    return *instance;
-}
-
 RoutineAllocator::~RoutineAllocator() {
     Trim();
 }
@@ -46,12 +40,25 @@ void RoutineAllocator::Deallocate(void* block, std::size_t size) noexcept {
     --stats_.live;
     if (size > MaxClassSize) {
         ::operator delete(block);
-        return;
+    } else {
+        const std::size_t index = ClassOf(size);
+        auto* freed = static_cast<FreeBlock*>(block);
+        freed->next = free_[index];
+        free_[index] = freed;
     }
-    const std::size_t index = ClassOf(size);
-    auto* freed = static_cast<FreeBlock*>(block);
-    freed->next = free_[index];
-    free_[index] = freed;
+    if (orphaned_ && stats_.live == 0) {
+        delete this;
+    }
+}
+
+void RoutineAllocator::Orphan() noexcept {
+    orphaned_ = true;
+    if (stats_.live == 0) {
+        delete this;
+    } else {
+        // Nothing will be taken any more: only the blocks still out matter.
+        Trim();
+    }
 }
 
 void RoutineAllocator::Trim() noexcept {

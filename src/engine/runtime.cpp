@@ -1,55 +1,119 @@
 #include "engine/runtime.h"
 
+#include "engine/memory_key_value_store.h"
+#include "engine/routine_allocator.h"
+#include "engine/screen.h"
+#include "engine/sprite.h"
+
+#include <fmt/format.h>
+
+#include <atomic>
 #include <stdexcept>
 
 namespace Lumora::Engine {
 
 namespace {
 
-Runtime*& CurrentSlot() {
-    static Runtime* current = nullptr;
-    return current;
+thread_local Runtime* current = nullptr;
+
+std::shared_ptr<KeyValueStore> OrFreshStore(std::shared_ptr<KeyValueStore> store) {
+    return store ? std::move(store) : std::make_shared<MemoryKeyValueStore>();
 }
 
 } // namespace
 
-Runtime::Runtime() : routines_(clock_), tweens_(clock_) {
-    CurrentSlot() = this;
+class Runtime::CurrentScope {
+public:
+    explicit CurrentScope(Runtime* runtime) : previous_(std::exchange(current, runtime)) {}
+    ~CurrentScope() { current = previous_; }
+    CurrentScope(const CurrentScope&) = delete;
+    CurrentScope& operator=(const CurrentScope&) = delete;
+
+private:
+    Runtime* previous_;
+};
+
+Runtime::Runtime(std::shared_ptr<KeyValueStore> settings)
+    : allocator_(new RoutineAllocator()), routines_(clock_), tweens_(clock_),
+      settings_(OrFreshStore(std::move(settings))), screenWidth_(Screen::DefaultWidth),
+      screenHeight_(Screen::DefaultHeight), sortingLayers_{std::string(Sprite::DefaultSortingLayer)} {
+    current = this;
 }
 
 Runtime::~Runtime() {
-    // Routines and tweens first, while every object they may point at still exists; then the scenes,
-    // whose hooks may start new ones, which go the same way.
-    routines_.StopAll();
-    tweens_.CancelAll();
-    scenes_.CloseAll();
-    routines_.StopAll();
-    tweens_.CancelAll();
-    if (CurrentSlot() == this) {
-        CurrentSlot() = nullptr;
+    {
+        // The hooks that run here reach the run's state through the statics.
+        CurrentScope scope(this);
+        // Routines and tweens first, while every object they may point at still exists; then the scenes,
+        // whose hooks may start new ones, which go the same way.
+        routines_.StopAll();
+        tweens_.CancelAll();
+        scenes_.CloseAll();
+        routines_.StopAll();
+        tweens_.CancelAll();
+        DestroyLocals();
+        routines_.StopAll();
+        tweens_.CancelAll();
     }
+    if (current == this) {
+        current = nullptr;
+    }
+    // Frames still held by someone (a Routine never started) keep it alive until they are freed.
+    allocator_->Orphan();
 }
 
 Runtime* Runtime::Current() {
-    return CurrentSlot();
+    return current;
 }
 
-Runtime& Runtime::Get() {
-    Runtime* current = CurrentSlot();
+Runtime& Runtime::Get(std::string_view what) {
     if (current == nullptr) {
-        throw std::logic_error("no runtime exists: construct a Runtime before running routines or tweens");
+        throw std::logic_error(fmt::format("{}: no runtime is current on this thread; construct an "
+                                           "Engine::Runtime first",
+                                           what));
     }
     return *current;
 }
 
-void Runtime::ResetCurrent() {
-    CurrentSlot() = nullptr;
+void Runtime::UseSettings(std::shared_ptr<KeyValueStore> store) {
+    settings_ = OrFreshStore(std::move(store));
+}
+
+std::size_t Runtime::NextLocalIndex() {
+    static std::atomic<std::size_t> next{0};
+    return next++;
+}
+
+void Runtime::AdoptLocal(std::size_t index, std::unique_ptr<LocalHolder> holder) {
+    if (localsClosed_) {
+        throw std::logic_error("Runtime::Local: the run is being torn down; its objects are gone");
+    }
+    if (locals_.size() <= index) {
+        locals_.resize(index + 1, nullptr);
+    }
+    locals_[index] = holder.get();
+    localOrder_.push_back(std::move(holder));
+}
+
+void Runtime::DestroyLocals() {
+    localsClosed_ = true;
+    while (!localOrder_.empty()) {
+        std::unique_ptr<LocalHolder> last = std::move(localOrder_.back());
+        localOrder_.pop_back();
+        for (LocalHolder*& slot : locals_) {
+            if (slot == last.get()) {
+                slot = nullptr;
+            }
+        }
+        last.reset();
+    }
 }
 
 void Runtime::RunFrame() {
     if (inFrame_) {
         throw std::logic_error("Runtime::RunFrame called from inside a frame");
     }
+    CurrentScope scope(this);
     inFrame_ = true;
     struct Guard {
         bool& flag;

@@ -1,41 +1,93 @@
 #pragma once
 
+#include "engine/asset_catalog.h"
 #include "engine/clock.h"
+#include "engine/object_table.h"
+#include "engine/pointer_input.h"
+#include "engine/random.h"
 #include "engine/routine.h"
 #include "engine/routine_handle.h"
 #include "engine/routine_scheduler.h"
 #include "engine/scene_manager.h"
 #include "engine/tween_manager.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace Lumora::Engine {
 
-// The frame loop and the services it drives. One runtime is current at a time: constructing one makes
-// it current (tests construct their own); destroying the current one leaves none.
+class KeyValueStore;
+class RoutineAllocator;
+
+// One game run: the frame loop and everything the run's code reaches without being handed it (the
+// pointer, the asset catalog, object references, the stored settings, the game's random source, the
+// screen, the sorting layers, coroutine frames, and one object per type for the layers above, see Local).
+// Nothing of a run lives in a process-wide singleton, so two runs can play at once on two threads and
+// a fresh Runtime is a clean run.
+//
+// Each thread has at most one current runtime, which the statics of the engine and the game (Input,
+// Screen, Settings(), Random::Game(), AssetCatalog::Current(), ...) reach. Constructing a runtime makes
+// it current on its thread; destroying the current one leaves none. RunFrame and the destructor make
+// their runtime current while they run, so a thread may also keep several runs and drive them in turn.
 //
 // RunFrame, in order: advance the clock; the input hook; finish due scene loads; every component's
 // Start (when due) and Update; routines; tweens; LateUpdate; end-of-frame routines; the destroy sweep.
 class Runtime {
 public:
-    Runtime();
-    // Stops the routines and tweens first, then unloads every scene with its hooks.
+    // A null store stands for a fresh in-memory one. Handing the same store to each new run keeps the
+    // stored settings across runs, as a device keeps them across games.
+    explicit Runtime(std::shared_ptr<KeyValueStore> settings = nullptr);
+    // Stops the routines and tweens first, then unloads every scene with its hooks, then destroys the
+    // Local objects in reverse order of creation.
     ~Runtime();
     Runtime(const Runtime&) = delete;
     Runtime& operator=(const Runtime&) = delete;
 
+    // The current runtime of the calling thread, or nullptr.
     static Runtime* Current();
-    // Throws std::logic_error when no runtime exists.
-    static Runtime& Get();
-    // For test fixtures: forgets the current runtime without touching it.
-    static void ResetCurrent();
+    // Throws std::logic_error naming `what` when the calling thread has no current runtime.
+    static Runtime& Get(std::string_view what = "Runtime::Get");
 
     Clock& clock() { return clock_; }
     const Clock& clock() const { return clock_; }
     SceneManager& sceneManager() { return scenes_; }
     RoutineScheduler& routines() { return routines_; }
     TweenManager& tweens() { return tweens_; }
+    PointerInput& input() { return input_; }
+    AssetCatalog& assets() { return assets_; }
+    ObjectTable& objects() { return objects_; }
+    Random& random() { return random_; }
+    RoutineAllocator& routineAllocator() { return *allocator_; }
+
+    KeyValueStore& settings() { return *settings_; }
+    const std::shared_ptr<KeyValueStore>& settingsStore() const { return settings_; }
+    // A null store stands for a fresh in-memory one.
+    void UseSettings(std::shared_ptr<KeyValueStore> store);
+
+    int screenWidth() const { return screenWidth_; }
+    int screenHeight() const { return screenHeight_; }
+    // Unchecked: Screen::SetSize validates.
+    void SetScreenSize(int width, int height) {
+        screenWidth_ = width;
+        screenHeight_ = height;
+    }
+
+    // Drawing order of the sprite layers, bottom to top (see Sprite::SetSortingLayers).
+    std::vector<std::string>& sortingLayers() { return sortingLayers_; }
+
+    // Creation order of colliders and cameras, the last tie-breaker of picks and of the main camera.
+    std::uint64_t NextCreationSerial() { return ++creationSerial_; }
+
+    // The one T of this run, created (default-constructed) on first use and destroyed with the run,
+    // after its scenes have closed, in reverse order of creation. The layers above the engine keep what
+    // their named statics stand for here. Throws std::logic_error once the run is being torn down past
+    // its scenes.
+    template <class T> T& Local();
 
     // Where the front end (window, scenario runner) feeds this frame's input.
     void SetInputHook(std::function<void()> hook) { inputHook_ = std::move(hook); }
@@ -48,12 +100,57 @@ public:
     RoutineHandle Start(Routine routine) { return routines_.Start(std::move(routine)); }
 
 private:
+    struct LocalHolder {
+        virtual ~LocalHolder() = default;
+    };
+    template <class T> struct LocalOf final : LocalHolder {
+        T value;
+    };
+    static std::size_t NextLocalIndex();
+    template <class T> static std::size_t LocalIndex() {
+        static const std::size_t index = NextLocalIndex();
+        return index;
+    }
+    void AdoptLocal(std::size_t index, std::unique_ptr<LocalHolder> holder);
+    void DestroyLocals();
+
+    // Makes a runtime current for a scope and puts back the one before.
+    class CurrentScope;
+
+    // Declared first: every object of the run registers here, and frames may still be out when the run
+    // ends (the allocator then outlives it, see RoutineAllocator::Orphan).
+    ObjectTable objects_;
+    RoutineAllocator* allocator_;
     Clock clock_;
     RoutineScheduler routines_;
     TweenManager tweens_;
+    std::shared_ptr<KeyValueStore> settings_;
+    Random random_{Random::DefaultGameSeed};
+    int screenWidth_;
+    int screenHeight_;
+    std::vector<std::string> sortingLayers_;
+    std::uint64_t creationSerial_ = 0;
+    PointerInput input_;
+    AssetCatalog assets_;
+    // Indexed by LocalIndex<T>(); localOrder_ keeps creation order for the teardown.
+    std::vector<LocalHolder*> locals_;
+    std::vector<std::unique_ptr<LocalHolder>> localOrder_;
+    bool localsClosed_ = false;
+    // Declared last, so that its scenes go before everything above even without the destructor's order.
     SceneManager scenes_;
     std::function<void()> inputHook_;
     bool inFrame_ = false;
 };
+
+template <class T> T& Runtime::Local() {
+    const std::size_t index = LocalIndex<T>();
+    if (index < locals_.size() && locals_[index] != nullptr) {
+        return static_cast<LocalOf<T>*>(locals_[index])->value;
+    }
+    auto holder = std::make_unique<LocalOf<T>>();
+    T& value = holder->value;
+    AdoptLocal(index, std::move(holder));
+    return value;
+}
 
 } // namespace Lumora::Engine

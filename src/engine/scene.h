@@ -9,6 +9,8 @@
 
 namespace Lumora::Engine {
 
+class Camera;
+class Collider2D;
 class Component;
 class GameObject;
 class SceneManager;
@@ -36,6 +38,9 @@ public:
     // Root by name, or a '/'-separated path starting with a root's name; nullptr if none.
     GameObject* Find(std::string_view path) const;
 
+    // Colliders that picks in this scene consider (enabled, on objects active in the hierarchy).
+    std::size_t colliderCount() const { return colliders_.size(); }
+
     // Frame phases of this scene alone; the SceneManager runs them over all its scenes at once.
     void RunUpdate(std::uint64_t frame);
     void RunLateUpdate(std::uint64_t frame);
@@ -45,6 +50,9 @@ public:
     void DestroyAllObjects();
 
 private:
+    friend class Camera;
+    friend class Collider2D;
+    friend class Physics2D;
     friend class Component;
     friend class GameObject;
     friend class Transform;
@@ -60,6 +68,10 @@ private:
 
     std::string name_;
     SceneManager* manager_ = nullptr;
+    // Before the roots, so that objects freed with the scene still find them. The live colliders (what
+    // a pick walks) and the enabled cameras in creation order: each scene answers picks of its own.
+    std::vector<Collider2D*> colliders_;
+    std::vector<Camera*> cameras_;
     std::vector<std::unique_ptr<GameObject>> roots_;
     // The components that may need Start, Update or LateUpdate, kept here rather than found by a walk
     // of the hierarchy each frame: most objects are inactive pool copies or have nothing to do per

@@ -1,22 +1,19 @@
 #include "engine/screen.h"
 
+#include "engine/runtime.h"
+
 #include <fmt/format.h>
 
 #include <stdexcept>
 
 namespace Lumora::Engine {
 
-namespace {
-int width = Screen::DefaultWidth;
-int height = Screen::DefaultHeight;
-} // namespace
-
 int Screen::Width() {
-    return width;
+    return Runtime::Get("Screen").screenWidth();
 }
 
 int Screen::Height() {
-    return height;
+    return Runtime::Get("Screen").screenHeight();
 }
 
 void Screen::SetSize(int newWidth, int newHeight) {
@@ -25,13 +22,7 @@ void Screen::SetSize(int newWidth, int newHeight) {
                                                 "between 1 and {} pixels",
                                                 newWidth, newHeight, MaxSide));
     }
-    width = newWidth;
-    height = newHeight;
-}
-
-void Screen::ResetForTests() {
-    width = DefaultWidth;
-    height = DefaultHeight;
+    Runtime::Get("Screen").SetScreenSize(newWidth, newHeight);
 }
 
 } // namespace Lumora::Engine

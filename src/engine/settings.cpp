@@ -1,6 +1,6 @@
 #include "engine/settings.h"
 
-#include "engine/memory_key_value_store.h"
+#include "engine/runtime.h"
 
 #include <pwd.h>
 #include <unistd.h>
@@ -11,11 +11,6 @@
 namespace Lumora::Engine {
 
 namespace {
-
-std::shared_ptr<KeyValueStore>& Current() {
-    static std::shared_ptr<KeyValueStore> current = std::make_shared<MemoryKeyValueStore>();
-    return current;
-}
 
 std::optional<std::filesystem::path> AbsoluteFromEnvironment(const char* name) {
     const char* value = std::getenv(name);
@@ -46,15 +41,11 @@ std::optional<std::filesystem::path> HomeDirectory() {
 } // namespace
 
 KeyValueStore& Settings() {
-    return *Current();
+    return Runtime::Get("Settings").settings();
 }
 
 void UseSettings(std::shared_ptr<KeyValueStore> store) {
-    Current() = store ? std::move(store) : std::make_shared<MemoryKeyValueStore>();
-}
-
-void ResetSettingsForTests() {
-    Current() = std::make_shared<MemoryKeyValueStore>();
+    Runtime::Get("UseSettings").UseSettings(std::move(store));
 }
 
 std::filesystem::path DefaultDataDirectory() {

@@ -7,15 +7,13 @@
 
 namespace Lumora::Engine {
 
-// The stored settings the game reads and writes. Until UseSettings is called this is a fresh
-// in-memory store.
+// The stored settings of the calling thread's current run (the store its Runtime was given). Throws
+// std::logic_error when the thread has no current Runtime.
 KeyValueStore& Settings();
 
-// Makes the store the game's settings; nullptr stands for a fresh in-memory store.
+// Makes the store the current run's settings; nullptr stands for a fresh in-memory store. Throws
+// std::logic_error when the thread has no current Runtime.
 void UseSettings(std::shared_ptr<KeyValueStore> store);
-
-// A fresh, empty in-memory store, so that no test sees another's settings.
-void ResetSettingsForTests();
 
 // The per-user data directory: $XDG_DATA_HOME/lumora when that is an absolute path, else
 // $HOME/.local/share/lumora (a relative value of either is ignored). Throws std::runtime_error

@@ -1,5 +1,7 @@
 #include "engine/sprite.h"
 
+#include "engine/runtime.h"
+
 #include <algorithm>
 #include <stdexcept>
 #include <utility>
@@ -8,8 +10,7 @@ namespace Lumora::Engine {
 
 namespace {
 std::vector<std::string>& Layers() {
-    static std::vector<std::string> layers{std::string(Sprite::DefaultSortingLayer)};
-    return layers;
+    return Runtime::Get("Sprite sorting layers").sortingLayers();
 }
 } // namespace
 
@@ -45,10 +46,6 @@ int Sprite::SortingLayerIndex(std::string_view layerName) {
         }
     }
     return fallback;
-}
-
-void Sprite::ResetSortingLayersForTests() {
-    Layers() = {std::string(DefaultSortingLayer)};
 }
 
 bool Sprite::DrawsAbove(const Sprite& other) const {

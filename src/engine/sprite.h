@@ -23,14 +23,14 @@ public:
     bool flipY = false;
     Vector2 size{1.0f, 1.0f}; // world units at scale 1
 
-    // Drawing order of the layers, bottom to top. Starts as just "Default"; the game names its own.
+    // Drawing order of the layers, bottom to top, in the calling thread's current run (std::logic_error
+    // without one). Starts as just "Default"; the game names its own.
     // Throws std::invalid_argument for an empty list, an empty name or a repeated name.
     static void SetSortingLayers(std::vector<std::string> bottomToTop);
     static const std::vector<std::string>& SortingLayers();
     // Position of the layer in the drawing order; a name that is not declared draws as "Default"
     // does, the way an engine falls back for a layer removed from its settings.
     static int SortingLayerIndex(std::string_view layerName);
-    static void ResetSortingLayersForTests();
 
     // Whether this sprite is drawn over `other`: higher layer, then higher order. Equal keys leave
     // the decision to the caller (creation order in the pick rule).

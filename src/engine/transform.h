@@ -97,8 +97,9 @@ public:
     // Child by name, or a '/'-separated path of names below this transform; nullptr if none.
     Transform* Find(std::string_view path) const;
 
-    // Goes up on every re-parenting and sibling move anywhere, so that a cache of a hierarchy's shape can
-    // tell that it is still current by comparing one number.
+    // Goes up on every re-parenting and sibling move anywhere on the calling thread (runs keep to their
+    // thread), so that a cache of a hierarchy's shape can tell that it is still current by comparing one
+    // number.
     static std::uint64_t hierarchyVersion() { return hierarchyVersion_; }
 
 private:
@@ -108,7 +109,7 @@ private:
 
     GameObject* gameObject_;
     Transform* parent_ = nullptr;
-    static inline std::uint64_t hierarchyVersion_ = 0;
+    static inline thread_local std::uint64_t hierarchyVersion_ = 0;
 };
 
 } // namespace Lumora::Engine

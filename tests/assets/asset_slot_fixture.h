@@ -20,7 +20,6 @@ protected:
     static constexpr const char* AtlasId = "Atlases/Tiles";
 
     AssetSlotTest() {
-        Engine::AssetCatalog::ResetForTests();
         LoadAssetSlot::ResetStatics();
         catalog.Register(VisualId, Engine::ObjectTemplate{"BlueCandyVisual", [](Engine::GameObject& object) {
                                                               object.AddComponent<Engine::Sprite>().sprite =
@@ -30,7 +29,6 @@ protected:
         catalog.RegisterAtlas(AtlasId, Engine::SpriteAtlas{"Tiles", {"candy_blue"}});
     }
     ~AssetSlotTest() override {
-        Engine::AssetCatalog::ResetForTests();
         LoadAssetSlot::ResetStatics();
     }
 

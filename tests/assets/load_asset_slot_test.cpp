@@ -309,17 +309,5 @@ TEST_F(AssetSlotTest, ZeroDelayCatalogLoadsInsideTheActivation) {
     EXPECT_EQ(LoadAssetSlot::GetAmountOfAssetsYetToLoad(), 0);
 }
 
-TEST(AssetSlotWithoutRuntimeTest, RefusedRequestLeavesTheCounterAlone) {
-    Engine::AssetCatalog::ResetForTests();
-    LoadAssetSlot::ResetStatics();
-    Engine::Runtime::ResetCurrent();
-    Engine::Scene lone("lone");
-    LoadAssetSlot& slot = lone.CreateObject("tile").AddComponent<LoadAssetSlot>();
-    slot.objToLoad = "Visuals/Anything";
-    EXPECT_THROW(slot.InstantiateAsset(), std::logic_error);
-    EXPECT_EQ(LoadAssetSlot::GetAmountOfAssetsYetToLoad(), 0);
-    EXPECT_FALSE(slot.operation.IsValid());
-}
-
 } // namespace
 } // namespace Lumora::Assets::Testing

@@ -22,7 +22,6 @@ constexpr const char* VisualId = "Fx/explosion";
 class PoolPreloadingTest : public PoolTest {
 protected:
     PoolPreloadingTest() {
-        Engine::AssetCatalog::ResetForTests();
         LoadAssetSlot::ResetStatics();
         Engine::AssetCatalog::Current().Register(
             VisualId, Engine::ObjectTemplate{"Visual", [](GameObject& object) {
@@ -30,7 +29,6 @@ protected:
                                              }});
     }
     ~PoolPreloadingTest() override {
-        Engine::AssetCatalog::ResetForTests();
         LoadAssetSlot::ResetStatics();
     }
 

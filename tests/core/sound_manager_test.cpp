@@ -32,15 +32,12 @@ class SoundManagerTest : public ::testing::Test {
 protected:
     SoundManagerTest() {
         SoundManager::ResetForTests();
-        Engine::ResetSettingsForTests();
         Engine::Settings().SetInt("sound_enabled", 1);
         manager.SetBackend(backend);
     }
-    ~SoundManagerTest() override {
-        SoundManager::ResetForTests();
-        Engine::ResetSettingsForTests();
-    }
+    ~SoundManagerTest() override { SoundManager::ResetForTests(); }
 
+    Engine::Runtime runtime;
     SoundManager& manager = SoundManager::Instance();
     std::shared_ptr<RecordingAudioBackend> backend = std::make_shared<RecordingAudioBackend>();
 };
@@ -63,7 +60,7 @@ class SoundSettingTest : public SoundManagerTest, public ::testing::WithParamInt
 
 TEST_P(SoundSettingTest, OnlyAStoredOneLetsSoundsThrough) {
     const SettingCase& c = GetParam();
-    Engine::ResetSettingsForTests();
+    Engine::UseSettings(nullptr);
     if (c.stored) {
         Engine::Settings().SetInt("sound_enabled", c.value);
     }
@@ -175,7 +172,6 @@ TEST(RecordingAudioBackendTest, RecordsSimulatedTimeAndTellsListenersOfEachSound
 }
 
 TEST(RecordingAudioBackendTest, TakeHandsOverTheRecordAndStartsAnew) {
-    Engine::Runtime::ResetCurrent();
     RecordingAudioBackend backend;
     backend.Play("Honey");
     backend.Play("Ice");

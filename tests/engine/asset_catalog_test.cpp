@@ -18,14 +18,12 @@ using ::testing::ElementsAre;
 class AssetCatalogTest : public EngineTest {
 protected:
     AssetCatalogTest() {
-        AssetCatalog::ResetForTests();
         catalog.Register("Tiles/Candy", ObjectTemplate{"CandyVisual", [](GameObject& object) {
                                                            object.AddComponent<Sprite>().sprite =
                                                                "candy_blue";
                                                        }});
         catalog.RegisterAtlas("TilesAtlas", SpriteAtlas{"TilesAtlas", {"candy_blue", "candy_red"}});
     }
-    ~AssetCatalogTest() override { AssetCatalog::ResetForTests(); }
 
     AssetCatalog& catalog = AssetCatalog::Current();
     GameObject& holder = scene.CreateObject("holder");
@@ -159,27 +157,20 @@ TEST_F(AssetCatalogTest, BadRegistrationsAndDelaysAreRefused) {
     EXPECT_EQ(catalog.loadDelayFrames(), 1);
 }
 
-TEST_F(AssetCatalogTest, ResetDropsPendingOperationsAndALaterLoadStillCompletes) {
-    AssetOperation dropped = catalog.InstantiateAsync("Tiles/Candy", holder);
-    AssetCatalog::ResetForTests();
-    runtime.RunFrames(2);
-    EXPECT_FALSE(dropped.IsDone());
-    EXPECT_FALSE(catalog.IsRegistered("Tiles/Candy"));
-    catalog.Register("Tiles/Candy", ObjectTemplate{"again", [](GameObject&) {}});
-    AssetOperation later = catalog.InstantiateAsync("Tiles/Candy", holder);
-    runtime.RunFrame();
-    EXPECT_TRUE(later.IsDone());
-    EXPECT_NE(later.Result(), nullptr);
-}
-
-TEST_F(AssetCatalogTest, WhatWasHandedOutBeforeAResetIsStillReleasedQuietly) {
-    catalog.SetLoadDelayFrames(0);
-    AssetOperation operation = catalog.InstantiateAsync("Tiles/Candy", holder);
-    AtlasOperation atlas = catalog.LoadAtlasAsync("TilesAtlas");
-    AssetCatalog::ResetForTests();
+TEST(AssetCatalogRuntimeTest, RunEndingWithLoadsPendingAndInstancesOutIsQuiet) {
     LogCapture capture(LogLevel::Warn, StderrEcho::Silence);
-    EXPECT_TRUE(catalog.Release(operation.Result()));
-    catalog.ReleaseAtlas(atlas.Result());
+    {
+        Runtime run;
+        AssetCatalog& own = AssetCatalog::Current();
+        own.Register("Tiles/Candy", ObjectTemplate{"CandyVisual", [](GameObject&) {}});
+        own.RegisterAtlas("TilesAtlas", SpriteAtlas{"TilesAtlas", {"candy_blue"}});
+        GameObject& parent = run.sceneManager().CreateScene("s").CreateObject("h");
+        own.SetLoadDelayFrames(0);
+        (void)own.InstantiateAsync("Tiles/Candy", parent);
+        (void)own.LoadAtlasAsync("TilesAtlas");
+        own.SetLoadDelayFrames(2);
+        (void)own.InstantiateAsync("Tiles/Candy", parent);
+    }
     EXPECT_TRUE(capture.Lines().empty());
 }
 
@@ -196,30 +187,35 @@ TEST_F(AssetCatalogTest, ReregisteringAnAtlasKeepsTheReferencesOfTheOldOne) {
     EXPECT_TRUE(capture.Lines().empty());
 }
 
-TEST(AssetCatalogRuntimeTest, DriverRestartsOnTheNextRuntime) {
-    AssetCatalog::ResetForTests();
-    AssetCatalog& catalog = AssetCatalog::Current();
-    catalog.Register("e", ObjectTemplate{"e", [](GameObject&) {}});
+TEST(AssetCatalogRuntimeTest, EachRunHasACatalogOfItsOwn) {
+    AssetOperation dropped;
     {
         Runtime first;
+        AssetCatalog& catalog = AssetCatalog::Current();
+        catalog.Register("e", ObjectTemplate{"e", [](GameObject&) {}});
         GameObject& holder = first.sceneManager().CreateScene("s").CreateObject("h");
-        (void)catalog.InstantiateAsync("e", holder);
-    } // the driver dies with its runtime while the load waits
+        dropped = catalog.InstantiateAsync("e", holder);
+    } // the load dies with its run while it waits
+    EXPECT_FALSE(dropped.IsDone());
     Runtime second;
+    AssetCatalog& catalog = AssetCatalog::Current();
+    EXPECT_FALSE(catalog.IsRegistered("e"));
+    EXPECT_EQ(catalog.loadDelayFrames(), AssetCatalog::DefaultLoadDelayFrames);
+    catalog.Register("e", ObjectTemplate{"e", [](GameObject&) {}});
     GameObject& holder = second.sceneManager().CreateScene("s").CreateObject("h");
     AssetOperation operation = catalog.InstantiateAsync("e", holder);
     second.RunFrame();
     EXPECT_TRUE(operation.IsDone());
     EXPECT_EQ(operation.Result()->parent(), &holder);
-    AssetCatalog::ResetForTests();
 }
 
-TEST(AssetCatalogRuntimeTest, DelayedLoadWithoutARuntimeIsAClearError) {
-    AssetCatalog::ResetForTests();
-    Runtime::ResetCurrent();
-    Scene lone("lone");
-    EXPECT_THROW((void)AssetCatalog::Current().InstantiateAsync("e", lone.CreateObject("h")),
-                 std::logic_error);
+TEST(AssetCatalogRuntimeTest, CatalogWithoutARuntimeIsAClearError) {
+    try {
+        (void)AssetCatalog::Current();
+        FAIL() << "no runtime, yet a catalog";
+    } catch (const std::logic_error& error) {
+        EXPECT_THAT(error.what(), ::testing::HasSubstr("AssetCatalog"));
+    }
 }
 
 TEST_F(AssetCatalogTest, AtlasLoadsAreCountedAndReleased) {

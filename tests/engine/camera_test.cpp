@@ -10,7 +10,6 @@ namespace {
 class CameraTest : public EngineTest {
 protected:
     CameraTest() { Screen::SetSize(1000, 2000); }
-    ~CameraTest() override { Screen::ResetForTests(); }
 
     Camera& MakeCamera(const char* name, Scene& in, bool main = true) {
         GameObject& object = in.CreateObject(name);
@@ -88,7 +87,6 @@ TEST_F(CameraTest, MainIsTheFirstEnabledTaggedCameraOfTheActiveScene) {
 }
 
 TEST(CameraWithoutRuntimeTest, MainIsNone) {
-    Runtime::ResetCurrent();
     EXPECT_EQ(Camera::main(), nullptr);
 }
 

@@ -10,11 +10,7 @@ namespace {
 
 class InputTest : public EngineTest {
 protected:
-    InputTest() {
-        Input::Reset();
-        Input::AttachTo(runtime, [this] { ++polls; });
-    }
-    ~InputTest() override { Input::Reset(); }
+    InputTest() { Input::AttachTo(runtime, [this] { ++polls; }); }
 
     int polls = 0;
 };
@@ -88,14 +84,25 @@ TEST_F(InputTest, ButtonsOutsideTheRangeAreRefused) {
     EXPECT_EQ(Input::pendingCount(), 0u);
 }
 
-TEST_F(InputTest, ResetForgetsHeldButtonsAndPendingEvents) {
+TEST_F(InputTest, EachRunHasAPointerOfItsOwn) {
     Input::Press({5, 5});
     runtime.RunFrame();
     Input::Release({5, 5});
-    Input::Reset();
+    Runtime next;
     EXPECT_FALSE(Input::GetMouseButton(0));
     EXPECT_EQ(Input::pendingCount(), 0u);
     EXPECT_EQ(Input::mousePosition(), Vector3());
+    EXPECT_TRUE(runtime.input().GetMouseButton(0)) << "the first run's pointer is still held";
+    EXPECT_EQ(runtime.input().pendingCount(), 1u);
+}
+
+TEST(InputWithoutRuntimeTest, IsAClearError) {
+    try {
+        (void)Input::GetMouseButton(0);
+        FAIL() << "no runtime, yet a pointer";
+    } catch (const std::logic_error& error) {
+        EXPECT_NE(std::string(error.what()).find("Input"), std::string::npos) << error.what();
+    }
 }
 
 } // namespace

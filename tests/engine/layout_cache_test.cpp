@@ -18,7 +18,6 @@ protected:
         canvas.referenceResolution = {1080, 1920};
         runtime.RunFrame();
     }
-    ~LayoutCacheTest() override { Screen::ResetForTests(); }
 
     static RectTransform& Child(GameObject& parent, const char* name, Vector2 anchorMin, Vector2 anchorMax,
                                 Vector2 sizeDelta, Vector2 anchoredPosition = {}) {

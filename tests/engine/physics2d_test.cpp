@@ -15,8 +15,6 @@ namespace {
 
 class Physics2DTest : public EngineTest {
 protected:
-    ~Physics2DTest() override { Sprite::ResetSortingLayersForTests(); }
-
     BoxCollider2D& Box(const char* name, Vector3 position, Vector2 size = {1.0f, 1.0f}) {
         GameObject& object = scene.CreateObject(name);
         object.transform().localPosition = position;
@@ -169,15 +167,29 @@ TEST_F(Physics2DTest, PickOverAFullBoardAllocatesNothing) {
     EXPECT_EQ(picked, cells[4 + 7 * 9]);
 }
 
+TEST_F(Physics2DTest, EachSceneAnswersForItsOwnCollidersWhereverTheyMove) {
+    BoxCollider2D& box = Box("box", {0, 0, 0});
+    Scene& other = runtime.sceneManager().CreateScene("Other");
+    EXPECT_EQ(Physics2D::OverlapPoint(other, {0, 0}), nullptr);
+    runtime.sceneManager().MoveObjectToScene(box.gameObject(), other);
+    EXPECT_EQ(scene.colliderCount(), 0u);
+    EXPECT_EQ(other.colliderCount(), 1u);
+    EXPECT_EQ(Physics2D::OverlapPoint(scene, {0, 0}), nullptr);
+    EXPECT_EQ(Physics2D::OverlapPoint(other, {0, 0}), &box);
+    box.gameObject().SetActive(false);
+    EXPECT_EQ(other.colliderCount(), 0u);
+    box.gameObject().SetActive(true);
+    EXPECT_EQ(other.colliderCount(), 1u);
+}
+
 TEST_F(Physics2DTest, DestroyedSceneLeavesNoColliderBehind) {
-    const std::size_t before = Physics2D::registeredCount();
     {
         Scene lone("Lone");
         lone.CreateObject("a").AddComponent<BoxCollider2D>();
         lone.CreateObject("b").AddComponent<BoxCollider2D>();
-        EXPECT_EQ(Physics2D::registeredCount(), before + 2);
-    }
-    EXPECT_EQ(Physics2D::registeredCount(), before);
+        EXPECT_EQ(lone.colliderCount(), 2u);
+    } // under the sanitizers: no collider reaches the freed registry
+    EXPECT_EQ(scene.colliderCount(), 0u);
 }
 
 } // namespace

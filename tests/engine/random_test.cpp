@@ -1,4 +1,5 @@
 #include "engine/random.h"
+#include "engine/runtime.h"
 
 #include <gtest/gtest.h>
 
@@ -149,6 +150,7 @@ TEST(RandomTest, FloatRangeStaysBelowTheUpperBoundEvenWhenRoundingWouldReachIt) 
 }
 
 TEST(RandomTest, SeedingTheGameSourceRestartsItsSequence) {
+    Runtime runtime;
     Random::SeedGame(77);
     const uint32_t first = Random::Game().NextU32();
     const uint32_t second = Random::Game().NextU32();
@@ -159,6 +161,16 @@ TEST(RandomTest, SeedingTheGameSourceRestartsItsSequence) {
     EXPECT_EQ(Random::Game().NextU32(), first);
     Random::SeedGame(Random::DefaultGameSeed);
     EXPECT_EQ(Random::Game().NextU32(), Random(1).NextU32());
+}
+
+TEST(RandomTest, EachRunStartsFromTheDefaultSeed) {
+    {
+        Runtime first;
+        Random::SeedGame(77);
+        (void)Random::Game().NextU32();
+    }
+    Runtime second;
+    EXPECT_EQ(Random::Game().NextU32(), Random(Random::DefaultGameSeed).NextU32());
 }
 
 } // namespace

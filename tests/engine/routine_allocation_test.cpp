@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <stdexcept>
+#include <utility>
+
 namespace Lumora::Engine::Testing {
 namespace {
 
@@ -36,9 +40,9 @@ protected:
 
 TEST_F(WarmRoutineTest, WarmRoutineTakesItsFramesFromTheRecyclingAllocator) {
     RunMove(); // warms the frame sizes and the scheduler's tables
-    const RoutineAllocator::Stats before = RoutineAllocator::Instance().stats();
+    const RoutineAllocator::Stats before = runtime.routineAllocator().stats();
     RunMove();
-    const RoutineAllocator::Stats after = RoutineAllocator::Instance().stats();
+    const RoutineAllocator::Stats after = runtime.routineAllocator().stats();
     EXPECT_EQ(after.systemAllocations, before.systemAllocations);
     EXPECT_EQ(after.recycled - before.recycled, 2u) << "the move and its child";
     EXPECT_EQ(after.live, before.live);
@@ -83,6 +87,44 @@ TEST(RoutineAllocatorTest, OversizedBlocksGoToTheSystemAndEveryBlockComesBack) {
     EXPECT_EQ(again, small);
     EXPECT_EQ(allocator.stats().recycled, 1u);
     allocator.Deallocate(again, 120);
+}
+
+// Lives in a routine's frame, as a by-value argument does.
+struct FrameSentinel {
+    int* destroyed;
+    explicit FrameSentinel(int* counter) : destroyed(counter) {}
+    FrameSentinel(FrameSentinel&& other) noexcept : destroyed(std::exchange(other.destroyed, nullptr)) {}
+    ~FrameSentinel() {
+        if (destroyed != nullptr) {
+            ++*destroyed;
+        }
+    }
+};
+
+Routine Holding(FrameSentinel sentinel) {
+    co_await WaitSeconds(1.0f);
+    (void)sentinel;
+}
+
+TEST(RoutineOutlivingItsRunTest, FrameGoesBackToTheAllocatorOfItsRun) {
+    int destroyed = 0;
+    std::optional<Routine> outliving;
+    {
+        Runtime run;
+        outliving.emplace(Holding(FrameSentinel(&destroyed)));
+        Runtime other; // a later run on the thread: the frame must not go to its allocator
+        EXPECT_EQ(other.routineAllocator().stats().live, 0u);
+        EXPECT_EQ(run.routineAllocator().stats().live, 1u);
+    }
+    EXPECT_EQ(destroyed, 0);
+    // The sanitizers see the orphaned allocator freed here, with the frame, and nothing read after.
+    outliving.reset();
+    EXPECT_EQ(destroyed, 1);
+}
+
+TEST(RoutineWithoutRuntimeTest, IsAClearError) {
+    int destroyed = 0;
+    EXPECT_THROW((void)Holding(FrameSentinel(&destroyed)), std::logic_error);
 }
 
 } // namespace

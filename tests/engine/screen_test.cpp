@@ -1,3 +1,4 @@
+#include "engine/runtime.h"
 #include "engine/screen.h"
 
 #include <gtest/gtest.h>
@@ -9,11 +10,10 @@ namespace {
 
 class ScreenTest : public testing::Test {
 protected:
-    void TearDown() override { Screen::ResetForTests(); }
+    Runtime runtime;
 };
 
 TEST_F(ScreenTest, StartsAtThePortraitPhoneSizeAndTakesANewSize) {
-    Screen::ResetForTests();
     EXPECT_EQ(Screen::Width(), 1080);
     EXPECT_EQ(Screen::Height(), 1920);
     Screen::SetSize(768, 1024);
@@ -28,6 +28,16 @@ TEST_F(ScreenTest, RefusesSizesNoScreenHasAndKeepsTheOldOne) {
     }
     EXPECT_EQ(Screen::Width(), 800);
     EXPECT_EQ(Screen::Height(), 600);
+}
+
+TEST(ScreenRunTest, EachRunStartsAtTheDefaultSize) {
+    {
+        Runtime first;
+        Screen::SetSize(800, 600);
+    }
+    Runtime second;
+    EXPECT_EQ(Screen::Width(), Screen::DefaultWidth);
+    EXPECT_EQ(Screen::Height(), Screen::DefaultHeight);
 }
 
 } // namespace

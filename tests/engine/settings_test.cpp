@@ -1,4 +1,5 @@
 #include "engine/memory_key_value_store.h"
+#include "engine/runtime.h"
 #include "engine/settings.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +30,7 @@ private:
 };
 
 TEST(SettingsTest, StartsAsAnEmptyMemoryStoreAndCanBeReplaced) {
-    ResetSettingsForTests();
+    Runtime runtime;
     EXPECT_TRUE(Settings().All().empty());
     Settings().SetInt("num_coins", 5);
     auto store = std::make_shared<MemoryKeyValueStore>();
@@ -40,8 +41,30 @@ TEST(SettingsTest, StartsAsAnEmptyMemoryStoreAndCanBeReplaced) {
     EXPECT_EQ(store->GetInt("num_lives"), 3);
     UseSettings(nullptr);
     EXPECT_TRUE(Settings().All().empty());
-    ResetSettingsForTests();
-    EXPECT_FALSE(Settings().HasKey("num_coins"));
+}
+
+TEST(SettingsTest, EachRunKeepsTheStoreItWasGiven) {
+    auto kept = std::make_shared<MemoryKeyValueStore>();
+    {
+        Runtime first(kept);
+        Settings().SetInt("num_coins", 7);
+    }
+    {
+        Runtime fresh;
+        EXPECT_FALSE(Settings().HasKey("num_coins"));
+    }
+    Runtime second(kept);
+    EXPECT_EQ(Settings().GetInt("num_coins"), 7);
+    EXPECT_EQ(&Settings(), kept.get());
+}
+
+TEST(SettingsTest, WithoutARuntimeIsAClearError) {
+    try {
+        (void)Settings();
+        FAIL() << "no runtime, yet settings";
+    } catch (const std::logic_error& error) {
+        EXPECT_NE(std::string(error.what()).find("Settings"), std::string::npos) << error.what();
+    }
 }
 
 struct DataDirectoryCase {

@@ -16,7 +16,7 @@ using ::testing::ElementsAre;
 
 class SortingLayersTest : public ::testing::Test {
 protected:
-    ~SortingLayersTest() override { Sprite::ResetSortingLayersForTests(); }
+    Runtime runtime;
 };
 
 TEST_F(SortingLayersTest, DeclaredOrderRanksLayersAndUnknownNamesDrawAsDefault) {
@@ -50,7 +50,15 @@ TEST_F(SpriteTest, DrawsAboveComparesLayerBeforeOrder) {
     high.sortingOrder = 10;
     EXPECT_FALSE(low.DrawsAbove(high));
     EXPECT_FALSE(high.DrawsAbove(low));
-    Sprite::ResetSortingLayersForTests();
+}
+
+TEST(SortingLayersRunTest, EachRunStartsWithDefaultAlone) {
+    {
+        Runtime first;
+        Sprite::SetSortingLayers({"Default", "Top"});
+    }
+    Runtime second;
+    EXPECT_THAT(Sprite::SortingLayers(), ElementsAre("Default"));
 }
 
 using AnimatorTest = EngineTest;

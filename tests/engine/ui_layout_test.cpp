@@ -17,7 +17,6 @@ namespace {
 class UiLayoutTest : public EngineTest {
 protected:
     UiLayoutTest() { Screen::SetSize(1080, 1920); }
-    ~UiLayoutTest() override { Screen::ResetForTests(); }
 
     Canvas& MakeCanvas() {
         Canvas& canvas = scene.CreateObject("Canvas").AddComponent<Canvas>();

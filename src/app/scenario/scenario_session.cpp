@@ -67,14 +67,14 @@ int ReadInt(const Json& value, const char* what, long long low, long long high) 
 ScenarioSession::ScenarioSession(const std::string& dataDirectory)
     : log_(std::make_unique<Engine::LogCapture>(Engine::LogLevel::Info, Engine::StderrEcho::Silence)) {
     if (dataDirectory.empty()) {
-        Engine::UseSettings(std::make_shared<Engine::MemoryKeyValueStore>());
+        store_ = std::make_shared<Engine::MemoryKeyValueStore>();
     } else {
         std::filesystem::create_directories(dataDirectory);
-        Engine::UseSettings(std::make_shared<Engine::FileKeyValueStore>(Engine::SettingsFileIn(dataDirectory)));
+        store_ = std::make_shared<Engine::FileKeyValueStore>(Engine::SettingsFileIn(dataDirectory));
     }
     // The game's long-lived manager seeds the stored settings a first start lacks; before any level is
     // loaded it lives in a runtime of its own.
-    runtime_ = std::make_unique<Engine::Runtime>();
+    runtime_ = std::make_unique<Engine::Runtime>(store_);
     StartManager();
 }
 
@@ -251,10 +251,9 @@ Json ScenarioSession::Load(const Json& command) {
     Unload();
     events_ = Json::array();
     Game::Scenes::ResetGameStatics();
+    runtime_ = std::make_unique<Engine::Runtime>(store_);
     Engine::Random::SeedGame(seed);
     Engine::Screen::SetSize(screenWidth, screenHeight);
-
-    runtime_ = std::make_unique<Engine::Runtime>();
     Engine::Input::AttachTo(*runtime_);
     StartManager();
     audio_ = std::make_shared<Core::RecordingAudioBackend>();
@@ -288,7 +287,7 @@ Json ScenarioSession::Load(const Json& command) {
 
 Json ScenarioSession::Settings(const Json&) {
     Json values = Json::object();
-    for (const auto& [key, value] : Engine::Settings().All()) {
+    for (const auto& [key, value] : store_->All()) {
         values[key] = value;
     }
     return {{"settings", values}};
@@ -308,7 +307,7 @@ Json ScenarioSession::Set(const Json& command) {
     if (const auto problem = Engine::KeyValueStore::KeyProblem(name)) {
         throw CommandError(*problem);
     }
-    Engine::Settings().SetInt(name, number);
+    store_->SetInt(name, number);
     return Json::object();
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 namespace Lumora::Engine {
+class KeyValueStore;
 class Runtime;
 class Scene;
 } // namespace Lumora::Engine
@@ -65,6 +66,8 @@ private:
     void ReadCell(const Json& value, const char* field, int& x, int& y) const;
 
     std::unique_ptr<Engine::LogCapture> log_;
+    // Handed to every run, so the stored settings last the whole session.
+    std::shared_ptr<Engine::KeyValueStore> store_;
     std::unique_ptr<Engine::Runtime> runtime_;
     Engine::Scene* scene_ = nullptr;
     Game::Scenes::BoardSceneObjects objects_;

@@ -2,7 +2,6 @@
 
 #include "assets/load_asset_slot.h"
 #include "core/sound_manager.h"
-#include "engine/input.h"
 #include "game/common/bridge/exit_game_popup_base.h"
 #include "game/common/board/game_board.h"
 #include "game/common/bridge/game_scene_invoker.h"
@@ -17,7 +16,6 @@ void ResetGameStatics() {
     Common::PuzzleMatchManager::ResetStatics();
     Assets::LoadAssetSlot::ResetStatics();
     Core::SoundManager::ResetForTests();
-    Engine::Input::Reset();
 }
 
 } // namespace Lumora::Game::Scenes

@@ -204,12 +204,11 @@ class BoardFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         Game::Scenes::ResetGameStatics();
-        Engine::UseSettings(std::make_shared<Engine::MemoryKeyValueStore>());
+        runtime = std::make_unique<Engine::Runtime>(std::make_shared<Engine::MemoryKeyValueStore>());
         Engine::Settings().SetInt("sound_enabled", 1);
         Engine::Random::SeedGame(1);
         Engine::Screen::SetSize(1080, 1920);
         RegisterBuiltInResources();
-        runtime = std::make_unique<Engine::Runtime>();
         Engine::Input::AttachTo(*runtime);
         audio = std::make_shared<Core::RecordingAudioBackend>();
         Core::SoundManager::Instance().SetBackend(audio);
@@ -228,7 +227,6 @@ protected:
         runtime.reset();
         Core::SoundManager::ResetForTests();
         Common::GameBoard::ResetStatics();
-        Engine::ResetSettingsForTests();
     }
 
     void Load(const Json& level) { board->LoadLevel(level.dump()); }

@@ -1,3 +1,4 @@
+#include "engine/runtime.h"
 #include "engine/file_read.h"
 #include "engine/resources.h"
 #include "engine/screen.h"
@@ -80,13 +81,13 @@ TEST(GameConfiguration, ZoomComesFromTheOverrideOfTheScreensSize) {
             { "name": "tall", "width": 1080, "height": 1920, "zoomLevel": 1.5, "canvasScalingMatch": 1.0 }
         ]
     })");
+    Engine::Runtime runtime;
     Engine::Screen::SetSize(1080, 1920);
     EXPECT_FLOAT_EQ(config.GetZoomLevel(), 1.5f);
     EXPECT_FLOAT_EQ(config.GetCanvasScalingMatch(), 1.0f);
     Engine::Screen::SetSize(1920, 1080);
     EXPECT_FLOAT_EQ(config.GetZoomLevel(), 1.0f);
     EXPECT_FLOAT_EQ(config.GetCanvasScalingMatch(), 0.25f);
-    Engine::Screen::ResetForTests();
 }
 
 TEST(GameConfiguration, MapReplacesOnlyTheKeysItNames) {

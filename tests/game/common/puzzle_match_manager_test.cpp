@@ -1,6 +1,7 @@
 #include "engine/file_read.h"
 #include "engine/game_object.h"
 #include "engine/resources.h"
+#include "engine/runtime.h"
 #include "engine/scene.h"
 #include "engine/settings.h"
 #include "game/common/documents/document_reader.h"
@@ -15,22 +16,19 @@ namespace {
 class PuzzleMatchManagerTest : public testing::Test {
 protected:
     void SetUp() override {
-        Engine::ResetSettingsForTests();
         PuzzleMatchManager::ResetStatics();
         Engine::Resources::RegisterBuiltIn(
             "game_configuration",
             Engine::ReadFileBounded(std::string(LUMORA_RESOURCES_DIR) + "/game_configuration.json",
                                     MaxDocumentBytes));
     }
-    void TearDown() override {
-        PuzzleMatchManager::ResetStatics();
-        Engine::ResetSettingsForTests();
-    }
+    void TearDown() override { PuzzleMatchManager::ResetStatics(); }
 
     PuzzleMatchManager& CreateManager() {
         return scene.CreateObject("PuzzleMatchManager").AddComponent<PuzzleMatchManager>();
     }
 
+    Engine::Runtime runtime;
     Engine::Scene scene{"Test"};
 };
 

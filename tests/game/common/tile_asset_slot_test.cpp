@@ -21,7 +21,6 @@ using Engine::GameObject;
 class AsynchronousTileTest : public TileFamilyTest {
 protected:
     AsynchronousTileTest() {
-        Engine::AssetCatalog::ResetForTests();
         Assets::LoadAssetSlot::ResetStatics();
         TileTemplates::RegisterAsynchronousCandyVisuals(Engine::AssetCatalog::Current());
         GameObject& poolObject = scene.CreateObject("redCandyPool");
@@ -32,7 +31,6 @@ protected:
         poolObject.SetActive(true);
     }
     ~AsynchronousTileTest() override {
-        Engine::AssetCatalog::ResetForTests();
         Assets::LoadAssetSlot::ResetStatics();
     }
 
