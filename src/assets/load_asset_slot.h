@@ -4,6 +4,7 @@
 #include "engine/component.h"
 #include "engine/object_ref.h"
 #include "engine/routine.h"
+#include "engine/run_static.h"
 
 #include <functional>
 #include <memory>
@@ -28,7 +29,12 @@ class LoadAssetSlot : public Engine::Component {
 public:
     using Action = std::function<void(Engine::GameObject&)>;
 
-    static inline int assetsYetToLoad = 0;
+    // Per run (see Engine::RunValue): a fresh run starts at 0.
+    struct AssetsYetToLoadSlot {
+        static constexpr const char* Name = "LoadAssetSlot::assetsYetToLoad";
+        int value = 0;
+    };
+    static inline Engine::RunValue<AssetsYetToLoadSlot> assetsYetToLoad;
 
     float timeUntilAssetIsReleasedOnRequest = 1.0f;
     std::string objToLoad; // catalog entry id; empty: the slot does nothing
@@ -40,7 +46,6 @@ public:
     std::unique_ptr<std::vector<Action>> toRunAfterLoading;
 
     static int GetAmountOfAssetsYetToLoad() { return assetsYetToLoad; }
-    static void ResetStatics() { assetsYetToLoad = 0; }
 
     void InstantiateAsset();
     // At once on the loaded visual, else queued (in order) until the load finishes.

@@ -1,6 +1,7 @@
 #include "core/sound_manager.h"
 
 #include "engine/log.h"
+#include "engine/runtime.h"
 #include "engine/settings.h"
 
 #include <utility>
@@ -8,15 +9,7 @@
 namespace Lumora::Core {
 
 SoundManager& SoundManager::Instance() {
-    // Never destroyed: a board freed during static destruction still removes its clips here.
-    static auto* manager = new SoundManager();
-    return *manager;
-}
-
-void SoundManager::ResetForTests() {
-    SoundManager& manager = Instance();
-    manager.clips_.clear();
-    manager.backend_ = nullptr;
+    return Engine::Runtime::Get("SoundManager::Instance").Local<SoundManager>();
 }
 
 void SoundManager::SetBackend(std::shared_ptr<AudioBackend> backend) {

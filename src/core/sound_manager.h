@@ -13,14 +13,16 @@ namespace Lumora::Core {
 
 // Keeps the sound clips the board and the scenes register, by name, and plays them once on request
 // when the stored setting "sound_enabled" is 1. Lists are reference-counted per name: a name named by
-// two lists stays until both are removed. One instance; main thread only.
+// two lists stays until both are removed. One per run, used on the thread of its run.
 class SoundManager {
 public:
     static constexpr std::string_view SoundEnabledKey = "sound_enabled";
 
+    // The one of the calling thread's current run, made on first use and gone with the run; throws
+    // std::logic_error when the thread has no current Runtime.
     static SoundManager& Instance();
-    // Forgets every clip and the backend.
-    static void ResetForTests();
+
+    SoundManager() = default;
 
     // The backend may be null: decisions are made, nothing is heard.
     void SetBackend(std::shared_ptr<AudioBackend> backend);
@@ -45,8 +47,6 @@ private:
         using is_transparent = void;
         std::size_t operator()(std::string_view value) const { return std::hash<std::string_view>{}(value); }
     };
-
-    SoundManager() = default;
 
     std::unordered_map<std::string, int, StringHash, std::equal_to<>> clips_;
     std::shared_ptr<AudioBackend> backend_;

@@ -132,6 +132,11 @@ public:
           unsubscribe_([](void* target, Subscription subscription) {
               static_cast<Event<Args...>*>(target)->Unsubscribe(subscription);
           }) {}
+    // From a face that reaches an event of the current run (RunEvent).
+    template <typename Face>
+        requires requires { typename Face::EventType; Face::Get(); }
+    ScopedSubscription(const Face& /*face*/, typename Face::Listener listener)
+        : ScopedSubscription(Face::Get(), std::move(listener)) {}
     ScopedSubscription(ScopedSubscription&& other) noexcept
         : event_(std::exchange(other.event_, nullptr)), subscription_(std::exchange(other.subscription_, {})),
           unsubscribe_(std::exchange(other.unsubscribe_, nullptr)) {}

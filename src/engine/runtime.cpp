@@ -113,7 +113,7 @@ void Runtime::RunFrame() {
     if (inFrame_) {
         throw std::logic_error("Runtime::RunFrame called from inside a frame");
     }
-    CurrentScope scope(this);
+    current = this;
     inFrame_ = true;
     struct Guard {
         bool& flag;

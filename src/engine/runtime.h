@@ -31,9 +31,10 @@ class RoutineAllocator;
 // a fresh Runtime is a clean run.
 //
 // Each thread has at most one current runtime, which the statics of the engine and the game (Input,
-// Screen, Settings(), Random::Game(), AssetCatalog::Current(), ...) reach. Constructing a runtime makes
-// it current on its thread; destroying the current one leaves none. RunFrame and the destructor make
-// their runtime current while they run, so a thread may also keep several runs and drive them in turn.
+// Screen, Settings(), Random::Game(), AssetCatalog::Current(), ...) reach. Constructing a runtime or
+// running one of its frames makes it current on its thread; destroying the current one leaves none (the
+// destructor makes its runtime current while the run's hooks run). So a thread may also keep several
+// runs and drive them in turn.
 //
 // RunFrame, in order: advance the clock; the input hook; finish due scene loads; every component's
 // Start (when due) and Update; routines; tweens; LateUpdate; end-of-frame routines; the destroy sweep.

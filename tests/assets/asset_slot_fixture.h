@@ -12,24 +12,19 @@
 
 namespace Lumora::Assets::Testing {
 
-// A runtime with one scene, a fresh catalog holding one tile visual and one atlas, and zeroed slot
-// statics.
+// A fresh run with one scene, its catalog holding one tile visual and one atlas.
 class AssetSlotTest : public ::testing::Test {
 protected:
     static constexpr const char* VisualId = "Visuals/BlueCandy";
     static constexpr const char* AtlasId = "Atlases/Tiles";
 
     AssetSlotTest() {
-        LoadAssetSlot::ResetStatics();
         catalog.Register(VisualId, Engine::ObjectTemplate{"BlueCandyVisual", [](Engine::GameObject& object) {
                                                               object.AddComponent<Engine::Sprite>().sprite =
                                                                   "candy_blue";
                                                               object.AddComponent<Engine::BoxCollider2D>();
                                                           }});
         catalog.RegisterAtlas(AtlasId, Engine::SpriteAtlas{"Tiles", {"candy_blue"}});
-    }
-    ~AssetSlotTest() override {
-        LoadAssetSlot::ResetStatics();
     }
 
     // An object carrying a slot for the visual, tagged as the board's tiles are.

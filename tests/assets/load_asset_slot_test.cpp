@@ -309,5 +309,19 @@ TEST_F(AssetSlotTest, ZeroDelayCatalogLoadsInsideTheActivation) {
     EXPECT_EQ(LoadAssetSlot::GetAmountOfAssetsYetToLoad(), 0);
 }
 
+TEST_F(AssetSlotTest, EachRunCountsItsOwnLoads) {
+    MakePooledSlot().gameObject().SetActive(true);
+    ASSERT_EQ(LoadAssetSlot::GetAmountOfAssetsYetToLoad(), 1);
+    {
+        Engine::Runtime other;
+        EXPECT_EQ(LoadAssetSlot::GetAmountOfAssetsYetToLoad(), 0);
+        ++LoadAssetSlot::assetsYetToLoad;
+        EXPECT_EQ(LoadAssetSlot::assetsYetToLoad, 1);
+    }
+    EXPECT_THROW((void)LoadAssetSlot::GetAmountOfAssetsYetToLoad(), std::logic_error) << "no current run";
+    runtime.RunFrame();
+    EXPECT_EQ(LoadAssetSlot::GetAmountOfAssetsYetToLoad(), 0) << "the first run's load finished in its frame";
+}
+
 } // namespace
 } // namespace Lumora::Assets::Testing

@@ -22,14 +22,10 @@ constexpr const char* VisualId = "Fx/explosion";
 class PoolPreloadingTest : public PoolTest {
 protected:
     PoolPreloadingTest() {
-        LoadAssetSlot::ResetStatics();
         Engine::AssetCatalog::Current().Register(
             VisualId, Engine::ObjectTemplate{"Visual", [](GameObject& object) {
                                                  object.AddComponent<Engine::Sprite>().sprite = "explosion";
                                              }});
-    }
-    ~PoolPreloadingTest() override {
-        LoadAssetSlot::ResetStatics();
     }
 
     ObjectPool& MakeAsyncPool(int initialSize, int maxPreloaded) {

@@ -31,11 +31,9 @@ std::vector<std::string> Names(const std::vector<PlayedSound>& played) {
 class SoundManagerTest : public ::testing::Test {
 protected:
     SoundManagerTest() {
-        SoundManager::ResetForTests();
         Engine::Settings().SetInt("sound_enabled", 1);
         manager.SetBackend(backend);
     }
-    ~SoundManagerTest() override { SoundManager::ResetForTests(); }
 
     Engine::Runtime runtime;
     SoundManager& manager = SoundManager::Instance();
@@ -145,11 +143,25 @@ TEST_F(SoundManagerTest, WithoutABackendNothingIsHandedOver) {
     EXPECT_FALSE(manager.Play("Sand"));
 }
 
-TEST_F(SoundManagerTest, ResetForgetsClipsAndBackend) {
-    manager.RegisterClips({"Sand"});
-    SoundManager::ResetForTests();
-    EXPECT_EQ(manager.clipCount(), 0u);
-    EXPECT_EQ(manager.backend(), nullptr);
+TEST(SoundManagerRunTest, EachRunHasAManagerOfItsOwn) {
+    {
+        Engine::Runtime first;
+        SoundManager::Instance().RegisterClips({"Sand"});
+        SoundManager::Instance().SetBackend(std::make_shared<RecordingAudioBackend>());
+    }
+    Engine::Runtime second;
+    EXPECT_EQ(SoundManager::Instance().clipCount(), 0u);
+    EXPECT_EQ(SoundManager::Instance().backend(), nullptr);
+    EXPECT_EQ(&SoundManager::Instance(), &second.Local<SoundManager>());
+}
+
+TEST(SoundManagerRunTest, WithoutARuntimeIsAClearError) {
+    try {
+        (void)SoundManager::Instance();
+        FAIL() << "no runtime, yet a sound manager";
+    } catch (const std::logic_error& error) {
+        EXPECT_THAT(error.what(), ::testing::HasSubstr("SoundManager"));
+    }
 }
 
 TEST(RecordingAudioBackendTest, RecordsSimulatedTimeAndTellsListenersOfEachSound) {

@@ -14,8 +14,6 @@ void ResetGameStatics() {
     Common::GameSceneInvoker::ResetStatics();
     Common::ExitGamePopupBase::PlayerActed = false;
     Common::PuzzleMatchManager::ResetStatics();
-    Assets::LoadAssetSlot::ResetStatics();
-    Core::SoundManager::ResetForTests();
 }
 
 } // namespace Lumora::Game::Scenes

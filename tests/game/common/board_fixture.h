@@ -225,7 +225,6 @@ protected:
 
     void TearDown() override {
         runtime.reset();
-        Core::SoundManager::ResetForTests();
         Common::GameBoard::ResetStatics();
     }
 

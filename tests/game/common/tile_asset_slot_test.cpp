@@ -21,7 +21,6 @@ using Engine::GameObject;
 class AsynchronousTileTest : public TileFamilyTest {
 protected:
     AsynchronousTileTest() {
-        Assets::LoadAssetSlot::ResetStatics();
         TileTemplates::RegisterAsynchronousCandyVisuals(Engine::AssetCatalog::Current());
         GameObject& poolObject = scene.CreateObject("redCandyPool");
         poolObject.SetActive(false);
@@ -29,9 +28,6 @@ protected:
         pool->objectTemplate =
             TileTemplates::CandyTemplate(CandyColor::Red, TileTemplates::PictureLoading::Asynchronous);
         poolObject.SetActive(true);
-    }
-    ~AsynchronousTileTest() override {
-        Assets::LoadAssetSlot::ResetStatics();
     }
 
     Candy& TakeCandy() { return *pool->GetObject()->GetComponent<Candy>(); }
