@@ -57,10 +57,10 @@ struct LogState {
     }
 };
 
-// Never destroyed, so that a line written while the program shuts down still has a logger.
+// Global, as the log is the process's: nothing of a run is left to write during static destruction.
 LogState& State() {
-    static auto* state = new LogState();
-    return *state;
+    static LogState state;
+    return state;
 }
 
 } // namespace

@@ -79,8 +79,17 @@ public:
     operator EventType&() const { return Get(); }
 
     Subscription Subscribe(Listener listener) const { return Get().Subscribe(std::move(listener)); }
-    void Unsubscribe(Subscription subscription) const { Get().Unsubscribe(subscription); }
-    void UnsubscribeAll() const { Get().UnsubscribeAll(); }
+    // Nothing to do when the run has no such event (never used, or gone in the run's teardown).
+    void Unsubscribe(Subscription subscription) const {
+        if (Slot* slot = Runtime::Get(Slot::Name).template FindLocal<Slot>()) {
+            slot->event.Unsubscribe(subscription);
+        }
+    }
+    void UnsubscribeAll() const {
+        if (Slot* slot = Runtime::Get(Slot::Name).template FindLocal<Slot>()) {
+            slot->event.UnsubscribeAll();
+        }
+    }
     template <typename... Args> void Raise(Args&&... args) const { Get().Raise(std::forward<Args>(args)...); }
     std::size_t listenerCount() const { return Get().listenerCount(); }
     bool empty() const { return Get().empty(); }

@@ -89,6 +89,8 @@ public:
     // their named statics stand for here. Throws std::logic_error once the run is being torn down past
     // its scenes.
     template <class T> T& Local();
+    // The run's T when it exists, without making one.
+    template <class T> T* FindLocal();
 
     // Where the front end (window, scenario runner) feeds this frame's input.
     void SetInputHook(std::function<void()> hook) { inputHook_ = std::move(hook); }
@@ -142,6 +144,14 @@ private:
     std::function<void()> inputHook_;
     bool inFrame_ = false;
 };
+
+template <class T> T* Runtime::FindLocal() {
+    const std::size_t index = LocalIndex<T>();
+    if (index < locals_.size() && locals_[index] != nullptr) {
+        return &static_cast<LocalOf<T>*>(locals_[index])->value;
+    }
+    return nullptr;
+}
 
 template <class T> T& Runtime::Local() {
     const std::size_t index = LocalIndex<T>();

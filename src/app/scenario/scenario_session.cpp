@@ -28,7 +28,6 @@
 #include "game/common/tiles/special_block.h"
 #include "game/common/tiles/striped_candy.h"
 #include "game/common/tiles/tile.h"
-#include "game/scenes/game_statics.h"
 
 #include <cmath>
 #include <filesystem>
@@ -250,7 +249,6 @@ Json ScenarioSession::Load(const Json& command) {
 
     Unload();
     events_ = Json::array();
-    Game::Scenes::ResetGameStatics();
     runtime_ = std::make_unique<Engine::Runtime>(store_);
     Engine::Random::SeedGame(seed);
     Engine::Screen::SetSize(screenWidth, screenHeight);

@@ -38,7 +38,6 @@
 #include "game/common/configuration/puzzle_match_manager.h"
 #include "game/common/tiles/tile.h"
 #include "game/scenes/board_play_driver.h"
-#include "game/scenes/game_statics.h"
 #include "game/scenes/pointer_drag.h"
 #include "game/scenes/board_scene_setup.h"
 #include "engine/camera.h"
@@ -203,7 +202,6 @@ inline Json LevelFromPicture(const std::vector<std::string>& rows, Json override
 class BoardFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        Game::Scenes::ResetGameStatics();
         runtime = std::make_unique<Engine::Runtime>(std::make_shared<Engine::MemoryKeyValueStore>());
         Engine::Settings().SetInt("sound_enabled", 1);
         Engine::Random::SeedGame(1);
@@ -225,7 +223,6 @@ protected:
 
     void TearDown() override {
         runtime.reset();
-        Common::GameBoard::ResetStatics();
     }
 
     void Load(const Json& level) { board->LoadLevel(level.dump()); }

@@ -45,10 +45,6 @@ protected:
         BoardFixture::SetUp();
         bridge = &static_cast<RecordingBridge&>(Common::GameSceneInvoker::Install(std::make_unique<RecordingBridge>()));
     }
-    void TearDown() override {
-        Common::GameSceneInvoker::ResetStatics();
-        BoardFixture::TearDown();
-    }
 
     void PressOn(int x, int y) {
         Engine::Input::Press(CellOnScreen(x, y));

@@ -49,9 +49,6 @@ void BuildTracingPiece(Engine::GameObject& object) {
 
 class BoardFrameTest : public testing::Test {
 protected:
-    void SetUp() override { GameBoard::ResetStatics(); }
-    void TearDown() override { GameBoard::ResetStatics(); }
-
     Core::ObjectPool& TracingPool(int size) {
         auto& object = scene.CreateObject("TracingPool");
         object.SetActive(false);

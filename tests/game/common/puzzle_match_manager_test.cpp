@@ -16,13 +16,11 @@ namespace {
 class PuzzleMatchManagerTest : public testing::Test {
 protected:
     void SetUp() override {
-        PuzzleMatchManager::ResetStatics();
         Engine::Resources::RegisterBuiltIn(
             "game_configuration",
             Engine::ReadFileBounded(std::string(LUMORA_RESOURCES_DIR) + "/game_configuration.json",
                                     MaxDocumentBytes));
     }
-    void TearDown() override { PuzzleMatchManager::ResetStatics(); }
 
     PuzzleMatchManager& CreateManager() {
         return scene.CreateObject("PuzzleMatchManager").AddComponent<PuzzleMatchManager>();

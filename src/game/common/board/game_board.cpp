@@ -21,17 +21,9 @@
 
 namespace Lumora::Game::Common {
 
-GameBoard::MyIntEvent GameBoard::CascadeMatchEvent;
-Engine::Event<> GameBoard::MoveSpentEvent;
-
 GameBoard::GameBoard() : comboDetector(std::make_unique<ComboDetector>()) {}
 
 GameBoard::~GameBoard() = default;
-
-void GameBoard::ResetStatics() {
-    CascadeMatchEvent.UnsubscribeAll();
-    MoveSpentEvent.UnsubscribeAll();
-}
 
 // ---- grid and index ----
 

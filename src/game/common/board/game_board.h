@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/run_static.h"
 #include "engine/component.h"
 #include "engine/event.h"
 #include "engine/math.h"
@@ -63,9 +64,17 @@ public:
     static constexpr float horizontalSpacing = 0.0f;
     static constexpr float verticalSpacing = 0.0f;
 
-    // Shared by all boards for the whole program; the host bridge listens.
-    static MyIntEvent CascadeMatchEvent;
-    static Engine::Event<> MoveSpentEvent;
+    // Shared by all boards of a run (see Engine::RunEvent); the host bridge listens.
+    struct CascadeMatchEventSlot {
+        static constexpr const char* Name = "GameBoard::CascadeMatchEvent";
+        MyIntEvent event;
+    };
+    struct MoveSpentEventSlot {
+        static constexpr const char* Name = "GameBoard::MoveSpentEvent";
+        Engine::Event<> event;
+    };
+    static inline Engine::RunEvent<CascadeMatchEventSlot> CascadeMatchEvent;
+    static inline Engine::RunEvent<MoveSpentEventSlot> MoveSpentEvent;
 
     GameBoard();
     ~GameBoard() override;
@@ -381,9 +390,6 @@ public:
     bool IsResolving() const {
         return activeGravityPasses_ > 0 || pendingDelayedExplosions_ > 0 || pendingRegenerations_ > 0;
     }
-
-    // Clears the static events' listeners; test fixtures and the runner's load call it.
-    static void ResetStatics();
 
 protected:
     void Start() override;

@@ -7,14 +7,24 @@ namespace Lumora::Game::Common {
 
 namespace {
 
+// Kept per run; the bridge goes with its run.
 struct InvokerState {
+    static constexpr const char* Name = "GameSceneInvoker";
     GameSceneInvoker::Factory factory;
     std::unique_ptr<GameSceneInvoker> owned;
+
+    InvokerState() = default;
+    InvokerState(const InvokerState&) = delete;
+    InvokerState& operator=(const InvokerState&) = delete;
+    ~InvokerState() {
+        if (owned) {
+            owned->StopListening();
+        }
+    }
 };
 
 InvokerState& State() {
-    static InvokerState state;
-    return state;
+    return Engine::Runtime::Get(InvokerState::Name).Local<InvokerState>();
 }
 
 } // namespace
@@ -36,16 +46,6 @@ GameSceneInvoker& GameSceneInvoker::Install(std::unique_ptr<GameSceneInvoker> in
     state.owned = std::move(invoker);
     _instance = state.owned.get();
     return *state.owned;
-}
-
-void GameSceneInvoker::ResetStatics() {
-    InvokerState& state = State();
-    if (state.owned) {
-        state.owned->StopListening();
-    }
-    state.owned.reset();
-    _instance = nullptr;
-    standaloneLevel = 0;
 }
 
 bool GameSceneInvoker::IsFirstTimePlaying() const { return !Engine::Settings().HasKey(StoredKeys::StartedAGame); }

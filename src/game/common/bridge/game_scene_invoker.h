@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/run_static.h"
 #include "game/common/vocabulary/enums.h"
 
 #include <cstdint>
@@ -15,17 +16,26 @@ class GameSceneInvoker {
 public:
     virtual ~GameSceneInvoker() = default;
 
-    static inline std::int32_t standaloneLevel = 0;
-    static inline GameSceneInvoker* _instance = nullptr;
+    // These statics are per run (see Engine::RunValue): a fresh run has no bridge, no factory and level 0.
+    struct StandaloneLevelSlot {
+        static constexpr const char* Name = "GameSceneInvoker::standaloneLevel";
+        std::int32_t value = 0;
+    };
+    struct InstanceSlot {
+        static constexpr const char* Name = "GameSceneInvoker::_instance";
+        GameSceneInvoker* value = nullptr;
+    };
+    static inline Engine::RunValue<StandaloneLevelSlot> standaloneLevel;
+    static inline Engine::RunValue<InstanceSlot> _instance;
 
-    // The current bridge; when there is none, the registered factory (the host bridge) makes one.
-    // Null while no factory is registered.
+    // The run's current bridge; when there is none, the factory registered in the run (the host bridge)
+    // makes one. Null while no factory is registered.
     static GameSceneInvoker* lastInstance();
     using Factory = std::function<std::unique_ptr<GameSceneInvoker>()>;
     static void RegisterFactory(Factory factory);
-    // Makes `invoker` current, owned here until replaced or reset.
+    // Makes `invoker` the run's current bridge, owned by the run until replaced or the run ends; the one
+    // it replaces, and the last one at the end of the run, stop listening first.
     static GameSceneInvoker& Install(std::unique_ptr<GameSceneInvoker> invoker);
-    static void ResetStatics();
 
     virtual std::string GetLevelContentsToLoad() = 0;
     virtual std::int32_t SpendSoftCurrency(int amount) = 0;

@@ -9,12 +9,6 @@
 
 namespace Lumora::Game::Common {
 
-PuzzleMatchManager* PuzzleMatchManager::instance = nullptr;
-
-void PuzzleMatchManager::ResetStatics() {
-    instance = nullptr;
-}
-
 void PuzzleMatchManager::Awake() {
     // A duplicate is only marked here; the rest of the start-up still runs on it in this frame.
     if (instance == nullptr) {

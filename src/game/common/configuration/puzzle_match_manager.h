@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/component.h"
+#include "engine/run_static.h"
 #include "game/common/configuration/game_configuration.h"
 
 #include <cstdint>
@@ -11,16 +12,18 @@ namespace Lumora::Game::Common {
 // start lacks. It survives scene loads; a second one destroys itself.
 class PuzzleMatchManager : public Engine::Component {
 public:
-    static PuzzleMatchManager* instance;
+    // The run's manager, null until one wakes (see Engine::RunValue).
+    struct InstanceSlot {
+        static constexpr const char* Name = "PuzzleMatchManager::instance";
+        PuzzleMatchManager* value = nullptr;
+    };
+    static inline Engine::RunValue<InstanceSlot> instance;
 
     GameConfiguration gameConfig;
     // The level picked on the level map; 0 when none.
     std::int32_t lastSelectedLevel = 0;
     // Set by the game scene when a win raised "next_level".
     bool unlockedNextLevel = false;
-
-    // Forgets the registered manager, so that no test sees another's.
-    static void ResetStatics();
 
 protected:
     // Throws DocumentError when the built-in configuration is missing or cannot be read: the game

@@ -49,13 +49,13 @@ struct ExplosionList {
     }
 };
 
-// Explosion lists are built for every matched tile of every cascade; their buffers are kept and lent
-// again instead of being grown afresh each time. A lease per nesting level keeps an explosion started
-// from inside another one on buffers of its own.
+// Explosion lists are built for every matched tile of every cascade; their buffers are kept (by the run)
+// and lent again instead of being grown afresh each time. A lease per nesting level keeps an explosion
+// started from inside another one on buffers of its own.
 class ExplosionListLease {
 public:
-    ExplosionListLease() {
-        auto& spare = Spare();
+    ExplosionListLease() : spare_(&Engine::Runtime::Get(SpareLists::Name).Local<SpareLists>().lists) {
+        auto& spare = *spare_;
         if (spare.empty()) {
             list_ = std::make_unique<ExplosionList>();
         } else {
@@ -65,7 +65,7 @@ public:
     }
     ~ExplosionListLease() {
         list_->Clear();
-        Spare().push_back(std::move(list_));
+        spare_->push_back(std::move(list_));
     }
     ExplosionListLease(const ExplosionListLease&) = delete;
     ExplosionListLease& operator=(const ExplosionListLease&) = delete;
@@ -75,11 +75,12 @@ public:
     ExplosionList* get() const { return list_.get(); }
 
 private:
-    static std::vector<std::unique_ptr<ExplosionList>>& Spare() {
-        static std::vector<std::unique_ptr<ExplosionList>> spare;
-        return spare;
-    }
+    struct SpareLists {
+        static constexpr const char* Name = "explosion lists";
+        std::vector<std::unique_ptr<ExplosionList>> lists;
+    };
 
+    std::vector<std::unique_ptr<ExplosionList>>* spare_;
     std::unique_ptr<ExplosionList> list_;
 };
 
