@@ -38,16 +38,22 @@ void StartAndRunWarmRoutine(benchmark::State& state) {
 }
 BENCHMARK(StartAndRunWarmRoutine);
 
-// Many routines waiting at once, as on a full board: cost of one frame's pass.
+// Many routines waiting at once, as on a full board: cost of one frame's pass. The wait is far longer
+// than any run of the benchmark lasts (a year of frames), and the run fails if one ended early, since
+// the pass would then measure fewer routines than its name says.
 void FrameWithWaitingRoutines(benchmark::State& state) {
+    constexpr float Year = 365.0f * 24.0f * 3600.0f;
     Runtime runtime;
     int counter = 0;
     std::vector<RoutineHandle> handles;
     for (int i = 0; i < state.range(0); ++i) {
-        handles.push_back(runtime.Start(Delay(&counter, 3600.0f)));
+        handles.push_back(runtime.Start(Delay(&counter, Year)));
     }
     for (auto _ : state) {
         runtime.RunFrame();
+    }
+    if (counter != 0) {
+        state.SkipWithError("waiting routines ended during the run");
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }

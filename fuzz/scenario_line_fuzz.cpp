@@ -1,5 +1,6 @@
 // Any lines given to the scenario runner are answered, one JSON object with "ok" per line; nothing
-// escapes, crashes or hangs, whatever state earlier lines left.
+// escapes, crashes or hangs. Each input is one scenario from a fresh runner, so a finding replays from
+// its own file alone.
 
 #include "app/scenario/scenario_runner.h"
 #include "engine/resources.h"
@@ -13,10 +14,12 @@
 #include <string_view>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static std::unique_ptr<Lumora::App::ScenarioRunner> runner = [] {
+    static const bool registered = [] {
         Lumora::RegisterBuiltInResources();
-        return std::make_unique<Lumora::App::ScenarioRunner>();
+        return true;
     }();
+    (void)registered;
+    const auto runner = std::make_unique<Lumora::App::ScenarioRunner>();
     std::string_view text(reinterpret_cast<const char*>(data), size);
     while (!text.empty()) {
         const std::size_t end = text.find('\n');

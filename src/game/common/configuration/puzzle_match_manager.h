@@ -5,6 +5,9 @@
 #include "game/common/configuration/game_configuration.h"
 
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
 
 namespace Lumora::Game::Common {
 
@@ -19,6 +22,12 @@ public:
     };
     static inline Engine::RunValue<InstanceSlot> instance;
 
+    PuzzleMatchManager() = default;
+    // A run that brings its own configuration (the scenario runner's "config") reads that document
+    // in place of the built-in "game_configuration".
+    explicit PuzzleMatchManager(std::optional<std::string> configurationDocument)
+        : configurationDocument_(std::move(configurationDocument)) {}
+
     GameConfiguration gameConfig;
     // The level picked on the level map; 0 when none.
     std::int32_t lastSelectedLevel = 0;
@@ -26,10 +35,13 @@ public:
     bool unlockedNextLevel = false;
 
 protected:
-    // Throws DocumentError when the built-in configuration is missing or cannot be read: the game
-    // cannot start without it.
+    // Throws DocumentError when the configuration is missing or cannot be read: the game cannot
+    // start without it.
     void Awake() override;
     void OnDestroy() override;
+
+private:
+    std::optional<std::string> configurationDocument_;
 };
 
 } // namespace Lumora::Game::Common

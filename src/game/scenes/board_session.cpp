@@ -1,0 +1,105 @@
+#include "game/scenes/board_session.h"
+
+#include "core/recording_audio_backend.h"
+#include "core/sound_manager.h"
+#include "engine/camera.h"
+#include "engine/input.h"
+#include "engine/runtime.h"
+#include "engine/scene.h"
+#include "game/common/board/game_board.h"
+#include "game/scenes/board_play_driver.h"
+#include "game/scenes/board_state_hash.h"
+#include "game/scenes/pointer_drag.h"
+
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+namespace Lumora::Game::Scenes {
+
+BoardSession::BoardSession(const Common::BoardServices& services, BoardRunSetup setup) {
+    StartFreshRun(std::move(setup));
+    // The headless front ends activate the game scene at once, as the loading scene's transition would.
+    scene_ = &runtime_->sceneManager().CreateScene("GameScene");
+    runtime_->sceneManager().SetActiveScene(*scene_);
+    objects_ = BuildBoardScene(*scene_, services);
+}
+
+BoardSession::~BoardSession() = default;
+
+void BoardSession::StartFreshRun(BoardRunSetup setup) {
+    // A fresh runtime is a clean run: everything of a run (the pointer, the settings store it is handed,
+    // the random source, the screen, the sound manager, the statics the rules name) lives in it.
+    runtime_ = std::make_unique<Engine::Runtime>(std::move(setup.settings));
+    Engine::Random::SeedGame(setup.seed);
+    Engine::Screen::SetSize(setup.screenWidth, setup.screenHeight);
+    Engine::Input::AttachTo(*runtime_);
+    Core::SoundManager::Instance().SetBackend(setup.audio ? std::move(setup.audio)
+                                                          : std::make_shared<Core::RecordingAudioBackend>());
+}
+
+void BoardSession::LoadLevel(const std::string& levelText, std::optional<std::string> configurationDocument) {
+    objects_.board->configurationDocument = std::move(configurationDocument);
+    objects_.board->LoadLevel(levelText);
+}
+
+void BoardSession::StartPlay() {
+    RunFrame();
+    objects_.board->StartGame();
+    objects_.driver->playing = true;
+}
+
+void BoardSession::RunFrame() {
+    runtime_->RunFrame();
+    if (afterFrame_) {
+        afterFrame_();
+    }
+}
+
+void BoardSession::RunFrames(std::uint64_t count) {
+    if (!afterFrame_) {
+        runtime_->RunFrames(count);
+        return;
+    }
+    for (std::uint64_t i = 0; i < count; ++i) {
+        RunFrame();
+    }
+}
+
+Engine::Vector2 BoardSession::CellOnScreen(int x, int y) const {
+    const Common::GameBoard& board = *objects_.board;
+    if (x < 0 || y < 0 || x >= board.Width() || y >= board.Height()) {
+        throw std::out_of_range("cell [" + std::to_string(x) + ", " + std::to_string(y) + "] is off the board");
+    }
+    const auto index = static_cast<std::size_t>(x + y * board.Width());
+    return objects_.camera->WorldToScreenPoint(board.tilePositions.at(index)).xy();
+}
+
+bool BoardSession::Drag(int fromX, int fromY, int toX, int toY) {
+    const int acceptedBefore = objects_.board->AcceptedMoveCount();
+    const float cells = std::hypot(static_cast<float>(toX - fromX), static_cast<float>(toY - fromY));
+    FeedDrag(CellOnScreen(fromX, fromY), CellOnScreen(toX, toY), cells, [this] { RunFrame(); });
+    return objects_.board->AcceptedMoveCount() > acceptedBefore;
+}
+
+void BoardSession::Tap(int x, int y) {
+    FeedTap(CellOnScreen(x, y), [this] { RunFrame(); });
+}
+
+SettleResult BoardSession::Settle() {
+    SettleResult result;
+    while (result.frames < MaxSettleFrames) {
+        if (objects_.board->IsAtRest()) {
+            result.settled = true;
+            return result;
+        }
+        RunFrame();
+        ++result.frames;
+    }
+    result.settled = objects_.board->IsAtRest();
+    return result;
+}
+
+std::uint64_t BoardSession::StateHash() const { return BoardStateHash(*objects_.board); }
+
+} // namespace Lumora::Game::Scenes
