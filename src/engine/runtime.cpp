@@ -14,8 +14,6 @@ namespace Lumora::Engine {
 
 namespace {
 
-thread_local Runtime* current = nullptr;
-
 std::shared_ptr<KeyValueStore> OrFreshStore(std::shared_ptr<KeyValueStore> store) {
     return store ? std::move(store) : std::make_shared<MemoryKeyValueStore>();
 }
@@ -24,8 +22,8 @@ std::shared_ptr<KeyValueStore> OrFreshStore(std::shared_ptr<KeyValueStore> store
 
 class Runtime::CurrentScope {
 public:
-    explicit CurrentScope(Runtime* runtime) : previous_(std::exchange(current, runtime)) {}
-    ~CurrentScope() { current = previous_; }
+    explicit CurrentScope(Runtime* runtime) : previous_(std::exchange(detail::currentRuntime, runtime)) {}
+    ~CurrentScope() { detail::currentRuntime = previous_; }
     CurrentScope(const CurrentScope&) = delete;
     CurrentScope& operator=(const CurrentScope&) = delete;
 
@@ -37,7 +35,7 @@ Runtime::Runtime(std::shared_ptr<KeyValueStore> settings)
     : allocator_(new RoutineAllocator()), routines_(clock_), tweens_(clock_),
       settings_(OrFreshStore(std::move(settings))), screenWidth_(Screen::DefaultWidth),
       screenHeight_(Screen::DefaultHeight), sortingLayers_{std::string(Sprite::DefaultSortingLayer)} {
-    current = this;
+    detail::currentRuntime = this;
 }
 
 Runtime::~Runtime() {
@@ -55,24 +53,17 @@ Runtime::~Runtime() {
         routines_.StopAll();
         tweens_.CancelAll();
     }
-    if (current == this) {
-        current = nullptr;
+    if (detail::currentRuntime == this) {
+        detail::currentRuntime = nullptr;
     }
     // Frames still held by someone (a Routine never started) keep it alive until they are freed.
     allocator_->Orphan();
 }
 
-Runtime* Runtime::Current() {
-    return current;
-}
-
-Runtime& Runtime::Get(std::string_view what) {
-    if (current == nullptr) {
-        throw std::logic_error(fmt::format("{}: no runtime is current on this thread; construct an "
-                                           "Engine::Runtime first",
-                                           what));
-    }
-    return *current;
+void Runtime::NoRuntime(std::string_view what) {
+    throw std::logic_error(fmt::format("{}: no runtime is current on this thread; construct an "
+                                       "Engine::Runtime first",
+                                       what));
 }
 
 void Runtime::UseSettings(std::shared_ptr<KeyValueStore> store) {
@@ -113,7 +104,7 @@ void Runtime::RunFrame() {
     if (inFrame_) {
         throw std::logic_error("Runtime::RunFrame called from inside a frame");
     }
-    current = this;
+    detail::currentRuntime = this;
     inFrame_ = true;
     struct Guard {
         bool& flag;

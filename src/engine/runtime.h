@@ -23,6 +23,12 @@ namespace Lumora::Engine {
 
 class KeyValueStore;
 class RoutineAllocator;
+class Runtime;
+
+namespace detail {
+// Inline here so that every static face reads it without a call.
+inline thread_local Runtime* currentRuntime = nullptr;
+} // namespace detail
 
 // One game run: the frame loop and everything the run's code reaches without being handed it (the
 // pointer, the asset catalog, object references, the stored settings, the game's random source, the
@@ -50,9 +56,15 @@ public:
     Runtime& operator=(const Runtime&) = delete;
 
     // The current runtime of the calling thread, or nullptr.
-    static Runtime* Current();
+    static Runtime* Current() { return detail::currentRuntime; }
     // Throws std::logic_error naming `what` when the calling thread has no current runtime.
-    static Runtime& Get(std::string_view what = "Runtime::Get");
+    static Runtime& Get(std::string_view what = "Runtime::Get") {
+        Runtime* runtime = detail::currentRuntime;
+        if (runtime == nullptr) [[unlikely]] {
+            NoRuntime(what);
+        }
+        return *runtime;
+    }
 
     Clock& clock() { return clock_; }
     const Clock& clock() const { return clock_; }
@@ -103,6 +115,8 @@ public:
     RoutineHandle Start(Routine routine) { return routines_.Start(std::move(routine)); }
 
 private:
+    [[noreturn]] static void NoRuntime(std::string_view what);
+
     struct LocalHolder {
         virtual ~LocalHolder() = default;
     };
