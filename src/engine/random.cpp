@@ -50,6 +50,10 @@ Random& GameSource() {
     static Random source(Random::DefaultGameSeed);
     return source;
 }
+uint64_t& GameSeedValue() {
+    static uint64_t seed = Random::DefaultGameSeed;
+    return seed;
+}
 } // namespace
 
 Random& Random::Game() {
@@ -58,6 +62,11 @@ Random& Random::Game() {
 
 void Random::SeedGame(uint64_t seed) {
     GameSource() = Random(seed);
+    GameSeedValue() = seed;
+}
+
+uint64_t Random::GameSeed() {
+    return GameSeedValue();
 }
 
 } // namespace Lumora::Engine

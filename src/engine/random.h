@@ -26,6 +26,8 @@ public:
     // The one source of a game run.
     static Random& Game();
     static void SeedGame(uint64_t seed);
+    // The seed the game's source was last given; sources derived from the game's seed start from it.
+    static uint64_t GameSeed();
     static constexpr uint64_t DefaultGameSeed = 1;
 
 private:

@@ -3,6 +3,7 @@
 #include "engine/component.h"
 #include "engine/event.h"
 #include "engine/math.h"
+#include "engine/random.h"
 #include "engine/routine.h"
 #include "engine/routine_handle.h"
 #include "game/common/board/board_services.h"
@@ -37,6 +38,7 @@ class Candy;
 class ComboDetector;
 class IHighlightable;
 class FxPool;
+class RandomTileSequence;
 class Tile;
 class TileFactory;
 class TilePool;
@@ -123,6 +125,10 @@ public:
     bool explodedSand = false;
     int specialCandiesOnBoardOnGameFinish = 0;
     std::vector<GameObject*> potFlowers;
+    // The one source of every shuffle of the board (the random order of sand growth), apart from the
+    // game's own source so that shuffling never moves the colours a seeded game draws. Seeded from the
+    // game's seed at every load and restart.
+    Engine::Random shuffleRandom{Engine::Random::DefaultGameSeed};
     SwapDirection swapDirection = SwapDirection::Horizontal;
     bool currentlySwapping = false;
     HorizontalMatchDetector horizontalMatchDetector;
@@ -337,6 +343,26 @@ public:
     void DestroySpecialBlocks(GameObject* tile, bool didAnySpecialCandyExplode);
     void DestroySpecialBlocksNeighbour(GameObject* tile);
     void DestroySpecialBlocksInternal(GameObject* tile);
+
+    // ---- spreading sand, water and pot flowers: resolution/game_board_spreading.cpp ----
+    // One sand growth after a settled move that destroyed no sand: the first sand block, in random
+    // order, with a free neighbour (left, right, below, above) takes it over.
+    void ExpandSand();
+    // The board's tiles in a shuffled order, filtered while the sequence is read.
+    RandomTileSequence RandomTilesThatFit(TileCondition filter);
+    // Called with each match's tiles before they explode.
+    void CheckTilesToExpandWater(const std::vector<GameObject*>& explodedTiles);
+    bool CanExpandWater(const std::vector<GameObject*>& explodedTiles) const;
+    void FindAllTilesInvolvedInMatch(GameObject* tile, std::vector<GameObject*>& tilesToExpandWater);
+    void IncludePotSproutNeighbours(GameObject* tile, std::vector<GameObject*>& tilesToExpandWater);
+    void ExpandWaterOverTiles(const std::vector<GameObject*>& tilesToExpandWater);
+    // Water over everything involved with `tile` (combos).
+    void SetTilesToExpandWaterInCombo(GameObject* tile);
+    // Water over `tile` alone; nothing for null.
+    void ExpandWaterInCombo(GameObject* tile);
+    void AddPotFlower(GameObject* potFlower);
+    // Collects every pot flower water has made, the latest first; false when there was none.
+    bool CollectPotFlowers();
 
     // ---- gravity and refill: resolution/game_board_gravity.cpp ----
     void ApplyGravity(bool canExpandSand);

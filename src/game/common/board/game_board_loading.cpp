@@ -11,6 +11,7 @@
 #include "game/common/pools/tile_factory.h"
 #include "game/common/pools/tile_pool.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,12 @@ template <typename Action> void ForEachPoolUnder(Engine::Component* owner, Actio
     for (Core::ObjectPool* pool : pools) {
         action(*pool);
     }
+}
+
+// The shuffle source starts from the game's seed, mixed so that its draws do not repeat the game
+// source's own.
+std::uint64_t ShuffleSeedFor(std::uint64_t gameSeed) {
+    return gameSeed ^ 0x9E3779B97F4A7C15ull;
 }
 
 } // namespace
@@ -110,6 +117,9 @@ void GameBoard::ResetBoardStateForCurrentLevel() {
     consecutiveCascades = 0;
     currentLimit = level->limit;
     explodedSand = false;
+    potFlowers.clear();
+    // Every load and restart shuffles as a fresh game of the same seed would.
+    shuffleRandom = Engine::Random(ShuffleSeedFor(Engine::Random::GameSeed()));
 
     gameState.Reset(*level);
 

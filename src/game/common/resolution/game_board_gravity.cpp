@@ -113,8 +113,8 @@ Engine::Routine GameBoard::ApplyGravityAsync(float delay, bool canExpandSand) {
     }
 
     if (currentlyAwarding) {
-        // Pot flowers are collected here too when no collectable was (CollectPotFlowers).
-        if (CollectCollectables()) {
+        // Pot flowers only when no collectable was collected at the bottom.
+        if (CollectCollectables() || CollectPotFlowers()) {
             ApplyGravity(false);
         }
         co_return;
@@ -124,8 +124,10 @@ Engine::Routine GameBoard::ApplyGravityAsync(float delay, bool canExpandSand) {
         co_return;
     }
 
-    // The board is still. When canExpandSand is set, sand grows here after a move that destroyed none
-    // (ExpandSand).
+    // The board is still. Sand grows before the possible swaps are counted, which then see it.
+    if (canExpandSand) {
+        ExpandSand();
+    }
     RecalculatePossibleSwaps();
     RestartHighlightBestMatchRoutine();
     RestartRegenerateLevelRoutine();

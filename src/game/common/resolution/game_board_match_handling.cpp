@@ -77,10 +77,22 @@ bool GameBoard::HandleMatches(HandleStrategy strategy) {
     // The special candies this pass has made. One may be an object that a matched tile had before it
     // went back to its pool, standing in that tile's old cell: it is new and not part of the match.
     std::vector<const GameObject*> created;
+    std::vector<GameObject*> waterCandidates;
     std::size_t firstCell = 0;
     for (const ProcessedMatch& entry : processed) {
         const std::size_t count = entry.match->tiles.size();
-        // Water spreading decides from the matched tiles here, before they explode (CheckTilesToExpandWater).
+        // Water spreading decides from the matched tiles here, before they explode, over those still
+        // standing in their cells: one taken off earlier in the pass has left its cell to what stands
+        // there now.
+        waterCandidates.clear();
+        for (std::size_t i = 0; i < count; ++i) {
+            GameObject* tile = entry.match->tiles[i];
+            if (holds(cells[firstCell + i], tile) &&
+                std::find(created.begin(), created.end(), tile) == created.end()) {
+                waterCandidates.push_back(tile);
+            }
+        }
+        CheckTilesToExpandWater(waterCandidates);
         for (std::size_t i = 0; i < count; ++i) {
             GameObject* tile = entry.match->tiles[i];
             if (!holds(cells[firstCell + i], tile) ||
@@ -118,8 +130,8 @@ bool GameBoard::HandleMatchesAndCollectables(HandleStrategy strategy) {
     if (HandleMatches(strategy)) {
         return true;
     }
-    // Pot flowers are collected here too when no collectable was (CollectPotFlowers).
-    if (CollectCollectables()) {
+    // Pot flowers only when no collectable was collected at the bottom.
+    if (CollectCollectables() || CollectPotFlowers()) {
         StartGravity(0.0f, CanExpandSandStrategy(strategy));
         return true;
     }
