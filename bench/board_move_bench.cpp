@@ -1,27 +1,20 @@
 // One whole move on a seeded 9 x 9 six-colour board: the pointer's drag, the swap, the explosions,
 // the falls and refill and any cascades, up to the frame in which the board is still again.
 
-#include "core/sound_manager.h"
-#include "engine/camera.h"
-#include "engine/input.h"
-#include "engine/memory_key_value_store.h"
-#include "engine/random.h"
 #include "engine/resources.h"
 #include "engine/runtime.h"
-#include "engine/scene.h"
-#include "engine/screen.h"
-#include "engine/settings.h"
+#include "game/common/board/board_services.h"
 #include "game/common/board/game_board.h"
 #include "game/common/tiles/tile.h"
-#include "game/scenes/board_play_driver.h"
-#include "game/scenes/board_scene_setup.h"
+#include "game/scenes/board_session.h"
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 
-#include <cmath>
-#include <memory>
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -51,64 +44,39 @@ std::string RandomLevel(int width, int height) {
     return level.dump();
 }
 
-struct Session {
-    std::unique_ptr<Engine::Runtime> runtime;
-    Lumora::Game::Scenes::BoardSceneObjects objects;
+// The board as every headless consumer plays it, with play begun on a seeded random level.
+struct PlayingBoard {
+    std::optional<Lumora::Game::Scenes::BoardSession> session;
 
-    Session() {
+    PlayingBoard() {
         RegisterBuiltInResources();
-        Engine::UseSettings(std::make_shared<Engine::MemoryKeyValueStore>());
-        Engine::Screen::SetSize(1080, 1920);
-        Engine::Random::SeedGame(42);
-        runtime = std::make_unique<Engine::Runtime>();
-        Engine::Input::AttachTo(*runtime);
-        Engine::Scene& scene = runtime->sceneManager().CreateScene("GameScene");
-        runtime->sceneManager().SetActiveScene(scene);
-        objects = Lumora::Game::Scenes::BuildBoardScene(scene, {});
-        objects.board->LoadLevel(RandomLevel(9, 9));
-        runtime->RunFrame();
-        objects.board->StartGame();
-        objects.driver->playing = true;
-        runtime->RunFrames(3);
-    }
-
-    Engine::Vector2 Screen(int x, int y) const {
-        const auto& positions = objects.board->tilePositions;
-        return objects.camera->WorldToScreenPoint(positions[static_cast<std::size_t>(x + y * 9)]).xy();
+        Lumora::Game::Scenes::BoardRunSetup setup;
+        setup.seed = 42;
+        session.emplace(Lumora::Game::Common::BoardServices{}, std::move(setup));
+        session->LoadLevel(RandomLevel(9, 9));
+        session->StartPlay();
+        session->RunFrames(3);
     }
 
     // Returns the frames the move took.
-    int PlayOneMove() {
-        auto& board = *objects.board;
+    std::uint64_t PlayOneMove() {
+        auto& board = session->board();
         if (board.possibleSwaps.empty()) {
-            board.LoadLevel(RandomLevel(9, 9));
+            session->LoadLevel(RandomLevel(9, 9));
         }
         const auto& swap = board.possibleSwaps.front();
         const auto* a = swap.tileA->GetComponent<Lumora::Game::Common::Tile>();
         const auto* b = swap.tileB->GetComponent<Lumora::Game::Common::Tile>();
-        const Engine::Vector2 from = Screen(a->x, a->y);
-        const Engine::Vector2 to = Screen(b->x, b->y);
-        int frames = 0;
-        Engine::Input::Press(from);
-        runtime->RunFrame();
-        for (int step = 1; step <= 5; ++step) {
-            Engine::Input::Move(Engine::Vector2::Lerp(from, to, static_cast<float>(step) / 5.0f));
-            runtime->RunFrame();
-        }
-        Engine::Input::Release(to);
-        runtime->RunFrame();
-        frames += 7;
-        while (!objects.board->IsAtRest() && frames < 36000) {
-            runtime->RunFrame();
-            ++frames;
-        }
-        return frames;
+        const std::uint64_t start = session->runtime().clock().Frame();
+        session->Drag(a->x, a->y, b->x, b->y);
+        session->Settle();
+        return session->runtime().clock().Frame() - start;
     }
 };
 
 void BM_WholeMoveNineByNine(benchmark::State& state) {
-    Session game;
-    std::int64_t frames = 0;
+    PlayingBoard game;
+    std::uint64_t frames = 0;
     for (auto _ : state) {
         frames += game.PlayOneMove();
     }
@@ -118,12 +86,12 @@ BENCHMARK(BM_WholeMoveNineByNine)->Unit(benchmark::kMicrosecond);
 
 // The same number of frames with nothing to do: what the frame loop itself costs a move.
 void BM_IdleFramesOfAMove(benchmark::State& state) {
-    Session game;
-    const int frames = game.PlayOneMove();
+    PlayingBoard game;
+    const std::uint64_t frames = game.PlayOneMove();
     for (auto _ : state) {
-        game.runtime->RunFrames(static_cast<std::uint64_t>(frames));
+        game.session->runtime().RunFrames(frames);
     }
-    state.counters["frames"] = frames;
+    state.counters["frames"] = static_cast<double>(frames);
 }
 BENCHMARK(BM_IdleFramesOfAMove)->Unit(benchmark::kMicrosecond);
 

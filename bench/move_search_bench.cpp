@@ -1,24 +1,19 @@
-#include "engine/memory_key_value_store.h"
 #include "engine/random.h"
 #include "engine/resources.h"
-#include "engine/runtime.h"
-#include "engine/scene.h"
-#include "engine/scene_manager.h"
-#include "engine/screen.h"
-#include "engine/settings.h"
 #include "game/common/board/board_services.h"
 #include "game/common/board/game_board.h"
 #include "game/common/matching/match.h"
-#include "game/scenes/board_scene_setup.h"
+#include "game/scenes/board_session.h"
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 
 #include <array>
 #include <cstdint>
-#include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -75,25 +70,20 @@ std::string FilledLevel(int side, std::uint64_t seed) {
 class LoadedBoard {
 public:
     LoadedBoard(int side, std::uint64_t seed) {
-        Lumora::Engine::UseSettings(std::make_shared<Lumora::Engine::MemoryKeyValueStore>());
-        Lumora::Engine::Random::SeedGame(seed);
-        Lumora::Engine::Screen::SetSize(1080, 1920);
         Lumora::RegisterBuiltInResources();
-        runtime_ = std::make_unique<Lumora::Engine::Runtime>();
-        Lumora::Engine::Scene& scene = runtime_->sceneManager().CreateScene("GameScene");
-        runtime_->sceneManager().SetActiveScene(scene);
-        board_ = Lumora::Game::Scenes::BuildBoardScene(scene, Lumora::Game::Common::BoardServices{}).board;
-        board_->LoadLevel(FilledLevel(side, seed));
-        if (!board_->GetMatchesToSolve().empty()) {
+        Lumora::Game::Scenes::BoardRunSetup setup;
+        setup.seed = seed;
+        session_.emplace(Lumora::Game::Common::BoardServices{}, std::move(setup));
+        session_->LoadLevel(FilledLevel(side, seed));
+        if (!board().GetMatchesToSolve().empty()) {
             throw std::logic_error("the benchmark board holds a ready-made line");
         }
     }
 
-    GameBoard& board() { return *board_; }
+    GameBoard& board() { return session_->board(); }
 
 private:
-    std::unique_ptr<Lumora::Engine::Runtime> runtime_;
-    GameBoard* board_ = nullptr;
+    std::optional<Lumora::Game::Scenes::BoardSession> session_;
 };
 
 constexpr std::uint64_t Seed = 20240611;

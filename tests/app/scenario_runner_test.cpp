@@ -179,6 +179,35 @@ TEST_F(ScenarioTest, SettingsAreSeededAndStored) {
     EXPECT_EQ(Send({{"cmd", "settings"}})["settings"]["num_coins"], 77);
 }
 
+// The configuration a load gives is the one the game starts with: it seeds what is not stored yet,
+// and a stored value stays.
+TEST_F(ScenarioTest, TheLoadedConfigurationSeedsOnlyTheStoredSettingsAFirstStartLacks) {
+    const Json config = {{"initialCoins", 4321}, {"maxLives", 7}};
+    const Json level = LevelFromPicture({"R G B", "G B R", "B R G"});
+
+    Json answer = Send({{"cmd", "load"}, {"level", level}, {"config", config}});
+    ASSERT_TRUE(answer["ok"].get<bool>()) << answer.dump();
+    Json settings = Send({{"cmd", "settings"}})["settings"];
+    EXPECT_EQ(settings["num_coins"], 4321);
+    EXPECT_EQ(settings["num_lives"], 7);
+    EXPECT_EQ(settings["sound_enabled"], 1);
+
+    runner = std::make_unique<Lumora::App::ScenarioRunner>();
+    ASSERT_TRUE(Send({{"cmd", "set"}, {"key", "num_coins"}, {"value", 0}})["ok"].get<bool>());
+    answer = Send({{"cmd", "load"}, {"level", level}, {"config", config}});
+    ASSERT_TRUE(answer["ok"].get<bool>()) << answer.dump();
+    settings = Send({{"cmd", "settings"}})["settings"];
+    EXPECT_EQ(settings["num_coins"], 0) << "a stored value is kept";
+    EXPECT_EQ(settings["num_lives"], 7);
+
+    // A later load of another configuration finds the settings already there.
+    answer = Send({{"cmd", "load"}, {"level", level}, {"config", {{"initialCoins", 99}, {"maxLives", 1}}}});
+    ASSERT_TRUE(answer["ok"].get<bool>()) << answer.dump();
+    settings = Send({{"cmd", "settings"}})["settings"];
+    EXPECT_EQ(settings["num_coins"], 0);
+    EXPECT_EQ(settings["num_lives"], 7);
+}
+
 // A swap in row 1 that the board refuses: nothing lines up.
 TEST_F(ScenarioTest, ARefusedSwapGoesOutAndBackInThreeTenthsOfASecondWithErrorAndNoMoveSpent) {
     Load(LevelFromPicture({"R G B O", "G B O R", "B O R G"}));

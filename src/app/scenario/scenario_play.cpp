@@ -1,12 +1,8 @@
 #include "app/scenario/scenario_session.h"
 
-#include "engine/camera.h"
 #include "engine/clock.h"
-#include "engine/input.h"
-#include "engine/runtime.h"
 #include "game/common/board/game_board.h"
-#include "game/scenes/board_play_driver.h"
-#include "game/scenes/pointer_drag.h"
+#include "game/scenes/board_session.h"
 
 #include <cmath>
 
@@ -15,20 +11,13 @@ namespace Lumora::App {
 using Json = nlohmann::json;
 namespace Common = Game::Common;
 
-namespace {
-
-// Ten simulated minutes: a scenario that has not come to rest by then never will.
-constexpr std::uint64_t MaxWaitFrames = 600 * Engine::Clock::FramesPerSecond;
-
-} // namespace
-
 void ScenarioSession::ReadCell(const Json& value, const char* field, int& x, int& y) const {
     if (!value.is_array() || value.size() != 2 || !value[0].is_number_integer() || !value[1].is_number_integer()) {
         throw CommandError(std::string("\"") + field + "\" must be a cell [x, y]");
     }
     const long long cx = value[0].get<long long>();
     const long long cy = value[1].get<long long>();
-    const Common::GameBoard& board = *objects_.board;
+    const Common::GameBoard& board = game_->board();
     if (cx < 0 || cy < 0 || cx >= board.Width() || cy >= board.Height()) {
         throw CommandError(std::string("cell [") + std::to_string(cx) + ", " + std::to_string(cy) +
                            "] of \"" + field + "\" is off the " + std::to_string(board.Width()) + " x " +
@@ -38,20 +27,10 @@ void ScenarioSession::ReadCell(const Json& value, const char* field, int& x, int
     y = static_cast<int>(cy);
 }
 
-Engine::Vector2 ScenarioSession::CellToScreen(int x, int y) const {
-    const Common::GameBoard& board = *objects_.board;
-    const auto index = static_cast<std::size_t>(x + y * board.Width());
-    const Engine::Vector3 world = index < board.tilePositions.size() ? board.tilePositions[index]
-                                                                     : Engine::Vector3{};
-    return objects_.camera->WorldToScreenPoint(world).xy();
-}
-
 Json ScenarioSession::Start(const Json&) {
     // Until the game scene runs headless, play begins as soon as the board has run its first frame.
     if (!gameStarted_) {
-        RunFrame();
-        objects_.board->StartGame();
-        objects_.driver->playing = true;
+        game_->StartPlay();
         gameStarted_ = true;
     }
     return Json::object();
@@ -64,18 +43,14 @@ Json ScenarioSession::Drag(const Json& command) {
     int toY = 0;
     ReadCell(command.value("from", Json()), "from", fromX, fromY);
     ReadCell(command.value("to", Json()), "to", toX, toY);
-    const int acceptedBefore = objects_.board->AcceptedMoveCount();
-
-    const float cells = std::hypot(static_cast<float>(toX - fromX), static_cast<float>(toY - fromY));
-    Game::Scenes::FeedDrag(CellToScreen(fromX, fromY), CellToScreen(toX, toY), cells, [this] { RunFrame(); });
-    return {{"accepted", objects_.board->AcceptedMoveCount() > acceptedBefore}};
+    return {{"accepted", game_->Drag(fromX, fromY, toX, toY)}};
 }
 
 Json ScenarioSession::Tap(const Json& command) {
     int x = 0;
     int y = 0;
     ReadCell(command.value("cell", Json()), "cell", x, y);
-    Game::Scenes::FeedTap(CellToScreen(x, y), [this] { RunFrame(); });
+    game_->Tap(x, y);
     return Json::object();
 }
 
@@ -89,20 +64,12 @@ Json ScenarioSession::Advance(const Json& command) {
         throw CommandError("\"seconds\" must be above 0 and at most 3600");
     }
     const auto frames = static_cast<std::uint64_t>(std::llround(value * Engine::Clock::FramesPerSecond));
-    for (std::uint64_t i = 0; i < frames; ++i) {
-        RunFrame();
-    }
+    game_->RunFrames(frames);
     return Json::object();
 }
 
 Json ScenarioSession::Settle(const Json&) {
-    for (std::uint64_t frame = 0; frame < MaxWaitFrames; ++frame) {
-        if (objects_.board->IsAtRest()) {
-            return {{"settled", true}};
-        }
-        RunFrame();
-    }
-    return {{"settled", objects_.board->IsAtRest()}};
+    return {{"settled", game_->Settle().settled}};
 }
 
 } // namespace Lumora::App

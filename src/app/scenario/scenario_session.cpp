@@ -1,18 +1,15 @@
 #include "app/scenario/scenario_session.h"
 
+#include "app/scenario/load_command.h"
 #include "core/pooled_layered_object.h"
 #include "core/recording_audio_backend.h"
 #include "core/sound_manager.h"
 #include "engine/file_key_value_store.h"
-#include "engine/file_read.h"
-#include "engine/input.h"
 #include "engine/json_limits.h"
 #include "engine/memory_key_value_store.h"
-#include "engine/random.h"
 #include "engine/resources.h"
 #include "engine/runtime.h"
 #include "engine/scene.h"
-#include "engine/screen.h"
 #include "engine/settings.h"
 #include "assets/load_asset_slot.h"
 #include "game/common/tiles/candy.h"
@@ -22,13 +19,12 @@
 #include "game/common/bridge/exit_game_popup_base.h"
 #include "game/common/bridge/game_scene_invoker.h"
 #include "game/common/board/game_board.h"
-#include "game/common/configuration/game_configuration_reader.h"
 #include "game/common/level/level_reader.h"
 #include "game/common/configuration/puzzle_match_manager.h"
 #include "game/common/tiles/special_block.h"
 #include "game/common/tiles/striped_candy.h"
 #include "game/common/tiles/tile.h"
-#include "game/scenes/game_statics.h"
+#include "game/scenes/board_session.h"
 
 #include <cmath>
 #include <filesystem>
@@ -38,49 +34,28 @@ namespace Lumora::App {
 using Json = nlohmann::json;
 namespace Common = Game::Common;
 
-namespace {
-
-constexpr std::size_t MaxLevelFileBytes = 4 * 1024 * 1024;
-
-std::string ReadLevelFile(const std::string& path) {
-    try {
-        return Engine::ReadFileBounded(path, MaxLevelFileBytes);
-    } catch (const Engine::FileReadError& error) {
-        throw CommandError(std::string("cannot read level file: ") + error.what());
-    }
-}
-
-int ReadInt(const Json& value, const char* what, long long low, long long high) {
-    if (!value.is_number_integer()) {
-        throw CommandError(std::string(what) + " must be a whole number");
-    }
-    const long long number = value.get<long long>();
-    if (number < low || number > high) {
-        throw CommandError(std::string(what) + " must be from " + std::to_string(low) + " to " +
-                           std::to_string(high) + ", not " + std::to_string(number));
-    }
-    return static_cast<int>(number);
-}
-
-} // namespace
-
 ScenarioSession::ScenarioSession(const std::string& dataDirectory)
     : log_(std::make_unique<Engine::LogCapture>(Engine::LogLevel::Info, Engine::StderrEcho::Silence)) {
     if (dataDirectory.empty()) {
-        Engine::UseSettings(std::make_shared<Engine::MemoryKeyValueStore>());
+        settings_ = std::make_shared<Engine::MemoryKeyValueStore>();
     } else {
         std::filesystem::create_directories(dataDirectory);
-        Engine::UseSettings(std::make_shared<Engine::FileKeyValueStore>(Engine::SettingsFileIn(dataDirectory)));
+        settings_ = std::make_shared<Engine::FileKeyValueStore>(Engine::SettingsFileIn(dataDirectory));
     }
-    // The game's long-lived manager seeds the stored settings a first start lacks; before any level is
-    // loaded it lives in a runtime of its own.
-    runtime_ = std::make_unique<Engine::Runtime>();
-    StartManager();
 }
 
-void ScenarioSession::StartManager() {
-    Engine::Scene& scene = runtime_->sceneManager().CreateScene("Manager");
-    scene.CreateObject("PuzzleMatchManager").AddComponent<Common::PuzzleMatchManager>();
+void ScenarioSession::StartManager(Engine::Runtime& runtime, const std::optional<std::string>& configText) {
+    Engine::Scene& scene = runtime.sceneManager().CreateScene("Manager");
+    scene.CreateObject("PuzzleMatchManager").AddComponent<Common::PuzzleMatchManager>(configText);
+    seeded_ = true;
+}
+
+void ScenarioSession::SeedBeforeAnyGame() {
+    // The settings are asked for before any level has loaded: the game starts as it would with the
+    // built-in configuration, its manager in a runtime of its own for the moment.
+    Engine::UseSettings(settings_);
+    Engine::Runtime runtime;
+    StartManager(runtime, std::nullopt);
 }
 
 ScenarioSession::~ScenarioSession() { Unload(); }
@@ -94,9 +69,7 @@ void ScenarioSession::Unload() {
     if (audio_) {
         audio_->soundPlayed.Unsubscribe(soundSubscription_);
     }
-    objects_ = {};
-    scene_ = nullptr;
-    runtime_.reset();
+    game_.reset();
     loaded_ = false;
     gameStarted_ = false;
     gameFinished_ = false;
@@ -168,80 +141,32 @@ Json ScenarioSession::Refuse(const std::string& error) {
 }
 
 void ScenarioSession::Report(Json event) {
-    Json stamped = {{"t", runtime_ ? runtime_->clock().Time() : 0.0}};
+    Json stamped = {{"t", game_ ? game_->runtime().clock().Time() : 0.0}};
     stamped.update(event);
     events_.push_back(std::move(stamped));
 }
 
 void ScenarioSession::DrainLog() {
     for (const Engine::LogLine& line : log_->Take()) {
-        if (runtime_) {
+        if (game_) {
             Report({{"kind", "log"}, {"level", std::string(Engine::LogLevelName(line.level))}, {"text", line.text}});
         }
     }
-}
-
-void ScenarioSession::RunFrame() {
-    runtime_->RunFrame();
-    DrainLog();
 }
 
 // ---- load ----
 
 Json ScenarioSession::Load(const Json& command) {
     // Read the documents before anything is torn down, so that a bad level leaves no half state.
-    std::string levelText;
-    const auto levelField = command.find("level");
-    if (levelField == command.end()) {
-        throw CommandError("load needs \"level\": a level object, \"Levels/N\" or a file path");
-    }
-    std::string builtInPath;
-    if (levelField->is_object()) {
-        levelText = levelField->dump();
-    } else if (levelField->is_string()) {
-        const std::string value = levelField->get<std::string>();
-        if (value.rfind("Levels/", 0) == 0) {
-            builtInPath = value;
-        } else {
-            levelText = ReadLevelFile(value);
-        }
-    } else {
-        throw CommandError("\"level\" must be a level object, \"Levels/N\" or a file path");
-    }
-    std::optional<std::string> configText;
-    if (const auto config = command.find("config"); config != command.end()) {
-        if (!config->is_object()) {
-            throw CommandError("\"config\" must be a configuration object");
-        }
-        configText = config->dump();
-        (void)Common::ReadGameConfiguration(*configText);
-    }
-    std::uint64_t seed = Engine::Random::DefaultGameSeed;
-    if (const auto seedField = command.find("seed"); seedField != command.end()) {
-        if (!seedField->is_number_unsigned() && !seedField->is_number_integer()) {
-            throw CommandError("\"seed\" must be a whole number");
-        }
-        if (seedField->is_number_integer() && seedField->get<long long>() < 0) {
-            throw CommandError("\"seed\" must not be negative");
-        }
-        seed = seedField->get<std::uint64_t>();
-    }
-    int screenWidth = 1080;
-    int screenHeight = 1920;
-    if (const auto screen = command.find("screen"); screen != command.end()) {
-        if (!screen->is_array() || screen->size() != 2) {
-            throw CommandError("\"screen\" must be [width, height]");
-        }
-        screenWidth = ReadInt((*screen)[0], "screen width", 1, 16384);
-        screenHeight = ReadInt((*screen)[1], "screen height", 1, 16384);
-    }
-    if (command.contains("host")) {
+    const LoadCommand load = ReadLoadCommand(command);
+    if (load.host) {
         throw CommandError("\"host\" is not supported yet: this build plays with the standalone bridge only");
     }
-    if (!builtInPath.empty()) {
-        const auto text = Engine::Resources::LoadText(builtInPath);
+    std::string levelText = load.levelText;
+    if (!load.builtInPath.empty()) {
+        const auto text = Engine::Resources::LoadText(load.builtInPath);
         if (!text) {
-            throw CommandError("no built-in level " + Engine::QuoteForMessage(builtInPath));
+            throw CommandError("no built-in level " + Engine::QuoteForMessage(load.builtInPath));
         }
         levelText = *text;
     }
@@ -250,15 +175,27 @@ Json ScenarioSession::Load(const Json& command) {
 
     Unload();
     events_ = Json::array();
-    Game::Scenes::ResetGameStatics();
-    Engine::Random::SeedGame(seed);
-    Engine::Screen::SetSize(screenWidth, screenHeight);
+    BuildGame(load, levelText);
+    DrainLog();
+    return Json::object();
+}
 
-    runtime_ = std::make_unique<Engine::Runtime>();
-    Engine::Input::AttachTo(*runtime_);
-    StartManager();
+void ScenarioSession::BuildGame(const LoadCommand& load, const std::string& levelText) {
     audio_ = std::make_shared<Core::RecordingAudioBackend>();
-    Core::SoundManager::Instance().SetBackend(audio_);
+    Common::BoardServices services;
+    services.gameScene = &sceneServices_;
+    services.gameUi = &hud_;
+    Game::Scenes::BoardRunSetup setup;
+    setup.settings = settings_;
+    setup.seed = load.seed;
+    setup.screenWidth = load.screenWidth;
+    setup.screenHeight = load.screenHeight;
+    setup.audio = audio_;
+    game_ = std::make_unique<Game::Scenes::BoardSession>(services, std::move(setup));
+    game_->SetAfterFrame([this] { DrainLog(); });
+    // The manager reads the configuration this game is played with, as the board does.
+    StartManager(game_->runtime(), load.configText);
+
     soundSubscription_ = audio_->soundPlayed.Subscribe(
         [this](const Core::PlayedSound& sound) { Report({{"kind", "sound"}, {"name", sound.name}}); });
     subscriptions_.push_back(Common::GameBoard::MoveSpentEvent.Subscribe(
@@ -267,28 +204,22 @@ Json ScenarioSession::Load(const Json& command) {
         [this](int cascades) { Report({{"kind", "event"}, {"name", "CascadeMatchEvent"}, {"value", cascades}}); }));
     sceneServices_.report = [this](Json event) { Report(std::move(event)); };
 
-    scene_ = &runtime_->sceneManager().CreateScene("GameScene");
-    runtime_->sceneManager().SetActiveScene(*scene_);
-    Common::BoardServices services;
-    services.gameScene = &sceneServices_;
-    services.gameUi = &hud_;
-    objects_ = Game::Scenes::BuildBoardScene(*scene_, services);
-    objects_.board->configurationDocument = configText;
     loaded_ = true;
-    objects_.board->LoadLevel(levelText);
-    if (!builtInPath.empty()) {
+    game_->LoadLevel(levelText, load.configText);
+    if (!load.builtInPath.empty()) {
         // As a built-in level read by path, the number comes from the path.
-        objects_.board->level->id = Common::Level::GetLevelIdFromPath(builtInPath);
+        game_->board().level->id = Common::Level::GetLevelIdFromPath(load.builtInPath);
     }
-    DrainLog();
-    return Json::object();
 }
 
 // ---- settings ----
 
 Json ScenarioSession::Settings(const Json&) {
+    if (!seeded_) {
+        SeedBeforeAnyGame();
+    }
     Json values = Json::object();
-    for (const auto& [key, value] : Engine::Settings().All()) {
+    for (const auto& [key, value] : settings_->All()) {
         values[key] = value;
     }
     return {{"settings", values}};
@@ -308,7 +239,7 @@ Json ScenarioSession::Set(const Json& command) {
     if (const auto problem = Engine::KeyValueStore::KeyProblem(name)) {
         throw CommandError(*problem);
     }
-    Engine::Settings().SetInt(name, number);
+    settings_->SetInt(name, number);
     return Json::object();
 }
 

@@ -1,36 +1,37 @@
 #pragma once
 
+#include "app/scenario/command_error.h"
 #include "app/scenario/headless_services.h"
 #include "engine/event.h"
 #include "engine/log_capture.h"
 #include "engine/math.h"
-#include "game/scenes/board_scene_setup.h"
 
 #include <nlohmann/json.hpp>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace Lumora::Engine {
+class KeyValueStore;
 class Runtime;
-class Scene;
-} // namespace Lumora::Engine
+}
 
 namespace Lumora::Core {
 class RecordingAudioBackend;
 }
 
+namespace Lumora::Game::Scenes {
+class BoardSession;
+}
+
 namespace Lumora::App {
 
-// What a scenario command failed on; its text becomes the answer's "error".
-class CommandError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
+struct LoadCommand;
 
 // One run of the scenario protocol: the stored settings of the run and, once a level has loaded, the
-// runtime, the scene with the board and the events gathered since the previous answer.
+// board session with the events gathered since the previous answer.
 class ScenarioSession {
 public:
     explicit ScenarioSession(const std::string& dataDirectory);
@@ -44,6 +45,8 @@ private:
     using Json = nlohmann::json;
 
     Json Load(const Json& command);
+    // Builds the game the command asks for in a fresh run, in place of the previous one.
+    void BuildGame(const LoadCommand& load, const std::string& levelText);
     Json Settings(const Json& command);
     Json Set(const Json& command);
     Json Start(const Json& command);
@@ -53,21 +56,20 @@ private:
     Json Settle(const Json& command);
 
     void Unload();
-    void StartManager();
-    void RunFrame();
+    // The game's long-lived manager, which seeds the stored settings a first start lacks from the
+    // configuration it reads.
+    void StartManager(Engine::Runtime& runtime, const std::optional<std::string>& configText);
+    void SeedBeforeAnyGame();
     void DrainLog();
     void Report(Json event);
     Json State();
     Json CellState(int index) const;
 
-    // Cell centre in screen pixels, for feeding the pointer.
-    Engine::Vector2 CellToScreen(int x, int y) const;
     void ReadCell(const Json& value, const char* field, int& x, int& y) const;
 
     std::unique_ptr<Engine::LogCapture> log_;
-    std::unique_ptr<Engine::Runtime> runtime_;
-    Engine::Scene* scene_ = nullptr;
-    Game::Scenes::BoardSceneObjects objects_;
+    std::shared_ptr<Engine::KeyValueStore> settings_;
+    std::unique_ptr<Game::Scenes::BoardSession> game_;
     HeadlessSceneServices sceneServices_;
     HeadlessHud hud_;
     std::shared_ptr<Core::RecordingAudioBackend> audio_;
@@ -75,6 +77,8 @@ private:
     Engine::Subscription soundSubscription_;
     Json events_ = Json::array();
     bool loaded_ = false;
+    // A manager has seeded the stored settings: the run's first game has started.
+    bool seeded_ = false;
     bool gameStarted_ = false;
     bool gameFinished_ = false;
 };

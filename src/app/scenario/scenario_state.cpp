@@ -11,6 +11,7 @@
 #include "game/common/tiles/special_block.h"
 #include "game/common/tiles/striped_candy.h"
 #include "game/common/tiles/tile.h"
+#include "game/scenes/board_session.h"
 
 
 namespace Lumora::App {
@@ -64,7 +65,7 @@ Json TileState(const Common::Tile& tile) {
 } // namespace
 
 Json ScenarioSession::CellState(int index) const {
-    const Common::GameBoard& board = *objects_.board;
+    const Common::GameBoard& board = game_->board();
     const Common::LevelTile* cell = board.level->tiles[static_cast<std::size_t>(index)].get();
     Json state = {{"hole", cell != nullptr && cell->IsHole()}};
     const Common::Tile* tile = board.TileComponentAtIndex(index);
@@ -85,7 +86,7 @@ Json ScenarioSession::CellState(int index) const {
 
 Json ScenarioSession::State() {
     DrainLog();
-    const Common::GameBoard& board = *objects_.board;
+    const Common::GameBoard& board = game_->board();
     const int width = board.Width();
     const int height = board.Height();
     Json cells = Json::array();
@@ -122,7 +123,7 @@ Json ScenarioSession::State() {
                   {"hint", std::move(hint)},
                   {"popups", Json::array()},
                   {"hud", hud_.ToJson()},
-                  {"time", runtime_->clock().Time()},
+                  {"time", game_->runtime().clock().Time()},
                   {"events", std::move(events_)}};
     events_ = Json::array();
     return state;

@@ -38,6 +38,7 @@
 #include "game/common/configuration/puzzle_match_manager.h"
 #include "game/common/tiles/tile.h"
 #include "game/scenes/board_play_driver.h"
+#include "game/scenes/board_session.h"
 #include "game/scenes/game_statics.h"
 #include "game/scenes/pointer_drag.h"
 #include "game/scenes/board_scene_setup.h"
@@ -199,39 +200,38 @@ inline Json LevelFromPicture(const std::vector<std::string>& rows, Json override
     return level;
 }
 
-// Builds the board scene in a fresh runtime with a fresh settings store and seeded random source.
+// The board session of a fresh run, with the recording doubles as the scene's services, a settings
+// store with sound on and the game's random source seeded with 1.
 class BoardFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        Game::Scenes::ResetGameStatics();
-        Engine::UseSettings(std::make_shared<Engine::MemoryKeyValueStore>());
-        Engine::Settings().SetInt("sound_enabled", 1);
-        Engine::Random::SeedGame(1);
-        Engine::Screen::SetSize(1080, 1920);
         RegisterBuiltInResources();
-        runtime = std::make_unique<Engine::Runtime>();
-        Engine::Input::AttachTo(*runtime);
+        auto settings = std::make_shared<Engine::MemoryKeyValueStore>();
+        settings->SetInt("sound_enabled", 1);
         audio = std::make_shared<Core::RecordingAudioBackend>();
-        Core::SoundManager::Instance().SetBackend(audio);
-        scene = &runtime->sceneManager().CreateScene("GameScene");
-        runtime->sceneManager().SetActiveScene(*scene);
         Common::BoardServices services;
         services.gameScene = &sceneServices;
         services.gameUi = &hud;
-        objects = Game::Scenes::BuildBoardScene(*scene, services);
+        Game::Scenes::BoardRunSetup setup;
+        setup.settings = std::move(settings);
+        setup.audio = audio;
+        session = std::make_unique<Game::Scenes::BoardSession>(services, std::move(setup));
+        runtime = &session->runtime();
+        scene = &session->scene();
+        objects = session->objects();
         board = objects.board;
         // The sound list is registered when the board starts, as in the game.
         Core::SoundManager::Instance().RegisterClips(Game::Scenes::BoardSoundNames());
     }
 
     void TearDown() override {
-        runtime.reset();
+        session.reset();
         Core::SoundManager::ResetForTests();
         Common::GameBoard::ResetStatics();
         Engine::ResetSettingsForTests();
     }
 
-    void Load(const Json& level) { board->LoadLevel(level.dump()); }
+    void Load(const Json& level) { session->LoadLevel(level.dump()); }
     void LoadPicture(const std::vector<std::string>& rows, Json overrides = Json::object()) {
         Load(LevelFromPicture(rows, std::move(overrides)));
     }
@@ -247,40 +247,18 @@ protected:
         return names;
     }
 
-    // Play as the game runs it: the board's first frame, StartGame, then the pointer every frame.
-    void StartPlay() {
-        runtime->RunFrame();
-        board->StartGame();
-        objects.driver->playing = true;
-    }
+    void StartPlay() { session->StartPlay(); }
+    Engine::Vector2 CellOnScreen(int x, int y) const { return session->CellOnScreen(x, y); }
+    void Drag(int fromX, int fromY, int toX, int toY) { session->Drag(fromX, fromY, toX, toY); }
+    // False when the board is not still after ten simulated minutes.
+    bool Settle() { return session->Settle().settled; }
 
-    Engine::Vector2 CellOnScreen(int x, int y) const {
-        const auto index = static_cast<std::size_t>(x + y * board->Width());
-        return objects.camera->WorldToScreenPoint(board->tilePositions.at(index)).xy();
-    }
-
-    // Pointer pressed on one cell, moved in steps of a fifth of a cell to the other, released.
-    void Drag(int fromX, int fromY, int toX, int toY) {
-        const float cells = std::hypot(static_cast<float>(toX - fromX), static_cast<float>(toY - fromY));
-        Game::Scenes::FeedDrag(CellOnScreen(fromX, fromY), CellOnScreen(toX, toY), cells, [this] { runtime->RunFrame(); });
-    }
-
-    // Runs frames until the board is still; false after ten simulated minutes.
-    bool Settle() {
-        for (int frame = 0; frame < 36000; ++frame) {
-            if (board->IsAtRest()) {
-                return true;
-            }
-            runtime->RunFrame();
-        }
-        return board->IsAtRest();
-    }
-
-    void RunFrames(std::uint64_t count) { runtime->RunFrames(count); }
-    void RunSeconds(double seconds) { runtime->RunFrames(static_cast<std::uint64_t>(seconds * 60.0 + 0.5)); }
+    void RunFrames(std::uint64_t count) { session->RunFrames(count); }
+    void RunSeconds(double seconds) { session->RunFrames(static_cast<std::uint64_t>(seconds * 60.0 + 0.5)); }
     double Now() const { return runtime->clock().Time(); }
 
-    std::unique_ptr<Engine::Runtime> runtime;
+    std::unique_ptr<Game::Scenes::BoardSession> session;
+    Engine::Runtime* runtime = nullptr;
     std::shared_ptr<Core::RecordingAudioBackend> audio;
     Engine::Scene* scene = nullptr;
     RecordingScene sceneServices;

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace Lumora::Game::Common {
 namespace {
 
@@ -57,6 +59,18 @@ TEST_F(PuzzleMatchManagerTest, StoredValuesAreKeptEvenWhenZero) {
     EXPECT_EQ(settings.GetInt(StoredKeys::SoundEnabled, -1), 0);
     EXPECT_EQ(settings.GetInt(StoredKeys::NumLives, -1), 2);
     EXPECT_EQ(settings.GetInt(StoredKeys::MusicEnabled, -1), 1);
+}
+
+// A run that brings its own configuration document starts the manager with it instead of the
+// built-in one: the popups read prices from this copy, and it seeds the missing settings.
+TEST_F(PuzzleMatchManagerTest, AGivenConfigurationDocumentIsTheOneReadAndSeeded) {
+    auto& manager = scene.CreateObject("PuzzleMatchManager")
+                        .AddComponent<PuzzleMatchManager>(std::string(R"({"initialCoins": 4321, "extraMovesCost": 77})"));
+    EXPECT_EQ(manager.gameConfig.initialCoins, 4321);
+    EXPECT_EQ(manager.gameConfig.extraMovesCost, 77);
+    EXPECT_EQ(manager.gameConfig.maxLives, 0) << "a field the document lacks keeps its default";
+    EXPECT_EQ(Engine::Settings().GetInt(StoredKeys::NumCoins, -1), 4321);
+    EXPECT_EQ(Engine::Settings().GetInt(StoredKeys::NumLives, -1), 0);
 }
 
 TEST_F(PuzzleMatchManagerTest, SecondManagerDestroysItselfAndTheFirstStays) {

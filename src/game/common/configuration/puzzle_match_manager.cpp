@@ -28,7 +28,7 @@ void PuzzleMatchManager::Awake() {
         scene->manager()->DontDestroyOnLoad(gameObject());
     }
 
-    gameConfig = LoadGameConfiguration();
+    gameConfig = configurationDocument_ ? ReadGameConfiguration(*configurationDocument_) : LoadGameConfiguration();
 
     auto& settings = Engine::Settings();
     if (!settings.HasKey(StoredKeys::NumLives)) {

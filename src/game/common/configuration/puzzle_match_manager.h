@@ -4,6 +4,9 @@
 #include "game/common/configuration/game_configuration.h"
 
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
 
 namespace Lumora::Game::Common {
 
@@ -12,6 +15,12 @@ namespace Lumora::Game::Common {
 class PuzzleMatchManager : public Engine::Component {
 public:
     static PuzzleMatchManager* instance;
+
+    PuzzleMatchManager() = default;
+    // A run that brings its own configuration (the scenario runner's "config") reads that document
+    // in place of the built-in "game_configuration".
+    explicit PuzzleMatchManager(std::optional<std::string> configurationDocument)
+        : configurationDocument_(std::move(configurationDocument)) {}
 
     GameConfiguration gameConfig;
     // The level picked on the level map; 0 when none.
@@ -23,10 +32,13 @@ public:
     static void ResetStatics();
 
 protected:
-    // Throws DocumentError when the built-in configuration is missing or cannot be read: the game
-    // cannot start without it.
+    // Throws DocumentError when the configuration is missing or cannot be read: the game cannot
+    // start without it.
     void Awake() override;
     void OnDestroy() override;
+
+private:
+    std::optional<std::string> configurationDocument_;
 };
 
 } // namespace Lumora::Game::Common
