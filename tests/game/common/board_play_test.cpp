@@ -60,6 +60,10 @@ protected:
                     EXPECT_EQ(object, nullptr) << "a hole holds a tile at " << x << "," << y;
                     continue;
                 }
+                if (cell != nullptr && cell->elementType != Common::ElementType::None) {
+                    EXPECT_NE(board->GetElementAt(cell->elementType, index), nullptr)
+                        << "an element not shown at " << x << "," << y;
+                }
                 if (object == nullptr) {
                     EXPECT_TRUE(blockAbove) << "empty cell at " << x << "," << y;
                     continue;
@@ -92,7 +96,8 @@ protected:
 };
 
 TEST_F(BoardPlayTest, RandomDragsNeverBreakTheBoard) {
-    for (int level : {1, 2, 3, 4, 5}) {
+    // Levels 10 and 12 bring sand that grows and water that spreads into the moves.
+    for (int level : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}) {
         Engine::Random::SeedGame(static_cast<std::uint64_t>(level) * 31);
         LoadBuiltIn(level);
         StartPlay();
@@ -107,6 +112,9 @@ TEST_F(BoardPlayTest, RandomDragsNeverBreakTheBoard) {
             }
         }
     }
+    const std::vector<std::string> sounds = SoundsPlayed();
+    EXPECT_NE(std::find(sounds.begin(), sounds.end(), "SandExpand"), sounds.end()) << "sand never grew";
+    EXPECT_NE(std::find(sounds.begin(), sounds.end(), "WaterExpand"), sounds.end()) << "water never spread";
 }
 
 TEST_F(BoardPlayTest, NoObjectIsCreatedDuringPlayOfANineByNineLevel) {
