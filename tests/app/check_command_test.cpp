@@ -82,11 +82,18 @@ TEST_F(CheckCommandTest, ExampleLevelIsOk) {
 }
 
 TEST_F(CheckCommandTest, ShippedDocumentsAreOk) {
-    const std::string level = std::string(LUMORA_RESOURCES_DIR) + "/Levels/1.json";
     const std::string config = std::string(LUMORA_RESOURCES_DIR) + "/game_configuration.json";
-    const auto outcome = Run({"check", "--config", config, level});
+    std::vector<std::string> arguments{"check", "--config", config};
+    std::string expected = config + ": ok\n";
+    // Every built-in level, without a single warning.
+    for (int number = 1; number <= 12; ++number) {
+        const std::string level = std::string(LUMORA_RESOURCES_DIR) + "/Levels/" + std::to_string(number) + ".json";
+        arguments.push_back(level);
+        expected += level + ": ok\n";
+    }
+    const auto outcome = Run(arguments);
     EXPECT_EQ(outcome.exitCode, 0);
-    EXPECT_EQ(outcome.out, config + ": ok\n" + level + ": ok\n");
+    EXPECT_EQ(outcome.out, expected);
 }
 
 TEST_F(CheckCommandTest, FaultyLevelsPrintEveryMessageAndFail) {
