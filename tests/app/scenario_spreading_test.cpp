@@ -91,7 +91,8 @@ TEST_F(ScenarioSpreadingTest, AMatchOnWaterSpreadsItOverItsCellsAndTheStripesLin
     // Past the swap's 0.2 s: the pass has run, and the stripe's 0.2 s hold keeps the board as it left it.
     const Json passed = Send({{"cmd", "advance"}, {"seconds", 0.25}})["state"];
 
-    for (const auto& [x, y] : std::vector<std::pair<int, int>>{{0, 1}, {1, 1}, {2, 1}, {3, 1}, {3, 3}, {1, 0}}) {
+    for (const auto& [x, y] :
+         std::vector<std::pair<int, int>>{{0, 1}, {1, 1}, {2, 1}, {3, 1}, {3, 3}, {1, 0}}) {
         EXPECT_TRUE(WaterAt(passed, x, y)) << "no water at " << x << "," << y;
     }
     EXPECT_FALSE(WaterAt(passed, 3, 0)) << "a crate holds no water";

@@ -115,14 +115,25 @@ TEST_P(SandGrowth, TakesTheFirstFreeNeighbourOfTheFirstSandThatHasOne) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, SandGrowth,
     ::testing::Values(
-        SandCase{"LeftFirst", {"G B G", "R S B", "G Y G"}, {{0, 1}}, "left is tried before right, below and above"},
-        SandCase{"ElementNeighbourPassedOver", {"G B G", "R:j S:w B", "G Y G"}, {{2, 1}},
+        SandCase{"LeftFirst",
+                 {"G B G", "R S B", "G Y G"},
+                 {{0, 1}},
+                 "left is tried before right, below and above"},
+        SandCase{"ElementNeighbourPassedOver",
+                 {"G B G", "R:j S:w B", "G Y G"},
+                 {{2, 1}},
                  "a neighbour on an element is passed over; the sand's own water does not matter"},
-        SandCase{"AboveLast", {"G R G", "C S BB", "G U G"}, {{1, 0}},
+        SandCase{"AboveLast",
+                 {"G R G", "C S BB", "G U G"},
+                 {{1, 0}},
                  "crates, collectables and unbreakable blocks are never taken over"},
-        SandCase{"Boxed", {"C R:i C", "U S PF", "# . T"}, {},
+        SandCase{"Boxed",
+                 {"C R:i C", "U S PF", "# . T"},
+                 {},
                  "special blocks, collectables, empty cells, holes and elements: nowhere to grow"},
-        SandCase{"NextSandTried", {"G U B G B", "U S U G S", "B U G B G"}, {{3, 1}},
+        SandCase{"NextSandTried",
+                 {"G U B G B", "U S U G S", "B U G B G"},
+                 {{3, 1}},
                  "the boxed-in sand is skipped whichever comes first; the other grows left"}),
     [](const auto& info) { return info.param.name; });
 
@@ -245,7 +256,11 @@ INSTANTIATE_TEST_SUITE_P(
                   {{2, 0}},
                   3,
                   "one matched candy on water: the other two cells and the touching sprout get water"},
-        WaterCase{"NoWaterTouched", {"G B T B", "R R R G", "B G B G"}, {}, {}, 0,
+        WaterCase{"NoWaterTouched",
+                  {"G B T B", "R R R G", "B G B G"},
+                  {},
+                  {},
+                  0,
                   "a match on dry cells spreads nothing, sprout or not"},
         WaterCase{"StripedLine",
                   {"G B C B", "R:w R Rv G", "B G B:i G", "G B R B"},
@@ -253,20 +268,31 @@ INSTANTIATE_TEST_SUITE_P(
                   {},
                   3,
                   "the striped candy's whole column, except the crate and the cell with ice"},
-        WaterCase{"IceUnderAMatchedCandy", {"G B G B", "R:w R:i R G", "B G B G"}, {{0, 1}, {2, 1}}, {}, 1,
+        WaterCase{"IceUnderAMatchedCandy",
+                  {"G B G B", "R:w R:i R G", "B G B G"},
+                  {{0, 1}, {2, 1}},
+                  {},
+                  1,
                   "a cell with an element gets no water"},
-        WaterCase{"SproutOnWaterStaysASprout", {"G T:w G B", "R:w R R G", "B G B G"},
-                  {{1, 0}, {0, 1}, {1, 1}, {2, 1}}, {}, 2,
+        WaterCase{"SproutOnWaterStaysASprout",
+                  {"G T:w G B", "R:w R R G", "B G B G"},
+                  {{1, 0}, {0, 1}, {1, 1}, {2, 1}},
+                  {},
+                  2,
                   "only water that arrives turns a sprout into a flower"},
-        WaterCase{"TwoSprouts", {"G B G B G", "T R:w R R T", "B G B G B"},
-                  {{0, 1}, {1, 1}, {2, 1}, {3, 1}, {4, 1}}, {{0, 1}, {4, 1}}, 4,
+        WaterCase{"TwoSprouts",
+                  {"G B G B G", "T R:w R R T", "B G B G B"},
+                  {{0, 1}, {1, 1}, {2, 1}, {3, 1}, {4, 1}},
+                  {{0, 1}, {4, 1}},
+                  4,
                   "a sprout on either end of the match; each blooms"}),
     [](const auto& info) { return info.param.name; });
 
 // Records, whenever the pot flower count goes up, which of the watched cells still hold a flower.
 class FlowerOrderHud final : public Common::GameUiServices {
 public:
-    FlowerOrderHud(const Common::GameBoard& board, Cells watched) : board_(board), watched_(std::move(watched)) {}
+    FlowerOrderHud(const Common::GameBoard& board, Cells watched)
+        : board_(board), watched_(std::move(watched)) {}
 
     std::vector<std::vector<bool>> standingAtEachCollection;
 
@@ -313,7 +339,8 @@ TEST_F(SpreadingTest, TwoFlowersOfOneMoveAreCollectedAtItsEndTheLaterFirst) {
     EXPECT_EQ(board->gameState.collectedCollectables[Common::CollectableType::PotFlower], 2);
     EXPECT_TRUE(board->level->goals.front()->IsComplete(board->gameState));
     // The right-hand sprout was reached last, so its flower goes first.
-    EXPECT_EQ(order.standingAtEachCollection, (std::vector<std::vector<bool>>{{true, false}, {false, false}}));
+    EXPECT_EQ(order.standingAtEachCollection,
+              (std::vector<std::vector<bool>>{{true, false}, {false, false}}));
     EXPECT_TRUE(CellsOf(TileKind::PotFlower).empty());
     EXPECT_TRUE(board->potFlowers.empty());
     EXPECT_EQ(Played("Collectable"), 2);

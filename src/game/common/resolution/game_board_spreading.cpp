@@ -1,10 +1,9 @@
-#include "game/common/board/game_board.h"
-
 #include "core/object_pool.h"
 #include "core/pooled_object.h"
 #include "core/sound_manager.h"
 #include "engine/game_object.h"
 #include "engine/transform.h"
+#include "game/common/board/game_board.h"
 #include "game/common/level/level_tile.h"
 #include "game/common/resolution/random_tile_sequence.h"
 #include "game/common/tiles/tile.h"
@@ -22,7 +21,8 @@ namespace {
 using Engine::GameObject;
 
 void ReturnToPool(GameObject& object) {
-    if (auto* pooled = object.GetComponent<Core::PooledObject>(); pooled != nullptr && pooled->pool != nullptr) {
+    if (auto* pooled = object.GetComponent<Core::PooledObject>();
+        pooled != nullptr && pooled->pool != nullptr) {
         pooled->pool->ReturnObject(&object, 0);
     }
 }

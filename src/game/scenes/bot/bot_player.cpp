@@ -20,7 +20,8 @@ using Engine::GameObject;
 
 // The player can neither pick up nor swap onto a tile in an ice cell.
 bool CanBeDragged(const GameBoard& board, GameObject* a, GameObject* b) {
-    return !board.IsElementInTileOfType(a, ElementType::Ice) && !board.IsElementInTileOfType(b, ElementType::Ice);
+    return !board.IsElementInTileOfType(a, ElementType::Ice) &&
+           !board.IsElementInTileOfType(b, ElementType::Ice);
 }
 
 void AddCombos(GameBoard& board, std::vector<BotMove>& moves) {
@@ -38,7 +39,8 @@ void AddCombos(GameBoard& board, std::vector<BotMove>& moves) {
                 }
                 Tile* a = board.TileComponentAt(x, y);
                 Tile* b = board.TileComponentAt(x + dx, y + dy);
-                if (a == nullptr || b == nullptr || !CanBeDragged(board, &a->gameObject(), &b->gameObject()) ||
+                if (a == nullptr || b == nullptr ||
+                    !CanBeDragged(board, &a->gameObject(), &b->gameObject()) ||
                     board.comboDetector->GetCombo(a, b) == nullptr) {
                     continue;
                 }
@@ -106,7 +108,8 @@ std::unique_ptr<BotPlayer> MakeBotPlayer(std::string_view name, std::uint64_t se
     for (const std::string& each : BotPlayerNames()) {
         known += (known.empty() ? "" : ", ") + each;
     }
-    throw std::invalid_argument("unknown player \"" + std::string(name.substr(0, 40)) + "\"; known players: " + known);
+    throw std::invalid_argument("unknown player \"" + std::string(name.substr(0, 40)) +
+                                "\"; known players: " + known);
 }
 
 } // namespace Lumora::Game::Scenes::Bot

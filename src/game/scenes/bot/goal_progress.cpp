@@ -290,7 +290,9 @@ int EstimateSwapProgress(GameBoard& board, const Common::Swap& swap) {
     const int cellB = board.GetIndexForTile(swap.tileB);
     Tally tally(board);
     for (GameObject* tile : board.GetTilesThatWouldMatch(swap, Common::ConsiderMatchMode::AllMatches)) {
-        const int cell = tile == swap.tileA ? cellB : tile == swap.tileB ? cellA : board.GetIndexForTile(tile);
+        const int cell = tile == swap.tileA   ? cellB
+                         : tile == swap.tileB ? cellA
+                                              : board.GetIndexForTile(tile);
         tally.ExplodesWithItsBlast(tile, cell);
     }
     tally.Finish();

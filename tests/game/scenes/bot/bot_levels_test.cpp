@@ -50,8 +50,8 @@ TEST_P(GreedyWinsEachLevel, WithinItsLimitForOneOfAFewSeeds) {
             return;
         }
         ASSERT_NE(game.end, BotGameEnd::NotSettled) << "seed " << seed;
-        tried += " seed " + std::to_string(seed) + ": ended " + EndName(game.end) +
-                 " after " + std::to_string(game.moves) + " moves with goals at";
+        tried += " seed " + std::to_string(seed) + ": ended " + EndName(game.end) + " after " +
+                 std::to_string(game.moves) + " moves with goals at";
         for (const auto& goal : session.board().level->goals) {
             tried += " " + std::to_string(session.board().gameState.GetGoalStateAmount(goal.get())) + "/" +
                      std::to_string(goal->GoalAmount());

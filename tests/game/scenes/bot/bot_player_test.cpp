@@ -48,8 +48,8 @@ const std::vector<std::string> JellyOrLongLine{
 
 TEST_F(BotPlayerTest, GreedyTakesGoalProgressOverAHigherScore) {
     LoadPicture(JellyOrLongLine, Goals(Json::array({{{"$type", "Lumora.Game.Common.CollectElementGoal"},
-                                                      {"elementType", "Jelly"},
-                                                      {"amount", 4}}})));
+                                                     {"elementType", "Jelly"},
+                                                     {"amount", 4}}})));
     EXPECT_EQ(GreedyChoice(), (std::pair{std::pair{1, 0}, std::pair{1, 1}}));
 }
 
