@@ -1,5 +1,7 @@
 #include "app/scenario/scenario_session.h"
 
+#include "app/scenario/command_numbers.h"
+
 #include "core/pooled_layered_object.h"
 #include "core/recording_audio_backend.h"
 #include "core/sound_manager.h"
@@ -48,18 +50,6 @@ std::string ReadLevelFile(const std::string& path) {
     } catch (const Engine::FileReadError& error) {
         throw CommandError(std::string("cannot read level file: ") + error.what());
     }
-}
-
-int ReadInt(const Json& value, const char* what, long long low, long long high) {
-    if (!value.is_number_integer()) {
-        throw CommandError(std::string(what) + " must be a whole number");
-    }
-    const long long number = value.get<long long>();
-    if (number < low || number > high) {
-        throw CommandError(std::string(what) + " must be from " + std::to_string(low) + " to " +
-                           std::to_string(high) + ", not " + std::to_string(number));
-    }
-    return static_cast<int>(number);
 }
 
 } // namespace
@@ -218,13 +208,7 @@ Json ScenarioSession::Load(const Json& command) {
     }
     std::uint64_t seed = Engine::Random::DefaultGameSeed;
     if (const auto seedField = command.find("seed"); seedField != command.end()) {
-        if (!seedField->is_number_unsigned() && !seedField->is_number_integer()) {
-            throw CommandError("\"seed\" must be a whole number");
-        }
-        if (seedField->is_number_integer() && seedField->get<long long>() < 0) {
-            throw CommandError("\"seed\" must not be negative");
-        }
-        seed = seedField->get<std::uint64_t>();
+        seed = ReadUnsigned(*seedField, "\"seed\"", 0, UINT64_MAX);
     }
     int screenWidth = 1080;
     int screenHeight = 1920;
@@ -232,8 +216,8 @@ Json ScenarioSession::Load(const Json& command) {
         if (!screen->is_array() || screen->size() != 2) {
             throw CommandError("\"screen\" must be [width, height]");
         }
-        screenWidth = ReadInt((*screen)[0], "screen width", 1, 16384);
-        screenHeight = ReadInt((*screen)[1], "screen height", 1, 16384);
+        screenWidth = static_cast<int>(ReadInteger((*screen)[0], "\"screen\" width", 1, 16384));
+        screenHeight = static_cast<int>(ReadInteger((*screen)[1], "\"screen\" height", 1, 16384));
     }
     if (command.contains("host")) {
         throw CommandError("\"host\" is not supported yet: this build plays with the standalone bridge only");
@@ -303,7 +287,7 @@ Json ScenarioSession::Set(const Json& command) {
     if (value == command.end()) {
         throw CommandError("set needs \"value\", a whole number");
     }
-    const int number = ReadInt(*value, "\"value\"", INT32_MIN, INT32_MAX);
+    const auto number = static_cast<std::int32_t>(ReadInteger(*value, "\"value\"", INT32_MIN, INT32_MAX));
     const std::string name = key->get<std::string>();
     if (const auto problem = Engine::KeyValueStore::KeyProblem(name)) {
         throw CommandError(*problem);
