@@ -138,9 +138,9 @@ void FileKeyValueStore::WriteThrough() {
     }
     try {
         ReplaceFileAtomically(_file, document.dump(2) + "\n");
-        _lastWriteSucceeded = true;
+        _lastWriteError.reset();
     } catch (const AtomicFileError& error) {
-        _lastWriteSucceeded = false;
+        _lastWriteError = error.what();
         Log::Error("stored settings not saved: {}", error.what());
     }
 }
@@ -157,7 +157,7 @@ void FileKeyValueStore::Store(std::string_view key, int32_t value) {
     const auto found = _values.find(key);
     if (found == _values.end()) {
         _values.emplace(std::string(key), value);
-    } else if (found->second == value && _lastWriteSucceeded) {
+    } else if (found->second == value && !_lastWriteError) {
         return; // already on disk
     } else {
         found->second = value;

@@ -13,8 +13,8 @@ namespace Lumora::Engine {
 // moment leaves the previous or the new values on disk.
 //
 // A file that cannot be read or is not an object of valid keys and 32-bit integers is moved aside
-// to "<name>.corrupt-<n>" with a warning, and the store starts empty. A failed write is logged;
-// the value stays in memory and the file keeps its previous contents.
+// to "<name>.corrupt-<n>" with a warning, and the store starts empty. A failed write is logged and
+// told by LastWriteError; the value stays in memory and the file keeps its previous contents.
 class FileKeyValueStore : public KeyValueStore {
 public:
     static constexpr size_t MaxFileBytes = 4 * 1024 * 1024;
@@ -25,7 +25,8 @@ public:
     // Where an unreadable file found at construction was moved, if one was.
     const std::optional<std::filesystem::path>& SetAside() const { return _setAside; }
     // Whether the last change reached the file.
-    bool LastWriteSucceeded() const { return _lastWriteSucceeded; }
+    bool LastWriteSucceeded() const { return !_lastWriteError; }
+    std::optional<std::string> LastWriteError() const override { return _lastWriteError; }
 
 protected:
     std::optional<int32_t> Find(std::string_view key) const override;
@@ -42,7 +43,7 @@ private:
     std::filesystem::path _file;
     std::map<std::string, int32_t, std::less<>> _values;
     std::optional<std::filesystem::path> _setAside;
-    bool _lastWriteSucceeded = true;
+    std::optional<std::string> _lastWriteError;
 };
 
 } // namespace Lumora::Engine

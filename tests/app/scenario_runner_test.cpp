@@ -2,12 +2,16 @@
 // same runner that `lumora script` uses.
 
 #include "app/scenario/scenario_runner.h"
+#include "engine/atomic_file.h"
 #include "engine/resources.h"
+#include "engine/temp_directory.h"
 #include "game/common/board_fixture.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <sys/stat.h>
@@ -238,6 +242,24 @@ TEST_F(ScenarioTest, SettingsAreSeededAndStored) {
     EXPECT_TRUE(settings.contains("num_coins"));
     EXPECT_TRUE(Send({{"cmd", "set"}, {"key", "num_coins"}, {"value", 77}})["ok"].get<bool>());
     EXPECT_EQ(Send({{"cmd", "settings"}})["settings"]["num_coins"], 77);
+}
+
+TEST(ScenarioSettingsFileTest, ASetWhoseWriteFailsAnswersTheErrorAndAWorkingWriteSavesIt) {
+    Lumora::RegisterBuiltInResources();
+    Lumora::Engine::Testing::TempDirectory data;
+    Lumora::App::ScenarioRunner runner(data.Path().native());
+    Lumora::Engine::SetAtomicFaultHookForTests(
+        [](Lumora::Engine::AtomicStep step) { return step == Lumora::Engine::AtomicStep::Write ? ENOSPC : 0; });
+    const Json failed = Json::parse(runner.HandleLine(R"({"cmd":"set","key":"num_coins","value":5})"));
+    Lumora::Engine::SetAtomicFaultHookForTests(nullptr);
+    EXPECT_FALSE(failed["ok"].get<bool>());
+    EXPECT_EQ(failed.value("error", ""),
+              "\"num_coins\" is not saved (it holds for this run only): cannot write \"" +
+                  (data.Path() / "settings.json").native() +
+                  "\": writing failed 3 times, last with: No space left on device");
+    // The same value again is written once writing works.
+    EXPECT_TRUE(Json::parse(runner.HandleLine(R"({"cmd":"set","key":"num_coins","value":5})"))["ok"].get<bool>());
+    EXPECT_THAT(Lumora::Engine::Testing::ReadFile(data / "settings.json"), testing::HasSubstr("\"num_coins\": 5"));
 }
 
 // A swap in row 1 that the board refuses: nothing lines up.

@@ -186,6 +186,10 @@ TEST_F(FileKeyValueStoreTest, AFailedWriteKeepsTheValueInMemoryAndTheOldFileOnDi
         SetAtomicFaultHookForTests([failing](AtomicStep step) { return step == failing ? EIO : 0; });
         store.SetInt("num_coins", 200);
         EXPECT_FALSE(store.LastWriteSucceeded()) << AtomicStepName(failing);
+        // Told through the interface the game and the scenario runner hold.
+        const KeyValueStore& settings = store;
+        EXPECT_THAT(settings.LastWriteError().value_or(""),
+                    testing::HasSubstr(std::string(AtomicStepName(failing)) + " failed 3 times"));
         EXPECT_EQ(store.GetInt("num_coins"), 200);
         EXPECT_EQ(ReadFile(file), before) << AtomicStepName(failing);
         EXPECT_EQ(NamesInDirectory(), std::vector<std::string>{"settings.json"}) << AtomicStepName(failing);
@@ -198,6 +202,7 @@ TEST_F(FileKeyValueStoreTest, AFailedWriteKeepsTheValueInMemoryAndTheOldFileOnDi
     SetAtomicFaultHookForTests(nullptr);
     store.SetInt("num_coins", 200);
     EXPECT_TRUE(store.LastWriteSucceeded());
+    EXPECT_FALSE(store.LastWriteError());
     EXPECT_EQ(FileKeyValueStore(file).GetInt("num_coins"), 200);
 }
 

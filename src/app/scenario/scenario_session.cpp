@@ -293,6 +293,9 @@ Json ScenarioSession::Set(const Json& command) {
         throw CommandError(*problem);
     }
     Engine::Settings().SetInt(name, number);
+    if (const auto error = Engine::Settings().LastWriteError()) {
+        throw CommandError(Engine::QuoteForMessage(name) + " is not saved (it holds for this run only): " + *error);
+    }
     return Json::object();
 }
 

@@ -1,0 +1,48 @@
+// `lumora script` as a user runs it: the real binary, its exit status and what it prints.
+
+#include "app/lumora_process.h"
+#include "engine/temp_directory.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Json = nlohmann::json;
+using Lumora::Engine::Testing::TempDirectory;
+using Lumora::Testing::LumoraRun;
+using Lumora::Testing::RunLumora;
+using testing::HasSubstr;
+
+std::vector<Json> Answers(const std::string& out) {
+    std::vector<Json> answers;
+    std::size_t start = 0;
+    for (std::size_t end = out.find('\n'); end != std::string::npos; end = out.find('\n', start)) {
+        answers.push_back(Json::parse(out.substr(start, end - start)));
+        start = end + 1;
+    }
+    EXPECT_EQ(start, out.size()) << "every answer ends its line";
+    return answers;
+}
+
+TEST(ScriptCommandTest, ASetThatCannotBeWrittenAnswersTheErrorAndTheRunGoesOn) {
+    TempDirectory data;
+    // No regular file may grow: every save of the settings fails as on a full disk.
+    const LumoraRun run =
+        RunLumora({"script", "--data-dir", data.Path().native()},
+                  {.input = R"({"cmd":"set","key":"num_coins","value":321})" "\n" R"({"cmd":"settings"})" "\n",
+                   .fileSizeLimit = 0});
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::vector<Json> answers = Answers(run.out);
+    ASSERT_EQ(answers.size(), 2u) << run.out;
+    EXPECT_FALSE(answers[0]["ok"].get<bool>()) << answers[0];
+    EXPECT_THAT(answers[0].value("error", ""), HasSubstr("\"num_coins\" is not saved"));
+    EXPECT_THAT(answers[0].value("error", ""), HasSubstr("File too large"));
+    EXPECT_TRUE(answers[1]["ok"].get<bool>());
+}
+
+} // namespace
