@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,35 @@ TEST(ScriptCommandTest, ASetThatCannotBeWrittenAnswersTheErrorAndTheRunGoesOn) {
     EXPECT_THAT(answers[0].value("error", ""), HasSubstr("\"num_coins\" is not saved"));
     EXPECT_THAT(answers[0].value("error", ""), HasSubstr("File too large"));
     EXPECT_TRUE(answers[1]["ok"].get<bool>());
+}
+
+TEST(ScriptCommandTest, LogLinesBeforeTheFirstLoadGoToStandardErrorAndAfterItIntoEvents) {
+    TempDirectory data;
+    // With no command at all, the line about the set-aside file is still printed.
+    for (const std::string input : {"", R"({"cmd":"settings"})" "\n"}) {
+        Lumora::Engine::Testing::WriteFile(data / "settings.json", "{ not json");
+        const LumoraRun run =
+            RunLumora({"script", "--data-dir", data.Path().native()}, {.input = input, .fileSizeLimit = {}});
+        EXPECT_EQ(run.status, 0);
+        EXPECT_THAT(run.err, HasSubstr("[warning] stored settings"));
+        EXPECT_THAT(run.err, HasSubstr("cannot be read"));
+    }
+
+    // A fresh directory under a file-size limit: the first start's seeded settings fail to save.
+    TempDirectory fresh;
+    const LumoraRun run =
+        RunLumora({"script", "--data-dir", fresh.Path().native()},
+                  {.input = R"({"cmd":"load","level":"Levels/1"})" "\n" R"({"cmd":"set","key":"num_coins","value":9})" "\n",
+                   .fileSizeLimit = 0});
+    EXPECT_THAT(run.err, HasSubstr("[error] stored settings not saved")) << run.out.substr(0, 300);
+    const std::vector<Json> answers = Answers(run.out);
+    ASSERT_EQ(answers.size(), 2u) << run.out;
+    bool logged = false;
+    for (const Json& event : answers[1]["state"]["events"]) {
+        logged = logged || (event["kind"] == "log" && event["level"] == "error" &&
+                            event["text"].get<std::string>().find("stored settings not saved") != std::string::npos);
+    }
+    EXPECT_TRUE(logged) << answers[1]["state"]["events"];
 }
 
 } // namespace

@@ -66,6 +66,7 @@ ScenarioSession::ScenarioSession(const std::string& dataDirectory)
     // loaded it lives in a runtime of its own.
     runtime_ = std::make_unique<Engine::Runtime>();
     StartManager();
+    DrainLog();
 }
 
 void ScenarioSession::StartManager() {
@@ -73,7 +74,10 @@ void ScenarioSession::StartManager() {
     scene.CreateObject("PuzzleMatchManager").AddComponent<Common::PuzzleMatchManager>();
 }
 
-ScenarioSession::~ScenarioSession() { Unload(); }
+ScenarioSession::~ScenarioSession() {
+    Unload();
+    DrainLog();
+}
 
 void ScenarioSession::Unload() {
     for (const auto subscription : subscriptions_) {
@@ -165,8 +169,11 @@ void ScenarioSession::Report(Json event) {
 
 void ScenarioSession::DrainLog() {
     for (const Engine::LogLine& line : log_->Take()) {
-        if (runtime_) {
+        // Until a level is loaded no answer carries events: the line is printed like any other.
+        if (loaded_) {
             Report({{"kind", "log"}, {"level", std::string(Engine::LogLevelName(line.level))}, {"text", line.text}});
+        } else {
+            Engine::Log::WriteToStderr(line.level, line.text);
         }
     }
 }
