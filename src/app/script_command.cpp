@@ -1,9 +1,11 @@
 #include "app/script_command.h"
 
 #include "app/scenario/scenario_runner.h"
+#include "engine/json_limits.h"
 
 #include <CLI/CLI.hpp>
 
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 
@@ -21,7 +23,14 @@ int RunScript(const ScriptOptions& options) {
     if (options.file.empty()) {
         return runner.Run(std::cin, std::cout);
     }
-    std::ifstream in(options.file);
+    // A directory opens as a stream and reads as empty: refuse it rather than answer nothing.
+    std::error_code error;
+    if (std::filesystem::is_directory(options.file, error)) {
+        std::cerr << "lumora script: " << Engine::QuoteForMessage(options.file)
+                  << " is a directory, not a scenario file\n";
+        return 1;
+    }
+    std::ifstream in(options.file, std::ios::binary);
     if (!in) {
         std::cerr << "lumora script: cannot open " << options.file << '\n';
         return 1;

@@ -15,6 +15,18 @@ namespace {
 
 constexpr unsigned ChildSeconds = 60;
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool UnderAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool UnderAddressSanitizer = true;
+#else
+constexpr bool UnderAddressSanitizer = false;
+#endif
+#else
+constexpr bool UnderAddressSanitizer = false;
+#endif
+
 void ClosePipe(int (&pipe)[2]) {
     for (int& fd : pipe) {
         if (fd >= 0) {
@@ -40,6 +52,12 @@ LumoraRun RunLumora(const std::vector<std::string>& arguments, const LumoraRunOp
         limit.rlim_cur = *options.fileSizeLimit;
         limit.rlim_max = *options.fileSizeLimit;
     }
+    rlimit addressSpace{};
+    const bool limitAddressSpace = options.addressSpaceLimit.has_value() && !UnderAddressSanitizer;
+    if (limitAddressSpace) {
+        addressSpace.rlim_cur = *options.addressSpaceLimit;
+        addressSpace.rlim_max = *options.addressSpaceLimit;
+    }
 
     int in[2] = {-1, -1};
     int out[2] = {-1, -1};
@@ -58,6 +76,9 @@ LumoraRun RunLumora(const std::vector<std::string>& arguments, const LumoraRunOp
         if (options.fileSizeLimit) {
             ::signal(SIGXFSZ, SIG_IGN);
             ::setrlimit(RLIMIT_FSIZE, &limit);
+        }
+        if (limitAddressSpace) {
+            ::setrlimit(RLIMIT_AS, &addressSpace);
         }
         ::signal(SIGPIPE, SIG_DFL);
         ::alarm(ChildSeconds);

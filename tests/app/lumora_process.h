@@ -18,6 +18,9 @@ struct LumoraRunOptions {
     std::string input; // written to standard input through a pipe, then closed
     // RLIMIT_FSIZE of the child, with SIGXFSZ ignored so that a write past it fails with EFBIG.
     std::optional<rlim_t> fileSizeLimit;
+    // RLIMIT_AS of the child: an input that makes it grow without bound fails fast instead of
+    // filling the machine. Not applied under AddressSanitizer, whose shadow memory needs more.
+    std::optional<rlim_t> addressSpaceLimit;
 };
 
 // Runs the real `lumora` binary with the arguments and gathers what it prints. A child still

@@ -18,6 +18,7 @@
 #include <unistd.h>
 #include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -260,6 +261,24 @@ TEST(ScenarioSettingsFileTest, ASetWhoseWriteFailsAnswersTheErrorAndAWorkingWrit
     // The same value again is written once writing works.
     EXPECT_TRUE(Json::parse(runner.HandleLine(R"({"cmd":"set","key":"num_coins","value":5})"))["ok"].get<bool>());
     EXPECT_THAT(Lumora::Engine::Testing::ReadFile(data / "settings.json"), testing::HasSubstr("\"num_coins\": 5"));
+}
+
+// The limit is on the line as read, not on what is kept of it: a line of the limit is a command.
+TEST_F(ScenarioTest, ALineOfTheLimitIsReadAndOneByteMoreEndsTheRun) {
+    const std::string command = R"({"cmd":"settings","pad":")";
+    const std::size_t limit = Lumora::App::ScenarioRunner::MaxLineBytes;
+    const std::string longest = command + std::string(limit - command.size() - 2, 'x') + "\"}";
+    ASSERT_EQ(longest.size(), limit);
+    std::istringstream in(longest + "\n" + longest + " \n" + R"({"cmd":"settings"})" "\n");
+    std::ostringstream out;
+    EXPECT_EQ(runner->Run(in, out), 1);
+    std::istringstream answers(out.str());
+    std::string line;
+    ASSERT_TRUE(std::getline(answers, line));
+    EXPECT_TRUE(Json::parse(line)["ok"].get<bool>()) << line.substr(0, 200);
+    ASSERT_TRUE(std::getline(answers, line));
+    EXPECT_THAT(Json::parse(line).value("error", ""), testing::HasSubstr("longer than the 8388608 bytes"));
+    EXPECT_FALSE(std::getline(answers, line)) << "nothing is read after the over-long line";
 }
 
 // A swap in row 1 that the board refuses: nothing lines up.

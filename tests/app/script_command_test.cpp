@@ -36,7 +36,7 @@ TEST(ScriptCommandTest, ASetThatCannotBeWrittenAnswersTheErrorAndTheRunGoesOn) {
     const LumoraRun run =
         RunLumora({"script", "--data-dir", data.Path().native()},
                   {.input = R"({"cmd":"set","key":"num_coins","value":321})" "\n" R"({"cmd":"settings"})" "\n",
-                   .fileSizeLimit = 0});
+                   .fileSizeLimit = 0, .addressSpaceLimit = {}});
     EXPECT_EQ(run.status, 0) << run.err;
     const std::vector<Json> answers = Answers(run.out);
     ASSERT_EQ(answers.size(), 2u) << run.out;
@@ -52,7 +52,7 @@ TEST(ScriptCommandTest, LogLinesBeforeTheFirstLoadGoToStandardErrorAndAfterItInt
     for (const std::string input : {"", R"({"cmd":"settings"})" "\n"}) {
         Lumora::Engine::Testing::WriteFile(data / "settings.json", "{ not json");
         const LumoraRun run =
-            RunLumora({"script", "--data-dir", data.Path().native()}, {.input = input, .fileSizeLimit = {}});
+            RunLumora({"script", "--data-dir", data.Path().native()}, {.input = input, .fileSizeLimit = {}, .addressSpaceLimit = {}});
         EXPECT_EQ(run.status, 0);
         EXPECT_THAT(run.err, HasSubstr("[warning] stored settings"));
         EXPECT_THAT(run.err, HasSubstr("cannot be read"));
@@ -63,7 +63,7 @@ TEST(ScriptCommandTest, LogLinesBeforeTheFirstLoadGoToStandardErrorAndAfterItInt
     const LumoraRun run =
         RunLumora({"script", "--data-dir", fresh.Path().native()},
                   {.input = R"({"cmd":"load","level":"Levels/1"})" "\n" R"({"cmd":"set","key":"num_coins","value":9})" "\n",
-                   .fileSizeLimit = 0});
+                   .fileSizeLimit = 0, .addressSpaceLimit = {}});
     EXPECT_THAT(run.err, HasSubstr("[error] stored settings not saved")) << run.out.substr(0, 300);
     const std::vector<Json> answers = Answers(run.out);
     ASSERT_EQ(answers.size(), 2u) << run.out;
@@ -73,6 +73,40 @@ TEST(ScriptCommandTest, LogLinesBeforeTheFirstLoadGoToStandardErrorAndAfterItInt
                             event["text"].get<std::string>().find("stored settings not saved") != std::string::npos);
     }
     EXPECT_TRUE(logged) << answers[1]["state"]["events"];
+}
+
+constexpr std::size_t LineLimit = 8 * 1024 * 1024;
+
+// Reading all of /dev/zero as one line grew the process until memory ran out.
+TEST(ScriptCommandTest, AnOverLongLineFromADeviceGetsOneErrorAndEndsTheRunInBoundedMemory) {
+    const LumoraRun run =
+        RunLumora({"script", "/dev/zero"}, {.input = "", .fileSizeLimit = {}, .addressSpaceLimit = 2ull << 30});
+    EXPECT_EQ(run.status, 1) << run.err;
+    const std::vector<Json> answers = Answers(run.out);
+    ASSERT_EQ(answers.size(), 1u) << run.out.substr(0, 300);
+    EXPECT_FALSE(answers[0]["ok"].get<bool>());
+    EXPECT_EQ(answers[0].value("error", ""), "a line is longer than the 8388608 bytes allowed; no further line is read");
+}
+
+TEST(ScriptCommandTest, AnOverLongLineThroughAPipeStopsTheRunAfterTheLinesBeforeIt) {
+    std::string input = R"({"cmd":"settings"})" "\n";
+    input += std::string(LineLimit + 1, ' ') + "\n";
+    input += R"({"cmd":"set","key":"num_coins","value":1})" "\n";
+    const LumoraRun run = RunLumora({"script"}, {.input = input, .fileSizeLimit = {}, .addressSpaceLimit = {}});
+    EXPECT_EQ(run.status, 1) << run.err;
+    const std::vector<Json> answers = Answers(run.out);
+    ASSERT_EQ(answers.size(), 2u) << run.out.substr(0, 300);
+    EXPECT_TRUE(answers[0]["ok"].get<bool>());
+    EXPECT_FALSE(answers[1]["ok"].get<bool>());
+    EXPECT_THAT(answers[1].value("error", ""), HasSubstr("longer than the 8388608 bytes allowed"));
+}
+
+TEST(ScriptCommandTest, ADirectoryAsTheScenarioFileIsRefused) {
+    TempDirectory directory;
+    const LumoraRun run = RunLumora({"script", directory.Path().native()});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "lumora script: \"" + directory.Path().native() + "\" is a directory, not a scenario file\n");
 }
 
 } // namespace
