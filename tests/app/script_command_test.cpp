@@ -1,6 +1,8 @@
 // `lumora script` as a user runs it: the real binary, its exit status and what it prints.
 
 #include "app/lumora_process.h"
+#include "engine/file_key_value_store.h"
+#include "engine/log_capture.h"
 #include "engine/temp_directory.h"
 
 #include <gmock/gmock.h>
@@ -8,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -73,6 +76,28 @@ TEST(ScriptCommandTest, LogLinesBeforeTheFirstLoadGoToStandardErrorAndAfterItInt
                             event["text"].get<std::string>().find("stored settings not saved") != std::string::npos);
     }
     EXPECT_TRUE(logged) << answers[1]["state"]["events"];
+}
+
+TEST(ScriptCommandTest, ADataDirectoryInUseByAnotherProcessIsRefusedAtTheStart) {
+    TempDirectory data;
+    // This test process holds the directory as a running lumora would.
+    Lumora::Engine::LogCapture quiet(Lumora::Engine::LogLevel::Info, Lumora::Engine::StderrEcho::Silence);
+    auto holder = std::make_unique<Lumora::Engine::FileKeyValueStore>(data / "settings.json");
+    holder->SetInt("num_coins", 10);
+    const LumoraRun refused = RunLumora({"script", "--data-dir", data.Path().native()},
+                                        {.input = R"({"cmd":"set","key":"num_coins","value":20})" "\n",
+                                         .fileSizeLimit = {}, .addressSpaceLimit = {}});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_EQ(refused.err, "lumora script: the data directory \"" + data.Path().native() +
+                               "\" is in use by another process; end it or give another --data-dir\n");
+    EXPECT_EQ(holder->GetInt("num_coins"), 10);
+    holder.reset();
+    const LumoraRun run = RunLumora({"script", "--data-dir", data.Path().native()},
+                                    {.input = R"({"cmd":"settings"})" "\n", .fileSizeLimit = {},
+                                     .addressSpaceLimit = {}});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_THAT(run.out, HasSubstr("\"num_coins\":10"));
 }
 
 constexpr std::size_t LineLimit = 8 * 1024 * 1024;

@@ -59,8 +59,14 @@ ScenarioSession::ScenarioSession(const std::string& dataDirectory)
     if (dataDirectory.empty()) {
         Engine::UseSettings(std::make_shared<Engine::MemoryKeyValueStore>());
     } else {
-        std::filesystem::create_directories(dataDirectory);
-        Engine::UseSettings(std::make_shared<Engine::FileKeyValueStore>(Engine::SettingsFileIn(dataDirectory)));
+        try {
+            std::filesystem::create_directories(dataDirectory);
+            Engine::UseSettings(
+                std::make_shared<Engine::FileKeyValueStore>(Engine::SettingsFileIn(dataDirectory)));
+        } catch (...) {
+            DrainLog(); // what the store said before it gave up
+            throw;
+        }
     }
     // The game's long-lived manager seeds the stored settings a first start lacks; before any level is
     // loaded it lives in a runtime of its own.
