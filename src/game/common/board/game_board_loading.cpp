@@ -81,9 +81,9 @@ void GameBoard::ResetLevelData() {
 void GameBoard::ResetBoardStateForCurrentLevel() {
     StopHighlightBestMatchRoutine();
     StopRegenerateLevelRoutine();
-    // Nothing still resolving the previous board may touch the new one.
+    // Nothing still resolving the previous board may touch the new one. Each routine releases its
+    // busy count as it is stopped.
     regenerationRoutine_.Stop();
-    pendingRegenerations_ = 0;
     gravityRoutines_.clear();
     delayedExplosionRoutines_.clear();
     // The stopped passes held the input lock; the new level starts unlocked.

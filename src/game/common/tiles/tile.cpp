@@ -59,6 +59,7 @@ void Tile::Unhighlight() {
 void Tile::OnLentFromPool() {
     // The first loan finds the fields as the template set them.
     if (!templateKept_) {
+        pooled_ = gameObject().GetComponent<Core::PooledObject>();
         templateLayer_ = _currentLayer;
         templateIsLayered_ = IsLayered;
         templateKept_ = true;
