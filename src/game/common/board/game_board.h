@@ -394,6 +394,8 @@ protected:
 
 private:
     void ReturnAllPoolObjects();
+    // Puts a level that has been read in place and builds its board.
+    void StartLevel(std::unique_ptr<Level> next);
 
     static constexpr std::int8_t NoCandy = -1;
     std::vector<Tile*> tileComponents_;
