@@ -113,6 +113,9 @@ std::vector<Moment> Moments() {
          {"R G B R", "G B R G", "B R G B", "R G B R"},
          Json::object(), [](LevelReloadTest& t) { t.Seconds(1.5); },
          [](const Common::GameBoard& b) { return b.IsResolving(); }},
+        {"DuringTheCountdown", RandomBoard, Json{{"limitType", "Time"}, {"limit", 60}},
+         [](LevelReloadTest& t) { t.Seconds(2.5); },
+         [](const Common::GameBoard& b) { return b.countdownRoutine.IsRunning(); }},
     };
 }
 

@@ -96,6 +96,9 @@ void GameBoard::ResetBoardStateForCurrentLevel() {
     regenerationRoutine_.Stop();
     gravityRoutines_.clear();
     delayedExplosionRoutines_.clear();
+    // A countdown of the previous level would go on spending the new level's limit; StartGame starts
+    // the new level's own.
+    countdownRoutine.Stop();
     // The tiles' swaps and falls stop where they are, without their completions: the objects are
     // about to go back to their pools and come out again for the new board.
     Engine::TweenManager& tweens = Engine::Runtime::Get().tweens();
