@@ -64,6 +64,7 @@ void Tile::OnLentFromPool() {
         templateIsLayered_ = IsLayered;
         templateKept_ = true;
     }
+    loan_ = pooled_ != nullptr ? pooled_->LendGeneration() : 0;
     board = nullptr;
     x = 0;
     y = 0;
