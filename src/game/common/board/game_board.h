@@ -7,6 +7,7 @@
 #include "engine/routine.h"
 #include "engine/routine_handle.h"
 #include "game/common/board/board_services.h"
+#include "game/common/board/busy_counter.h"
 #include "game/common/vocabulary/enums.h"
 #include "game/common/configuration/game_configuration.h"
 #include "game/common/state/game_state.h"
@@ -101,11 +102,11 @@ public:
     Tile* selectedTileComponent = nullptr;
     GameObject* selectedTile = nullptr;
     std::vector<Swap> possibleSwaps;
-    GameObject* lastSelectedTile = nullptr;
+    TileHandle lastSelectedTile;
     int lastSelectedTileX = 0;
     int lastSelectedTileY = 0;
     CandyColor lastSelectedCandyColor = CandyColor::Blue;
-    GameObject* lastOtherSelectedTile = nullptr;
+    TileHandle lastOtherSelectedTile;
     int lastOtherSelectedTileX = 0;
     int lastOtherSelectedTileY = 0;
     CandyColor lastOtherSelectedCandyColor = CandyColor::Blue;
@@ -405,7 +406,8 @@ public:
     int AcceptedMoveCount() const { return acceptedMoves_; }
     // True while a gravity pass, a delayed explosion or a regeneration is under way.
     bool IsResolving() const {
-        return activeGravityPasses_ > 0 || pendingDelayedExplosions_ > 0 || pendingRegenerations_ > 0;
+        return activeGravityPasses_.IsBusy() || pendingDelayedExplosions_.IsBusy() ||
+               pendingRegenerations_.IsBusy();
     }
 
     // Clears the static events' listeners; test fixtures and the runner's load call it.
@@ -418,13 +420,17 @@ protected:
 
 private:
     void ReturnAllPoolObjects();
+    // Puts a level that has been read in place and builds its board.
+    void StartLevel(std::unique_ptr<Level> next);
 
     static constexpr std::int8_t NoCandy = -1;
     std::vector<Tile*> tileComponents_;
     std::vector<std::int8_t> candyColors_;
-    int activeGravityPasses_ = 0;
-    int pendingDelayedExplosions_ = 0;
-    int pendingRegenerations_ = 0;
+    // Held by the routines themselves; declared before the routine handles below, which stop (and so
+    // release) their routines when the board goes.
+    BusyCounter activeGravityPasses_;
+    BusyCounter pendingDelayedExplosions_;
+    BusyCounter pendingRegenerations_;
     int acceptedMoves_ = 0;
     std::vector<const GameObject*> preloadSeen_;
     std::vector<GameObject*> preloadTiles_;

@@ -60,7 +60,7 @@ std::vector<BotMove> LegalMoves(GameBoard& board) {
     for (const Common::Swap& swap : board.GetCurrentPossibleSwaps()) {
         const Tile* a = swap.tileA != nullptr ? swap.tileA->GetComponent<Tile>() : nullptr;
         const Tile* b = swap.tileB != nullptr ? swap.tileB->GetComponent<Tile>() : nullptr;
-        if (a == nullptr || b == nullptr || !CanBeDragged(board, swap.tileA, swap.tileB)) {
+        if (a == nullptr || b == nullptr || !CanBeDragged(board, swap.tileA.Get(), swap.tileB.Get())) {
             continue;
         }
         BotMove move{a->x, a->y, b->x, b->y, false, 0, 0};

@@ -286,8 +286,8 @@ int EstimateSwapProgress(GameBoard& board, const Common::Swap& swap) {
     if (swap.tileA == nullptr || swap.tileB == nullptr) {
         return 0;
     }
-    const int cellA = board.GetIndexForTile(swap.tileA);
-    const int cellB = board.GetIndexForTile(swap.tileB);
+    const int cellA = board.GetIndexForTile(swap.tileA.Get());
+    const int cellB = board.GetIndexForTile(swap.tileB.Get());
     Tally tally(board);
     for (GameObject* tile : board.GetTilesThatWouldMatch(swap, Common::ConsiderMatchMode::AllMatches)) {
         const int cell = tile == swap.tileA   ? cellB
