@@ -121,6 +121,23 @@ TEST_F(BoardModelTest, RandomCandiesAvoidTheColourOfAPairToTheirLeftOrAbove) {
     EXPECT_TRUE(besideBomb.count(red)) << "a colour bomb in the pair removes nothing";
 }
 
+// Repeats weigh a colour, but every entry is a colour the fill may take, however long the list.
+TEST_F(BoardModelTest, RandomCandiesDrawFromEveryEntryOfALongColourList) {
+    Json colors = Json::array();
+    for (int i = 0; i < 16; ++i) {
+        colors.push_back("Red");
+    }
+    colors.push_back("Green");
+    colors.push_back("Blue");
+    Engine::Random::SeedGame(3);
+    LoadPicture(RandomRows(8, 8), {{"availableColors", colors}});
+    std::set<Common::CandyColor> drawn;
+    for (int i = 0; i < 64; ++i) {
+        drawn.insert(board->TileComponentAtIndex(i)->AsCandy()->color);
+    }
+    EXPECT_EQ(drawn, (std::set{Common::CandyColor::Blue, Common::CandyColor::Green, Common::CandyColor::Red}));
+}
+
 TEST_F(BoardModelTest, TheFillWritesChosenColoursIntoTheLevelAndARestartDrawsThemAgain) {
     Engine::Random::SeedGame(9);
     LoadPicture(RandomRows(6, 6));
