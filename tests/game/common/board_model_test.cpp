@@ -188,6 +188,37 @@ TEST_F(BoardModelTest, ElementsAreShownWithAtLeastOneLayerAndWaterBehindTheTile)
     EXPECT_FALSE(board->IsElementTile(At(1, 1)));
 }
 
+// The first element of a cell stays in the dictionary; a second one would stay on the board where
+// nothing could ever reach it to hit it or give it back.
+TEST_F(BoardModelTest, ASecondElementForACellIsRefusedAndGoesBackToItsPool) {
+    LoadPicture({"R:w G:i2", "B R"});
+    const auto activeInPoolOf = [](Engine::GameObject* element) {
+        return element->GetComponent<Core::PooledObject>()->pool->gameObject()
+            .GetComponentsInChildren<Core::PooledObject>(false)
+            .size();
+    };
+    Engine::GameObject* water = board->GetElementAt(Common::ElementType::Water, 0);
+    Engine::GameObject* ice = board->GetElementAt(Common::ElementType::Ice, 1);
+    ASSERT_NE(water, nullptr);
+    ASSERT_NE(ice, nullptr);
+    const auto watersOut = activeInPoolOf(water);
+    const auto icesOut = activeInPoolOf(ice);
+
+    Engine::LogCapture log(Engine::LogLevel::Error, Engine::StderrEcho::Silence);
+    EXPECT_EQ(board->CreateWater(0, board->tilePositions[0].xy()), nullptr);
+    Engine::GameObject* secondIce = board->tileFactory->GetElement(Common::ElementType::Ice, 2, {0.0f, 0.0f});
+    ASSERT_NE(secondIce, nullptr);
+    board->AddElementToDictionary(Common::ElementType::Ice, 1, secondIce);
+
+    EXPECT_EQ(board->GetElementAt(Common::ElementType::Water, 0), water);
+    EXPECT_EQ(board->GetElementAt(Common::ElementType::Ice, 1), ice);
+    EXPECT_FALSE(secondIce->activeSelf());
+    EXPECT_EQ(activeInPoolOf(water), watersOut);
+    EXPECT_EQ(activeInPoolOf(ice), icesOut);
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "Water element for cell index 0"));
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "Ice element for cell index 1"));
+}
+
 TEST_F(BoardModelTest, ARestartReturnsEveryObjectAndCreatesNoNewOne) {
     LoadPicture({"R G B C2", "G B:j2 R C", "B R G S"});
     std::vector<Core::ObjectPool*> pools;

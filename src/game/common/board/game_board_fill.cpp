@@ -120,8 +120,9 @@ void GameBoard::InitializeElementBackgroundForTile(LevelTile* levelTile, Vector2
     if (element == nullptr) {
         return;
     }
-    SetDrawingOrderAfterLoading(element, levelTile->ElementInFront() ? 1 : -1);
-    AddElementToDictionary(levelTile->elementType, idx, element);
+    if (AddElementToDictionary(levelTile->elementType, idx, element)) {
+        SetDrawingOrderAfterLoading(element, levelTile->ElementInFront() ? 1 : -1);
+    }
 }
 
 GameBoard::GameObject* GameBoard::CreateTile(int x, int y, bool runtime) {
@@ -181,8 +182,10 @@ GameBoard::GameObject* GameBoard::CreateWater(int idx, Vector2 position) {
     if (element == nullptr) {
         return nullptr;
     }
+    if (!AddElementToDictionary(ElementType::Water, idx, element)) {
+        return nullptr;
+    }
     SetDrawingOrderAfterLoading(element, -1);
-    AddElementToDictionary(ElementType::Water, idx, element);
     CreateSpawnParticles(position);
     return element;
 }
