@@ -122,7 +122,8 @@ TEST(DocumentReader, ListEntriesReplaceDefaultsByPosition) {
     ASSERT_EQ(result.sample.entries.size(), 3u);
     EXPECT_EQ(result.sample.entries[0].type, DailyBonusType::Lives);
     EXPECT_EQ(result.sample.entries[0].amount, 1);
-    EXPECT_EQ(result.sample.entries[1].type, DailyBonusType::Coins2) << "a field the entry leaves out stays";
+    EXPECT_EQ(result.sample.entries[1].type, DailyBonusType::Coins1)
+        << "a field the entry leaves out takes the entry's own default, not the replaced entry's value";
     EXPECT_EQ(result.sample.entries[1].amount, 99);
     EXPECT_EQ(result.sample.entries[2].type, DailyBonusType::Coins3);
     EXPECT_EQ(result.sample.entries[2].amount, 30);

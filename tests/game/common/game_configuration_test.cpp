@@ -116,6 +116,22 @@ TEST(GameConfiguration, ShortListKeepsTheLaterDefaults) {
     EXPECT_EQ(config.dailyBonus[6].amount, 300);
 }
 
+TEST(GameConfiguration, AListEntryReplacesTheDefaultAtItsPositionWhole) {
+    const auto config = ReadGameConfiguration(R"({
+        "dailyBonus": [{"type": "Lives", "amount": 1}, {"amount": 45}],
+        "spinWheelItems": [{"type": "Bomb"}]
+    })");
+    ASSERT_EQ(config.dailyBonus.size(), 7u);
+    EXPECT_EQ(config.dailyBonus[1].type, DailyBonusType::Coins1) << "not the Coins2 of the default entry";
+    EXPECT_EQ(config.dailyBonus[1].amount, 45);
+    EXPECT_EQ(config.dailyBonus[2].type, DailyBonusType::Coins3);
+    EXPECT_EQ(config.dailyBonus[2].amount, 30);
+    ASSERT_EQ(config.spinWheelItems.size(), 8u);
+    EXPECT_EQ(config.spinWheelItems[0].type, DailyBonusType::Bomb);
+    EXPECT_EQ(config.spinWheelItems[0].amount, 0) << "not the 10 of the default entry";
+    EXPECT_EQ(config.spinWheelItems[7].amount, 500);
+}
+
 TEST(GameConfiguration, FaultyDocumentsAreRefused) {
     struct Case {
         std::string_view json;

@@ -246,24 +246,22 @@ void DocumentReader::ReadList(const Json& value, std::vector<T>& target, const s
     if (!ExpectArray(value, path)) {
         return;
     }
-    // An entry replaces the one at its position; entries beyond the document's last one stay.
+    // The one rule for every list of every document: an entry is read afresh, as a new object of
+    // its class, and replaces the one at its position whole (a field the entry leaves out takes its
+    // class's default, not the replaced entry's value); entries beyond the document's last one stay.
     for (std::size_t i = 0; i < value.size(); ++i) {
         const std::string entryPath = IndexPath(path, i);
+        T entry{};
         if constexpr (requires { typename T::element_type; }) {
             static_assert(DocumentHierarchyType<typename T::element_type>);
-            auto entry = ReadEntry<typename T::element_type>(value[i], entryPath);
-            if (i < target.size()) {
-                target[i] = std::move(entry);
-            } else {
-                target.push_back(std::move(entry));
-            }
+            entry = ReadEntry<typename T::element_type>(value[i], entryPath);
         } else {
-            if (i >= target.size()) {
-                target.emplace_back();
-            }
-            // A record entry is read onto the one it replaces, so that fields it leaves out keep
-            // that entry's values.
-            Read(value[i], target[i], entryPath);
+            Read(value[i], entry, entryPath);
+        }
+        if (i < target.size()) {
+            target[i] = std::move(entry);
+        } else {
+            target.push_back(std::move(entry));
         }
     }
 }
