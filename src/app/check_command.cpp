@@ -57,9 +57,12 @@ bool CheckFile(const std::string& file, DocumentKind kind, std::ostream& out) {
 CLI::App& AddCheckCommand(CLI::App& app, CheckOptions& options) {
     CLI::App& command = *app.add_subcommand(
         "check", "Read level and configuration documents with the game's own reader and print every problem");
+    // One file for each --config: a list option would otherwise take the level files after it too,
+    // and read them as configurations.
     command
         .add_option("--config", options.configFiles, "A game configuration document to check (repeatable)")
         ->expected(1)
+        ->allow_extra_args(false)
         ->take_all();
     command.add_option("files", options.levelFiles, "Level documents to check");
     command.callback([&options]() {

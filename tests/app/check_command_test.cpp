@@ -149,6 +149,20 @@ TEST_F(CheckCommandTest, ConfigurationsAreReadAsConfigurations) {
                   partial + ": ok\n");
 }
 
+// "--config FILE" takes that one file: the documents named after it are levels, and read as levels.
+TEST_F(CheckCommandTest, FilesAfterAConfigurationAreReadAsLevels) {
+    const auto config = Fixture("config_partial.json");
+    const auto level = Fixture("faulty_shape.json");
+    const auto outcome = Run({"check", "--config", config, level});
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_EQ(outcome.out,
+              config + ": ok\n" +
+                  Lines(level, {"Level has 2 tiles, but width 3 x height 1 needs exactly 3",
+                                "Level cell (1, 0) has Layer 9; layers run from 0 to 5",
+                                "Level availableColors holds 2 distinct colours (Blue, Red); random candies "
+                                "need at least 3"}));
+}
+
 TEST_F(CheckCommandTest, OneFailedDocumentAmongGoodOnesFailsTheRun) {
     const auto good = Fixture("example_2x2.json");
     const auto bad = Fixture("faulty_shape.json");
