@@ -106,6 +106,10 @@ TEST_F(CheckCommandTest, FaultyLevelsPrintEveryMessageAndFail) {
          {"Level has 2 tiles, but width 3 x height 1 needs exactly 3",
           "Level cell (1, 0) has Layer 9; layers run from 0 to 5",
           "Level availableColors holds 2 distinct colours (Blue, Red); random candies need at least 3"}},
+        {"faulty_numbers.json",
+         {"Level limit -60 is not at least 1", "Level score1 -100 is negative",
+          "Level collectableChance -1 is negative", "Level goals[0] score -1 is negative",
+          "Level goals[1] amount -5 is negative"}},
         {"not_json.json",
          {"invalid JSON at line 3, column 1 (byte 28): syntax error while parsing value - unexpected end of "
           "input; "
