@@ -132,6 +132,24 @@ TEST(GameConfiguration, AListEntryReplacesTheDefaultAtItsPositionWhole) {
     EXPECT_EQ(config.spinWheelItems[7].amount, 500);
 }
 
+TEST(GameConfiguration, UnknownKeysAreIgnoredAndNotedWhereTheyStand) {
+    std::vector<std::string> notes;
+    const auto config = ReadGameConfiguration(R"({
+        "maxLive": 3,
+        "scoreOverrides": [{"$type": "Lumora.Game.Common.TileScore", "type": "NormalCandy", "scor": 7}],
+        "ingamePowerUpCost": [{"Key": "Cross", "Value": 250, "Vale": 1}],
+        "ingamePowerUpAmount": {"Cross": 2, "$comment": "per purchase"},
+        "dailyBonus": [{"type": "Lives", "amont": 1}]
+    })", &notes);
+    EXPECT_EQ(config.maxLives, 0);
+    EXPECT_EQ(config.ingamePowerUpCost.at(PowerUpType::Cross), 250);
+    EXPECT_THAT(notes, testing::ElementsAre("unknown key \"maxLive\" at the top level",
+                                            "unknown key \"scor\" at scoreOverrides[0]",
+                                            "unknown key \"$comment\" at ingamePowerUpAmount",
+                                            "unknown key \"Vale\" at ingamePowerUpCost[0]",
+                                            "unknown key \"amont\" at dailyBonus[0]"));
+}
+
 TEST(GameConfiguration, FaultyDocumentsAreRefused) {
     struct Case {
         std::string_view json;
