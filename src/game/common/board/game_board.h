@@ -192,7 +192,9 @@ public:
     void LoadLevel(std::string levelContentsToLoad);
     void ResetLevelData();
     void ResetBoardStateForCurrentLevel();
-    void AddElementToDictionary(ElementType elementType, int idx, GameObject* element);
+    // False when the cell already holds an element of that kind: the new object is then given back
+    // to its pool and the refusal logged.
+    bool AddElementToDictionary(ElementType elementType, int idx, GameObject* element);
     static void SetDrawingOrderAfterLoading(GameObject* object, int order);
     int AmountOfBoostersInBoard() const { return specialCandiesOnBoardOnGameFinish; }
 
