@@ -11,6 +11,8 @@
 #include <CLI/CLI.hpp>
 
 #include <ostream>
+#include <string>
+#include <vector>
 
 namespace Lumora::App {
 
@@ -20,7 +22,7 @@ using namespace Lumora::Game::Common;
 
 enum class DocumentKind { Level, Configuration };
 
-// Whether the document read cleanly; warnings do not count against it.
+// Whether the document read cleanly; warnings and notes do not count against it.
 bool CheckFile(const std::string& file, DocumentKind kind, std::ostream& out) {
     std::string text;
     try {
@@ -29,13 +31,20 @@ bool CheckFile(const std::string& file, DocumentKind kind, std::ostream& out) {
         out << file << ": " << error.what() << '\n';
         return false;
     }
+    std::vector<std::string> notes;
+    const auto printNotes = [&] {
+        for (const auto& note : notes) {
+            out << file << ": note: " << note << '\n';
+        }
+    };
     try {
         if (kind == DocumentKind::Configuration) {
-            ReadGameConfiguration(text);
+            ReadGameConfiguration(text, &notes);
             out << file << ": ok\n";
+            printNotes();
             return true;
         }
-        const Level level = ReadLevel(text);
+        const Level level = ReadLevel(text, &notes);
         out << file << ": ok\n";
         for (const auto& warning : FindLevelWarnings(level)) {
             out << file << ": warning: " << warning << '\n';
@@ -43,6 +52,7 @@ bool CheckFile(const std::string& file, DocumentKind kind, std::ostream& out) {
         if (const auto noMove = FindStartingBoardWithoutMove(text)) {
             out << file << ": warning: " << *noMove << '\n';
         }
+        printNotes();
         return true;
     } catch (const DocumentError& error) {
         for (const auto& message : error.messages()) {
@@ -57,9 +67,12 @@ bool CheckFile(const std::string& file, DocumentKind kind, std::ostream& out) {
 CLI::App& AddCheckCommand(CLI::App& app, CheckOptions& options) {
     CLI::App& command = *app.add_subcommand(
         "check", "Read level and configuration documents with the game's own reader and print every problem");
+    // One file for each --config: a list option would otherwise take the level files after it too,
+    // and read them as configurations.
     command
         .add_option("--config", options.configFiles, "A game configuration document to check (repeatable)")
         ->expected(1)
+        ->allow_extra_args(false)
         ->take_all();
     command.add_option("files", options.levelFiles, "Level documents to check");
     command.callback([&options]() {

@@ -19,7 +19,8 @@ struct CheckOptions {
 CLI::App& AddCheckCommand(CLI::App& app, CheckOptions& options);
 
 // Prints "FILE: ok", or each message of the reader as "FILE: message", then the warnings of a level
-// that loads as "FILE: warning: ...". Returns 1 when any document failed, else 0.
+// that loads as "FILE: warning: ...", then, for a document that loads, each key the reader ignored as
+// "FILE: note: unknown key "KEY" at PLACE". Returns 1 when any document failed, else 0.
 int RunCheck(const CheckOptions& options, std::ostream& out);
 
 } // namespace Lumora::App

@@ -1,11 +1,15 @@
 #include "app/script_command.h"
 
 #include "app/scenario/scenario_runner.h"
+#include "engine/file_key_value_store.h"
+#include "engine/json_limits.h"
 
 #include <CLI/CLI.hpp>
 
+#include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 
 namespace Lumora::App {
 
@@ -17,16 +21,30 @@ CLI::App& AddScriptCommand(CLI::App& app, ScriptOptions& options) {
 }
 
 int RunScript(const ScriptOptions& options) {
-    ScenarioRunner runner(options.dataDirectory);
-    if (options.file.empty()) {
-        return runner.Run(std::cin, std::cout);
+    std::ifstream file;
+    if (!options.file.empty()) {
+        // A directory opens as a stream and reads as empty: refuse it rather than answer nothing.
+        std::error_code error;
+        if (std::filesystem::is_directory(options.file, error)) {
+            std::cerr << "lumora script: " << Engine::QuoteForMessage(options.file)
+                      << " is a directory, not a scenario file\n";
+            return 1;
+        }
+        file.open(options.file, std::ios::binary);
+        if (!file) {
+            std::cerr << "lumora script: cannot open " << options.file << '\n';
+            return 1;
+        }
     }
-    std::ifstream in(options.file);
-    if (!in) {
-        std::cerr << "lumora script: cannot open " << options.file << '\n';
+    std::unique_ptr<ScenarioRunner> runner;
+    try {
+        runner = std::make_unique<ScenarioRunner>(options.dataDirectory);
+    } catch (const Engine::FileStoreInUseError&) {
+        std::cerr << "lumora script: the data directory " << Engine::QuoteForMessage(options.dataDirectory)
+                  << " is in use by another process; end it or give another --data-dir\n";
         return 1;
     }
-    return runner.Run(in, std::cout);
+    return runner->Run(options.file.empty() ? std::cin : file, std::cout);
 }
 
 } // namespace Lumora::App

@@ -66,6 +66,7 @@ void LayeredObjectPool::ReturnObject(GameObject* object, int /*layer*/) {
     if (pooled == nullptr) {
         return;
     }
+    MarkGivenBack(*pooled);
     object->SetActive(false);
     if (pooled->IsStoredInPool()) {
         return;

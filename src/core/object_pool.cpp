@@ -60,6 +60,7 @@ void ObjectPool::ReturnObject(GameObject* object, int /*layer*/) {
     if (pooled == nullptr) {
         return;
     }
+    MarkGivenBack(*pooled);
     object->SetActive(false);
     if (!pooled->IsStoredInPool()) {
         Push(instances, *pooled);
@@ -95,12 +96,19 @@ void ObjectPool::ReturnPreloadedObjects() {
     }
 }
 
+void ObjectPool::MarkGivenBack(PooledObject& pooled) {
+    pooled.lent_ = false;
+}
+
 void ObjectPool::Push(Stack& stack, PooledObject& pooled) {
     pooled.storedInPool_ = true;
     stack.push_back(&pooled);
 }
 
 Engine::GameObject* ObjectPool::Lend(PooledObject& pooled) {
+    // Before the listeners run: a tile that starts its loan afresh may already hand out handles.
+    ++pooled.lendGeneration_;
+    pooled.lent_ = true;
     for (PoolLendListener* listener : pooled.lendListeners_) {
         listener->OnLentFromPool();
     }

@@ -62,6 +62,8 @@ protected:
 
     static void Push(Stack& stack, PooledObject& pooled);
     static PooledObject& Pop(Stack& stack);
+    // Ends the copy's loan; handles kept from it no longer reach it.
+    static void MarkGivenBack(PooledObject& pooled);
     // Hands the copy out: fresh for its new use, then active.
     static GameObject* Lend(PooledObject& pooled);
     static void FindLendListeners(PooledObject& pooled);

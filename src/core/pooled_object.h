@@ -2,6 +2,7 @@
 
 #include "engine/component.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace Lumora::Core {
@@ -30,10 +31,17 @@ public:
     // Whether the copy sits in one of its pool's stacks. Kept by the pool so that a copy given back
     // twice is stored once without searching the stacks.
     bool IsStoredInPool() const { return storedInPool_; }
+    // Whether the copy is out on loan: from GetObject until it is given back.
+    bool IsLent() const { return lent_; }
+    // Counts the loans of the copy, so that whoever kept it from one loan can tell when it has come
+    // back and gone out again (a handle compares the number it kept with this one).
+    std::uint32_t LendGeneration() const { return lendGeneration_; }
 
 private:
     friend class ObjectPool;
     bool storedInPool_ = false;
+    bool lent_ = false;
+    std::uint32_t lendGeneration_ = 0;
     // Found once, when the copy is made.
     std::vector<PoolLendListener*> lendListeners_;
 };

@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -76,8 +77,51 @@ FileKeyValueStore::FileKeyValueStore(std::filesystem::path file) : _file(std::mo
             Log::Error("cannot create the settings directory {}: {}", Quoted(parent), error.message());
         }
     }
+    // First of all: a store in use elsewhere may have a write in flight whose temp file looks stale.
+    Lock();
     RemoveStaleTempFiles(_file);
     Load();
+}
+
+FileKeyValueStore::~FileKeyValueStore() {
+    if (_lockFd >= 0) {
+        ::close(_lockFd); // releases the lock
+    }
+}
+
+std::filesystem::path FileKeyValueStore::LockFileOf(const std::filesystem::path& file) {
+    std::filesystem::path lock = file;
+    lock += ".lock";
+    return lock;
+}
+
+void FileKeyValueStore::Lock() {
+    const auto lockFile = LockFileOf(_file);
+    const int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        Log::Warn("cannot lock the stored settings {}: cannot open {} ({}); another process could overwrite "
+                  "them",
+                  Quoted(_file), Quoted(lockFile), std::strerror(errno));
+        return;
+    }
+    int result = 0;
+    while ((result = ::flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+    }
+    if (result == 0) {
+        _lockFd = fd;
+        return;
+    }
+    const int error = errno;
+    ::close(fd);
+    if (error == EWOULDBLOCK) {
+        const auto parent = _file.parent_path().empty() ? std::filesystem::path(".") : _file.parent_path();
+        throw FileStoreInUseError(fmt::format("the settings directory {} is in use by another process (it "
+                                              "holds the lock {})",
+                                              Quoted(parent), Quoted(lockFile)),
+                                  parent);
+    }
+    Log::Warn("cannot lock the stored settings {}: {}; another process could overwrite them", Quoted(_file),
+              std::strerror(error));
 }
 
 void FileKeyValueStore::Load() {
@@ -138,9 +182,9 @@ void FileKeyValueStore::WriteThrough() {
     }
     try {
         ReplaceFileAtomically(_file, document.dump(2) + "\n");
-        _lastWriteSucceeded = true;
+        _lastWriteError.reset();
     } catch (const AtomicFileError& error) {
-        _lastWriteSucceeded = false;
+        _lastWriteError = error.what();
         Log::Error("stored settings not saved: {}", error.what());
     }
 }
@@ -157,7 +201,7 @@ void FileKeyValueStore::Store(std::string_view key, int32_t value) {
     const auto found = _values.find(key);
     if (found == _values.end()) {
         _values.emplace(std::string(key), value);
-    } else if (found->second == value && _lastWriteSucceeded) {
+    } else if (found->second == value && !_lastWriteError) {
         return; // already on disk
     } else {
         found->second = value;

@@ -50,6 +50,12 @@ size_t Utf8SequenceLength(std::string_view text, size_t i, uint32_t& codePoint) 
     return length;
 }
 
+// Embeddings, overrides and isolates: shown as they are, they would reorder the rest of the line, so
+// that a message could read differently from what the document holds.
+bool IsBidirectionalControl(uint32_t codePoint) {
+    return (codePoint >= 0x202A && codePoint <= 0x202E) || (codePoint >= 0x2066 && codePoint <= 0x2069);
+}
+
 // Copies at most maxCharacters characters of text, escaping what a terminal or a log reader
 // would take for something else; reports whether it had to cut.
 std::string EscapeLimited(std::string_view text, size_t maxCharacters, bool escapeQuotes, bool& cut) {
@@ -78,7 +84,7 @@ std::string EscapeLimited(std::string_view text, size_t maxCharacters, bool esca
             out += "\\\"";
             ++i;
         } else if (codePoint < 0x20 || (codePoint >= 0x7F && codePoint < 0xA0) || codePoint == 0x2028 ||
-                   codePoint == 0x2029) {
+                   codePoint == 0x2029 || IsBidirectionalControl(codePoint)) {
             out += fmt::format("\\u{:04X}", codePoint);
             i += length;
         } else {

@@ -36,7 +36,8 @@ private:
 nlohmann::json ParseJsonBounded(std::string_view text, size_t maxBytes, int maxDepth);
 
 // Quotes a piece of a document for a message: at most MaxQuotedCharacters characters between
-// double quotes, control characters and invalid UTF-8 escaped, "..." appended when cut.
+// double quotes, control characters (bidirectional embeddings, overrides and isolates among them)
+// and invalid UTF-8 escaped, "..." appended when cut.
 std::string QuoteForMessage(std::string_view text);
 inline constexpr size_t MaxQuotedCharacters = 200;
 

@@ -28,6 +28,11 @@ public:
     // Every stored pair, sorted by key.
     std::vector<std::pair<std::string, int32_t>> All() const;
 
+    // Why the last change did not reach lasting storage, or nothing when it did. The value of a
+    // failed change is kept in memory all the same, and the next change writes again. A store
+    // without lasting storage never fails.
+    virtual std::optional<std::string> LastWriteError() const { return std::nullopt; }
+
     // Why the key cannot be stored, or nothing when it can.
     static std::optional<std::string> KeyProblem(std::string_view key);
 

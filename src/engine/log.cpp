@@ -77,6 +77,19 @@ void Write(LogLevel level, std::string_view text) {
     state.logger->log(Detail::ToSpdlog(level), spdlog::string_view_t(text.data(), text.size()));
 }
 
+void WriteToStderr(LogLevel level, std::string_view text) {
+    LogState& state = State();
+    std::lock_guard lock(state.mutex);
+    if (Detail::ToSpdlog(level) < Detail::ToSpdlog(state.stderrLevel)) {
+        return;
+    }
+    // Straight to the sink: its own level is off while a capture silences it.
+    const spdlog::details::log_msg message(state.logger->name(), Detail::ToSpdlog(level),
+                                           spdlog::string_view_t(text.data(), text.size()));
+    state.stderrSink->log(message);
+    state.stderrSink->flush();
+}
+
 void SetStderrLevel(LogLevel level) {
     LogState& state = State();
     std::lock_guard lock(state.mutex);

@@ -26,6 +26,10 @@ namespace Log {
 bool Enabled(LogLevel level);
 void Write(LogLevel level, std::string_view text);
 
+// Prints a line on stderr as the logger does, at or above the stderr level, even while a capture
+// silences stderr: for a capture that took a line it has no other place to put.
+void WriteToStderr(LogLevel level, std::string_view text);
+
 // The lowest level printed on stderr (info by default). Captures choose their own level.
 void SetStderrLevel(LogLevel level);
 LogLevel StderrLevel();

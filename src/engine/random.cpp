@@ -52,7 +52,13 @@ Random& Random::Game() {
 }
 
 void Random::SeedGame(uint64_t seed) {
-    Runtime::Get("Random::SeedGame").random() = Random(seed);
+    Runtime& runtime = Runtime::Get("Random::SeedGame");
+    runtime.random() = Random(seed);
+    runtime.SetGameSeed(seed);
+}
+
+uint64_t Random::GameSeed() {
+    return Runtime::Get("Random::GameSeed").gameSeed();
 }
 
 } // namespace Lumora::Engine

@@ -27,6 +27,8 @@ public:
     // when the thread has no current Runtime.
     static Random& Game();
     static void SeedGame(uint64_t seed);
+    // The seed the game's source was last given; sources derived from the game's seed start from it.
+    static uint64_t GameSeed();
     static constexpr uint64_t DefaultGameSeed = 1;
 
 private:

@@ -61,13 +61,14 @@ public:
     // anchors. Throws std::invalid_argument for another axis.
     void SetSizeWithCurrentAnchors(int axis, float size);
 
-    // Goes up whenever a RectTransform or a Canvas is made or freed anywhere. With
-    // Transform::hierarchyVersion it tells a layout cache that its list of rectangles and roots still holds.
+    // Goes up whenever a RectTransform or a Canvas is made or freed anywhere on the calling thread (runs
+    // keep to their thread). With Transform::hierarchyVersion it tells a layout cache that its list of
+    // rectangles and roots still holds.
     static std::uint64_t componentVersion() { return componentVersion_; }
 
 private:
     friend class Canvas;
-    static inline std::uint64_t componentVersion_ = 0;
+    static inline thread_local std::uint64_t componentVersion_ = 0;
 };
 
 } // namespace Lumora::Engine

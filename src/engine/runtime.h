@@ -75,6 +75,9 @@ public:
     AssetCatalog& assets() { return assets_; }
     ObjectTable& objects() { return objects_; }
     Random& random() { return random_; }
+    // What Random::SeedGame last gave the run's source.
+    std::uint64_t gameSeed() const { return gameSeed_; }
+    void SetGameSeed(std::uint64_t seed) { gameSeed_ = seed; }
     RoutineAllocator& routineAllocator() { return *allocator_; }
 
     KeyValueStore& settings() { return *settings_; }
@@ -143,6 +146,7 @@ private:
     TweenManager tweens_;
     std::shared_ptr<KeyValueStore> settings_;
     Random random_{Random::DefaultGameSeed};
+    std::uint64_t gameSeed_ = Random::DefaultGameSeed;
     int screenWidth_;
     int screenHeight_;
     std::vector<std::string> sortingLayers_;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -81,12 +82,43 @@ TEST_F(CheckCommandTest, ExampleLevelIsOk) {
     EXPECT_EQ(outcome.out, Lines(file, {"ok", "warning: the starting board has no usable move in 8 of 8 seeded fills"}));
 }
 
+// Every built-in document reads cleanly, with nothing to warn about and no key the reader ignores.
 TEST_F(CheckCommandTest, ShippedDocumentsAreOk) {
-    const std::string level = std::string(LUMORA_RESOURCES_DIR) + "/Levels/1.json";
     const std::string config = std::string(LUMORA_RESOURCES_DIR) + "/game_configuration.json";
+    std::vector<std::string> levels;
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(LUMORA_RESOURCES_DIR) + "/Levels")) {
+        if (entry.path().extension() == ".json") {
+            levels.push_back(entry.path().string());
+        }
+    }
+    std::sort(levels.begin(), levels.end());
+    ASSERT_FALSE(levels.empty());
+    std::vector<std::string> arguments{"check", "--config", config};
+    std::string expected = config + ": ok\n";
+    for (const auto& level : levels) {
+        arguments.push_back(level);
+        expected += level + ": ok\n";
+    }
+    const auto outcome = Run(arguments);
+    EXPECT_EQ(outcome.exitCode, 0);
+    EXPECT_EQ(outcome.out, expected);
+}
+
+// A misspelt key is ignored by the reader, so the field keeps its default unnoticed: the check names it
+// without failing the document.
+TEST_F(CheckCommandTest, UnknownKeysAreNotedWithoutFailing) {
+    const auto level = Fixture("unknown_keys.json");
+    const auto config = Fixture("config_unknown_keys.json");
     const auto outcome = Run({"check", "--config", config, level});
     EXPECT_EQ(outcome.exitCode, 0);
-    EXPECT_EQ(outcome.out, config + ": ok\n" + level + ": ok\n");
+    EXPECT_EQ(outcome.out,
+              Lines(config, {"ok", "note: unknown key \"numExtraMove\" at the top level",
+                             "note: unknown key \"$comment\" at ingamePowerUpCost",
+                             "note: unknown key \"amont\" at dailyBonus[0]"}) +
+                  Lines(level, {"ok", "note: unknown key \"limt\" at the top level",
+                                "note: unknown key \"Lay\\u202Eer\" at tiles[0]",
+                                "note: unknown key \"elementTyp\" at tiles[1]",
+                                "note: unknown key \"scor\" at goals[0]"}));
 }
 
 TEST_F(CheckCommandTest, FaultyLevelsPrintEveryMessageAndFail) {
@@ -106,6 +138,10 @@ TEST_F(CheckCommandTest, FaultyLevelsPrintEveryMessageAndFail) {
          {"Level has 2 tiles, but width 3 x height 1 needs exactly 3",
           "Level cell (1, 0) has Layer 9; layers run from 0 to 5",
           "Level availableColors holds 2 distinct colours (Blue, Red); random candies need at least 3"}},
+        {"faulty_numbers.json",
+         {"Level limit -60 is not at least 1", "Level score1 -100 is negative",
+          "Level collectableChance -1 is negative", "Level goals[0] score -1 is negative",
+          "Level goals[1] amount -5 is negative"}},
         {"not_json.json",
          {"invalid JSON at line 3, column 1 (byte 28): syntax error while parsing value - unexpected end of "
           "input; "
@@ -147,6 +183,20 @@ TEST_F(CheckCommandTest, ConfigurationsAreReadAsConfigurations) {
                              "Lumora.Game.Common.ScoreOverride is abstract",
                              "Cannot find enum name Hammer on type Lumora.Game.Common.PowerUpType"}) +
                   partial + ": ok\n");
+}
+
+// "--config FILE" takes that one file: the documents named after it are levels, and read as levels.
+TEST_F(CheckCommandTest, FilesAfterAConfigurationAreReadAsLevels) {
+    const auto config = Fixture("config_partial.json");
+    const auto level = Fixture("faulty_shape.json");
+    const auto outcome = Run({"check", "--config", config, level});
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_EQ(outcome.out,
+              config + ": ok\n" +
+                  Lines(level, {"Level has 2 tiles, but width 3 x height 1 needs exactly 3",
+                                "Level cell (1, 0) has Layer 9; layers run from 0 to 5",
+                                "Level availableColors holds 2 distinct colours (Blue, Red); random candies "
+                                "need at least 3"}));
 }
 
 TEST_F(CheckCommandTest, OneFailedDocumentAmongGoodOnesFailsTheRun) {

@@ -2,18 +2,23 @@
 // same runner that `lumora script` uses.
 
 #include "app/scenario/scenario_runner.h"
+#include "engine/atomic_file.h"
 #include "engine/resources.h"
+#include "engine/temp_directory.h"
 #include "game/common/board_fixture.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -170,6 +175,67 @@ TEST_F(ScenarioTest, BadCommandsFailWithAMessageAndTheRunnerGoesOn) {
     EXPECT_TRUE(failed.contains("state"));
 }
 
+// nlohmann::json keeps a non-negative integer as unsigned: read as signed, 2^64-1 became -1 and passed.
+TEST_F(ScenarioTest, EveryIntegerOfACommandIsRangeCheckedAndQuotedAsGiven) {
+    Load(TwoByTwoExample);
+    const Json settingsBefore = Send({{"cmd", "settings"}})["settings"];
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {R"({"cmd":"set","key":"num_coins","value":18446744073709551615})",
+         R"("value" must be from -2147483648 to 2147483647, not 18446744073709551615)"},
+        {R"({"cmd":"set","key":"num_coins","value":9223372036854775808})",
+         R"("value" must be from -2147483648 to 2147483647, not 9223372036854775808)"},
+        {R"({"cmd":"set","key":"num_coins","value":2147483648})",
+         R"("value" must be from -2147483648 to 2147483647, not 2147483648)"},
+        {R"({"cmd":"set","key":"num_coins","value":-2147483649})",
+         R"("value" must be from -2147483648 to 2147483647, not -2147483649)"},
+        {R"({"cmd":"set","key":"num_coins","value":-9223372036854775808})",
+         R"("value" must be from -2147483648 to 2147483647, not -9223372036854775808)"},
+        {R"({"cmd":"set","key":"num_coins","value":1.5})", R"("value" must be a whole number, not 1.5)"},
+        {R"({"cmd":"set","key":"num_coins","value":"5"})", R"("value" must be a whole number)"},
+        {R"({"cmd":"load","level":"Levels/1","screen":[9223372036854775808,100]})",
+         R"("screen" width must be from 1 to 16384, not 9223372036854775808)"},
+        {R"({"cmd":"load","level":"Levels/1","screen":[100,18446744073709551615]})",
+         R"("screen" height must be from 1 to 16384, not 18446744073709551615)"},
+        {R"({"cmd":"load","level":"Levels/1","screen":[0,100]})",
+         R"("screen" width must be from 1 to 16384, not 0)"},
+        {R"({"cmd":"load","level":"Levels/1","seed":-1})",
+         R"("seed" must be from 0 to 18446744073709551615, not -1)"},
+        {R"({"cmd":"load","level":"Levels/1","seed":2.5})", R"("seed" must be a whole number, not 2.5)"},
+        {R"({"cmd":"load","level":"Levels/1","seed":1e30})", R"("seed" must be a whole number, not 1e+30)"},
+        {R"({"cmd":"tap","cell":[18446744073709551615,0]})",
+         R"(cell [18446744073709551615, 0] of "cell" is off the 2 x 2 board)"},
+        {R"({"cmd":"tap","cell":[-9223372036854775808,0]})",
+         R"(cell [-9223372036854775808, 0] of "cell" is off the 2 x 2 board)"},
+        {R"({"cmd":"drag","from":[0,9223372036854775808],"to":[0,0]})",
+         R"(cell [0, 9223372036854775808] of "from" is off the 2 x 2 board)"},
+        {R"({"cmd":"drag","from":[0,0],"to":[2,1]})", R"(cell [2, 1] of "to" is off the 2 x 2 board)"},
+        {R"({"cmd":"tap","cell":[0.5,0]})", R"("cell" must be a cell [x, y] of whole numbers)"},
+        {R"({"cmd":"advance","seconds":1e300})", R"("seconds" must be above 0 and at most 3600, not 1e+300)"},
+        {R"({"cmd":"advance","seconds":18446744073709551615})",
+         R"("seconds" must be above 0 and at most 3600, not 18446744073709551615)"},
+        {R"({"cmd":"advance","seconds":-1})", R"("seconds" must be above 0 and at most 3600, not -1)"},
+        {R"({"cmd":"advance","seconds":0})", R"("seconds" must be above 0 and at most 3600, not 0)"},
+    };
+    for (const auto& [line, message] : cases) {
+        const Json answer = Json::parse(runner->HandleLine(line));
+        EXPECT_FALSE(answer["ok"].get<bool>()) << line;
+        EXPECT_EQ(answer.value("error", ""), message) << line;
+        EXPECT_EQ(answer["state"]["time"], 0.0) << line << ": a refused command runs no frame";
+    }
+    EXPECT_EQ(Send({{"cmd", "settings"}})["settings"], settingsBefore);
+    // The level of the first load is still the one in play.
+    EXPECT_EQ(Send({{"cmd", "state"}})["state"]["width"], 2);
+}
+
+TEST_F(ScenarioTest, ASeedAboveTwoToTheSixtyThirdIsTakenAndRepeats) {
+    const Json level = Json::parse(Lumora::Engine::Resources::LoadText("Levels/3").value());
+    for (const std::uint64_t seed : {9223372036854775808ull, 18446744073709551615ull}) {
+        const Json first = Load(level, seed)["state"];
+        EXPECT_EQ(Load(level, seed)["state"]["cells"], first["cells"]) << seed;
+        EXPECT_NE(Load(level, 1)["state"]["cells"], first["cells"]) << seed;
+    }
+}
+
 TEST_F(ScenarioTest, SettingsAreSeededAndStored) {
     Json settings = Send({{"cmd", "settings"}})["settings"];
     EXPECT_EQ(settings["sound_enabled"], 1);
@@ -206,6 +272,42 @@ TEST_F(ScenarioTest, TheLoadedConfigurationSeedsOnlyTheStoredSettingsAFirstStart
     settings = Send({{"cmd", "settings"}})["settings"];
     EXPECT_EQ(settings["num_coins"], 0);
     EXPECT_EQ(settings["num_lives"], 7);
+}
+
+TEST(ScenarioSettingsFileTest, ASetWhoseWriteFailsAnswersTheErrorAndAWorkingWriteSavesIt) {
+    Lumora::RegisterBuiltInResources();
+    Lumora::Engine::Testing::TempDirectory data;
+    Lumora::App::ScenarioRunner runner(data.Path().native());
+    Lumora::Engine::SetAtomicFaultHookForTests(
+        [](Lumora::Engine::AtomicStep step) { return step == Lumora::Engine::AtomicStep::Write ? ENOSPC : 0; });
+    const Json failed = Json::parse(runner.HandleLine(R"({"cmd":"set","key":"num_coins","value":5})"));
+    Lumora::Engine::SetAtomicFaultHookForTests(nullptr);
+    EXPECT_FALSE(failed["ok"].get<bool>());
+    EXPECT_EQ(failed.value("error", ""),
+              "\"num_coins\" is not saved (it holds for this run only): cannot write \"" +
+                  (data.Path() / "settings.json").native() +
+                  "\": writing failed 3 times, last with: No space left on device");
+    // The same value again is written once writing works.
+    EXPECT_TRUE(Json::parse(runner.HandleLine(R"({"cmd":"set","key":"num_coins","value":5})"))["ok"].get<bool>());
+    EXPECT_THAT(Lumora::Engine::Testing::ReadFile(data / "settings.json"), testing::HasSubstr("\"num_coins\": 5"));
+}
+
+// The limit is on the line as read, not on what is kept of it: a line of the limit is a command.
+TEST_F(ScenarioTest, ALineOfTheLimitIsReadAndOneByteMoreEndsTheRun) {
+    const std::string command = R"({"cmd":"settings","pad":")";
+    const std::size_t limit = Lumora::App::ScenarioRunner::MaxLineBytes;
+    const std::string longest = command + std::string(limit - command.size() - 2, 'x') + "\"}";
+    ASSERT_EQ(longest.size(), limit);
+    std::istringstream in(longest + "\n" + longest + " \n" + R"({"cmd":"settings"})" "\n");
+    std::ostringstream out;
+    EXPECT_EQ(runner->Run(in, out), 1);
+    std::istringstream answers(out.str());
+    std::string line;
+    ASSERT_TRUE(std::getline(answers, line));
+    EXPECT_TRUE(Json::parse(line)["ok"].get<bool>()) << line.substr(0, 200);
+    ASSERT_TRUE(std::getline(answers, line));
+    EXPECT_THAT(Json::parse(line).value("error", ""), testing::HasSubstr("longer than the 8388608 bytes"));
+    EXPECT_FALSE(std::getline(answers, line)) << "nothing is read after the over-long line";
 }
 
 // A swap in row 1 that the board refuses: nothing lines up.

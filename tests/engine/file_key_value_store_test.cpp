@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <nlohmann/json.hpp>
 
 namespace Lumora::Engine {
 namespace {
@@ -25,6 +26,11 @@ protected:
         }
         std::sort(names.begin(), names.end());
         return names;
+    }
+
+    // What the file holds for the key, read past the store: a second store may not open it meanwhile.
+    int32_t OnDisk(const std::string& key) const {
+        return nlohmann::json::parse(ReadFile(file)).at(key).get<int32_t>();
     }
 
     Testing::TempDirectory directory;
@@ -48,12 +54,36 @@ TEST_F(FileKeyValueStoreTest, ValuesOutliveTheStore) {
     EXPECT_TRUE(log.Lines().empty());
 }
 
+// flock locks belong to an open file description, so two stores conflict within one process too.
+TEST_F(FileKeyValueStoreTest, ASecondStoreOnTheFileIsRefusedWhileTheFirstIsOpenAndTouchesNothing) {
+    auto first = std::make_unique<FileKeyValueStore>(file);
+    first->SetInt("num_coins", 1);
+    // What a write of the first store in flight looks like, and what a start would clean up.
+    WriteFile(directory / ".settings.json.tmp-Ab12Cd", "{\"num_coins\": 2");
+    const std::string before = ReadFile(file);
+    try {
+        FileKeyValueStore second(file);
+        ADD_FAILURE() << "a second store opened the file of a store in use";
+    } catch (const FileStoreInUseError& error) {
+        EXPECT_EQ(error.directory(), directory.Path());
+        EXPECT_EQ(std::string(error.what()),
+                  "the settings directory \"" + directory.Path().native() +
+                      "\" is in use by another process (it holds the lock \"" +
+                      (directory / "settings.json.lock").native() + "\")");
+    }
+    EXPECT_EQ(ReadFile(file), before);
+    EXPECT_TRUE(std::filesystem::exists(directory / ".settings.json.tmp-Ab12Cd"));
+    first->SetInt("num_coins", 3);
+    first.reset();
+    EXPECT_EQ(FileKeyValueStore(file).GetInt("num_coins"), 3) << "the lock goes with the store";
+}
+
 TEST_F(FileKeyValueStoreTest, WritesThroughOnEverySet) {
     FileKeyValueStore store(file);
     store.SetInt("num_lives", 5);
-    EXPECT_EQ(FileKeyValueStore(file).GetInt("num_lives"), 5);
+    EXPECT_EQ(OnDisk("num_lives"), 5);
     store.SetInt("num_lives", 4);
-    EXPECT_EQ(FileKeyValueStore(file).GetInt("num_lives"), 4);
+    EXPECT_EQ(OnDisk("num_lives"), 4);
 }
 
 TEST_F(FileKeyValueStoreTest, ReadsAHandWrittenFile) {
@@ -152,7 +182,7 @@ TEST_F(FileKeyValueStoreTest, ADirectoryWhereTheFileShouldBeIsSetAside) {
     EXPECT_TRUE(std::filesystem::is_directory(*store.SetAside()));
     EXPECT_TRUE(log.Contains(LogLevel::Warn, "not a regular file"));
     store.SetInt("num_coins", 1);
-    EXPECT_EQ(FileKeyValueStore(file).GetInt("num_coins"), 1);
+    EXPECT_EQ(OnDisk("num_coins"), 1);
 }
 
 TEST_F(FileKeyValueStoreTest, EachBrokenFileGetsItsOwnCopy) {
@@ -173,7 +203,7 @@ TEST_F(FileKeyValueStoreTest, AnInterruptedWriteLeavesNoTraceAtTheNextStart) {
     FileKeyValueStore store(file);
     EXPECT_EQ(store.GetInt("num_coins"), 5);
     const std::vector<std::string> expected{".other.json.tmp-Ab12Cd", ".settings.json.tmp-toolong1",
-                                            "settings.json"};
+                                            "settings.json", "settings.json.lock"};
     EXPECT_EQ(NamesInDirectory(), expected);
 }
 
@@ -186,9 +216,14 @@ TEST_F(FileKeyValueStoreTest, AFailedWriteKeepsTheValueInMemoryAndTheOldFileOnDi
         SetAtomicFaultHookForTests([failing](AtomicStep step) { return step == failing ? EIO : 0; });
         store.SetInt("num_coins", 200);
         EXPECT_FALSE(store.LastWriteSucceeded()) << AtomicStepName(failing);
+        // Told through the interface the game and the scenario runner hold.
+        const KeyValueStore& settings = store;
+        EXPECT_THAT(settings.LastWriteError().value_or(""),
+                    testing::HasSubstr(std::string(AtomicStepName(failing)) + " failed 3 times"));
         EXPECT_EQ(store.GetInt("num_coins"), 200);
         EXPECT_EQ(ReadFile(file), before) << AtomicStepName(failing);
-        EXPECT_EQ(NamesInDirectory(), std::vector<std::string>{"settings.json"}) << AtomicStepName(failing);
+        EXPECT_EQ(NamesInDirectory(), (std::vector<std::string>{"settings.json", "settings.json.lock"}))
+            << AtomicStepName(failing);
         ASSERT_EQ(log.Lines().size(), 1u);
         EXPECT_EQ(log.Lines()[0].level, LogLevel::Error);
         EXPECT_THAT(log.Take()[0].text,
@@ -198,7 +233,8 @@ TEST_F(FileKeyValueStoreTest, AFailedWriteKeepsTheValueInMemoryAndTheOldFileOnDi
     SetAtomicFaultHookForTests(nullptr);
     store.SetInt("num_coins", 200);
     EXPECT_TRUE(store.LastWriteSucceeded());
-    EXPECT_EQ(FileKeyValueStore(file).GetInt("num_coins"), 200);
+    EXPECT_FALSE(store.LastWriteError());
+    EXPECT_EQ(OnDisk("num_coins"), 200);
 }
 
 TEST_F(FileKeyValueStoreTest, AFailedSyncStartsAgainFromAFreshTempFile) {
@@ -217,9 +253,9 @@ TEST_F(FileKeyValueStoreTest, AFailedSyncStartsAgainFromAFreshTempFile) {
     EXPECT_TRUE(store.LastWriteSucceeded());
     EXPECT_EQ(creates, 3);
     EXPECT_TRUE(log.Lines().empty());
-    EXPECT_EQ(NamesInDirectory(), std::vector<std::string>{"settings.json"});
+    EXPECT_EQ(NamesInDirectory(), (std::vector<std::string>{"settings.json", "settings.json.lock"}));
     SetAtomicFaultHookForTests(nullptr);
-    EXPECT_EQ(FileKeyValueStore(file).GetInt("num_coins"), 42);
+    EXPECT_EQ(OnDisk("num_coins"), 42);
 }
 
 TEST_F(FileKeyValueStoreTest, AFailedDirectorySyncCountsAsAFailedWrite) {

@@ -103,6 +103,22 @@ TEST(LogCaptureTest, SilencingKeepsStderrQuietUntilTheLastSilencerEnds) {
     EXPECT_NE(printed.find("[warning] shown line"), std::string::npos) << printed;
 }
 
+TEST(LogTest, ALineHandedBackByASilencingCaptureIsPrintedAsTheLoggerPrintsIt) {
+    const LogLevel previous = Log::StderrLevel();
+    Log::SetStderrLevel(LogLevel::Warn);
+    testing::internal::CaptureStderr();
+    {
+        LogCapture silent(LogLevel::Info, StderrEcho::Silence);
+        Log::Warn("kept aside");
+        Log::WriteToStderr(LogLevel::Warn, "handed back {0}");
+        Log::WriteToStderr(LogLevel::Info, "below the stderr level");
+        EXPECT_EQ(silent.Lines().size(), 1u) << "the handed-back line is not captured again";
+    }
+    const std::string printed = testing::internal::GetCapturedStderr();
+    Log::SetStderrLevel(previous);
+    EXPECT_EQ(printed, "[warning] handed back {0}\n");
+}
+
 TEST(LogTest, StderrLevelDecidesWhatIsPrinted) {
     const LogLevel previous = Log::StderrLevel();
     Log::SetStderrLevel(LogLevel::Error);

@@ -1,6 +1,7 @@
 #include "app/scenario/load_command.h"
 
 #include "app/scenario/command_error.h"
+#include "app/scenario/command_numbers.h"
 #include "engine/file_read.h"
 #include "game/common/configuration/game_configuration_reader.h"
 
@@ -22,18 +23,6 @@ std::string ReadLevelFile(const std::string& path) {
 }
 
 } // namespace
-
-int ReadInt(const Json& value, const char* what, long long low, long long high) {
-    if (!value.is_number_integer()) {
-        throw CommandError(std::string(what) + " must be a whole number");
-    }
-    const long long number = value.get<long long>();
-    if (number < low || number > high) {
-        throw CommandError(std::string(what) + " must be from " + std::to_string(low) + " to " +
-                           std::to_string(high) + ", not " + std::to_string(number));
-    }
-    return static_cast<int>(number);
-}
 
 LoadCommand ReadLoadCommand(const Json& command) {
     std::string levelText;
@@ -64,13 +53,7 @@ LoadCommand ReadLoadCommand(const Json& command) {
     }
     std::uint64_t seed = Engine::Random::DefaultGameSeed;
     if (const auto seedField = command.find("seed"); seedField != command.end()) {
-        if (!seedField->is_number_unsigned() && !seedField->is_number_integer()) {
-            throw CommandError("\"seed\" must be a whole number");
-        }
-        if (seedField->is_number_integer() && seedField->get<long long>() < 0) {
-            throw CommandError("\"seed\" must not be negative");
-        }
-        seed = seedField->get<std::uint64_t>();
+        seed = ReadUnsigned(*seedField, "\"seed\"", 0, UINT64_MAX);
     }
     int screenWidth = 1080;
     int screenHeight = 1920;
@@ -78,8 +61,8 @@ LoadCommand ReadLoadCommand(const Json& command) {
         if (!screen->is_array() || screen->size() != 2) {
             throw CommandError("\"screen\" must be [width, height]");
         }
-        screenWidth = ReadInt((*screen)[0], "screen width", 1, 16384);
-        screenHeight = ReadInt((*screen)[1], "screen height", 1, 16384);
+        screenWidth = static_cast<int>(ReadInteger((*screen)[0], "\"screen\" width", 1, 16384));
+        screenHeight = static_cast<int>(ReadInteger((*screen)[1], "\"screen\" height", 1, 16384));
     }
     const bool host = command.contains("host");
 

@@ -29,7 +29,4 @@ struct LoadCommand {
 // configuration that cannot be read.
 LoadCommand ReadLoadCommand(const nlohmann::json& command);
 
-// A whole number from `low` to `high`; throws CommandError naming `what` otherwise.
-int ReadInt(const nlohmann::json& value, const char* what, long long low, long long high);
-
 } // namespace Lumora::App

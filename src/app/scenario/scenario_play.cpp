@@ -1,5 +1,7 @@
 #include "app/scenario/scenario_session.h"
 
+#include "app/scenario/command_numbers.h"
+
 #include "engine/clock.h"
 #include "game/common/board/game_board.h"
 #include "game/scenes/board_session.h"
@@ -13,18 +15,16 @@ namespace Common = Game::Common;
 
 void ScenarioSession::ReadCell(const Json& value, const char* field, int& x, int& y) const {
     if (!value.is_array() || value.size() != 2 || !value[0].is_number_integer() || !value[1].is_number_integer()) {
-        throw CommandError(std::string("\"") + field + "\" must be a cell [x, y]");
+        throw CommandError(std::string("\"") + field + "\" must be a cell [x, y] of whole numbers");
     }
-    const long long cx = value[0].get<long long>();
-    const long long cy = value[1].get<long long>();
     const Common::GameBoard& board = game_->board();
-    if (cx < 0 || cy < 0 || cx >= board.Width() || cy >= board.Height()) {
-        throw CommandError(std::string("cell [") + std::to_string(cx) + ", " + std::to_string(cy) +
-                           "] of \"" + field + "\" is off the " + std::to_string(board.Width()) + " x " +
+    if (!IsIntegerWithin(value[0], 0, board.Width() - 1) || !IsIntegerWithin(value[1], 0, board.Height() - 1)) {
+        throw CommandError("cell [" + NumberText(value[0]) + ", " + NumberText(value[1]) + "] of \"" + field +
+                           "\" is off the " + std::to_string(board.Width()) + " x " +
                            std::to_string(board.Height()) + " board");
     }
-    x = static_cast<int>(cx);
-    y = static_cast<int>(cy);
+    x = static_cast<int>(value[0].get<std::int64_t>());
+    y = static_cast<int>(value[1].get<std::int64_t>());
 }
 
 Json ScenarioSession::Start(const Json&) {
@@ -56,13 +56,10 @@ Json ScenarioSession::Tap(const Json& command) {
 
 Json ScenarioSession::Advance(const Json& command) {
     const auto seconds = command.find("seconds");
-    if (seconds == command.end() || !seconds->is_number()) {
+    if (seconds == command.end()) {
         throw CommandError("advance needs \"seconds\", a number");
     }
-    const double value = seconds->get<double>();
-    if (!(value > 0.0 && value <= 3600.0)) {
-        throw CommandError("\"seconds\" must be above 0 and at most 3600");
-    }
+    const double value = ReadNumberAbove(*seconds, "\"seconds\"", 0.0, 3600.0);
     const auto frames = static_cast<std::uint64_t>(std::llround(value * Engine::Clock::FramesPerSecond));
     game_->RunFrames(frames);
     return Json::object();

@@ -5,14 +5,36 @@
 
 #include <istream>
 #include <ostream>
+#include <streambuf>
+#include <string>
 
 namespace Lumora::App {
 
 namespace {
 
-// A scenario line is a command, not a document: a generous bound still stops a runaway input.
-constexpr std::size_t MaxLineBytes = 8 * 1024 * 1024;
 constexpr int MaxLineDepth = 64;
+
+enum class LineRead { Line, End, TooLong };
+
+// Reads up to the next newline (or the end), keeping at most maxBytes: an endless line (a device, a
+// runaway pipe) is noticed after maxBytes + 1 bytes, never held whole.
+LineRead ReadBoundedLine(std::istream& in, std::string& line, std::size_t maxBytes) {
+    line.clear();
+    std::streambuf& buffer = *in.rdbuf();
+    while (true) {
+        const int c = buffer.sbumpc();
+        if (c == std::char_traits<char>::eof()) {
+            return line.empty() ? LineRead::End : LineRead::Line;
+        }
+        if (c == '\n') {
+            return LineRead::Line;
+        }
+        if (line.size() == maxBytes) {
+            return LineRead::TooLong;
+        }
+        line.push_back(static_cast<char>(c));
+    }
+}
 
 } // namespace
 
@@ -35,14 +57,26 @@ std::string ScenarioRunner::HandleLine(std::string_view line) {
 
 int ScenarioRunner::Run(std::istream& in, std::ostream& out) {
     std::string line;
-    while (std::getline(in, line)) {
+    while (true) {
+        const LineRead read = ReadBoundedLine(in, line, MaxLineBytes);
+        if (read == LineRead::End) {
+            return 0;
+        }
+        if (read == LineRead::TooLong) {
+            // The rest of the line cannot be told from the lines after it: nothing further is trusted.
+            out << session_->Refuse("a line is longer than the " + std::to_string(MaxLineBytes) +
+                                    " bytes allowed; no further line is read")
+                       .dump()
+                << '\n';
+            out.flush();
+            return 1;
+        }
         if (line.find_first_not_of(" \t\r") == std::string::npos) {
             continue;
         }
         out << HandleLine(line) << '\n';
         out.flush();
     }
-    return 0;
 }
 
 } // namespace Lumora::App

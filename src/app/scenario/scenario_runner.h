@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstddef>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -16,6 +17,10 @@ class ScenarioSession;
 // every answer also carries the state, whose events are those since the previous answer.
 class ScenarioRunner {
 public:
+    // A scenario line is a command, not a document, but inline levels and snapshots travel on one
+    // line: a generous bound that still stops a runaway input.
+    static constexpr std::size_t MaxLineBytes = 8 * 1024 * 1024;
+
     // With a data directory the stored settings live in a file there; otherwise one in-memory store
     // serves the whole run.
     explicit ScenarioRunner(std::string dataDirectory = {});
@@ -28,6 +33,7 @@ public:
     nlohmann::json Handle(const nlohmann::json& command);
 
     // Reads lines until the end of `in`, writing one answer line each; returns the process status.
+    // A line over MaxLineBytes gets one error answer and ends the reading, with status 1.
     int Run(std::istream& in, std::ostream& out);
 
 private:

@@ -1,5 +1,6 @@
 #include "app/scenario/scenario_session.h"
 
+#include "app/scenario/command_numbers.h"
 #include "app/scenario/load_command.h"
 #include "core/pooled_layered_object.h"
 #include "core/recording_audio_backend.h"
@@ -39,9 +40,15 @@ ScenarioSession::ScenarioSession(const std::string& dataDirectory)
     if (dataDirectory.empty()) {
         settings_ = std::make_shared<Engine::MemoryKeyValueStore>();
     } else {
-        std::filesystem::create_directories(dataDirectory);
-        settings_ = std::make_shared<Engine::FileKeyValueStore>(Engine::SettingsFileIn(dataDirectory));
+        try {
+            std::filesystem::create_directories(dataDirectory);
+            settings_ = std::make_shared<Engine::FileKeyValueStore>(Engine::SettingsFileIn(dataDirectory));
+        } catch (...) {
+            DrainLog(); // what the store said before it gave up
+            throw;
+        }
     }
+    DrainLog();
 }
 
 void ScenarioSession::StartManager(Engine::Runtime& runtime, const std::optional<std::string>& configText) {
@@ -57,7 +64,10 @@ void ScenarioSession::SeedBeforeAnyGame() {
     StartManager(runtime, std::nullopt);
 }
 
-ScenarioSession::~ScenarioSession() { Unload(); }
+ScenarioSession::~ScenarioSession() {
+    Unload();
+    DrainLog();
+}
 
 void ScenarioSession::Unload() {
     for (const auto subscription : subscriptions_) {
@@ -147,8 +157,11 @@ void ScenarioSession::Report(Json event) {
 
 void ScenarioSession::DrainLog() {
     for (const Engine::LogLine& line : log_->Take()) {
+        // Until a level is loaded no answer carries events: the line is printed like any other.
         if (game_) {
             Report({{"kind", "log"}, {"level", std::string(Engine::LogLevelName(line.level))}, {"text", line.text}});
+        } else {
+            Engine::Log::WriteToStderr(line.level, line.text);
         }
     }
 }
@@ -233,12 +246,15 @@ Json ScenarioSession::Set(const Json& command) {
     if (value == command.end()) {
         throw CommandError("set needs \"value\", a whole number");
     }
-    const int number = ReadInt(*value, "\"value\"", INT32_MIN, INT32_MAX);
+    const auto number = static_cast<std::int32_t>(ReadInteger(*value, "\"value\"", INT32_MIN, INT32_MAX));
     const std::string name = key->get<std::string>();
     if (const auto problem = Engine::KeyValueStore::KeyProblem(name)) {
         throw CommandError(*problem);
     }
     settings_->SetInt(name, number);
+    if (const auto error = settings_->LastWriteError()) {
+        throw CommandError(Engine::QuoteForMessage(name) + " is not saved (it holds for this run only): " + *error);
+    }
     return Json::object();
 }
 

@@ -75,8 +75,8 @@ BoardSceneObjects BuildBoardScene(Engine::Scene& scene, const Common::BoardServi
     driver.board = &board;
     objects.driver = &driver;
 
+    // The outline pool came filled from MakeOutlinePool; only the board's pools are filled here.
     board.InitializeObjectPools();
-    frame.outlinePool->Initialize();
     return objects;
 }
 

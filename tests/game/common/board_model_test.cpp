@@ -121,6 +121,23 @@ TEST_F(BoardModelTest, RandomCandiesAvoidTheColourOfAPairToTheirLeftOrAbove) {
     EXPECT_TRUE(besideBomb.count(red)) << "a colour bomb in the pair removes nothing";
 }
 
+// Repeats weigh a colour, but every entry is a colour the fill may take, however long the list.
+TEST_F(BoardModelTest, RandomCandiesDrawFromEveryEntryOfALongColourList) {
+    Json colors = Json::array();
+    for (int i = 0; i < 16; ++i) {
+        colors.push_back("Red");
+    }
+    colors.push_back("Green");
+    colors.push_back("Blue");
+    Engine::Random::SeedGame(3);
+    LoadPicture(RandomRows(8, 8), {{"availableColors", colors}});
+    std::set<Common::CandyColor> drawn;
+    for (int i = 0; i < 64; ++i) {
+        drawn.insert(board->TileComponentAtIndex(i)->AsCandy()->color);
+    }
+    EXPECT_EQ(drawn, (std::set{Common::CandyColor::Blue, Common::CandyColor::Green, Common::CandyColor::Red}));
+}
+
 TEST_F(BoardModelTest, TheFillWritesChosenColoursIntoTheLevelAndARestartDrawsThemAgain) {
     Engine::Random::SeedGame(9);
     LoadPicture(RandomRows(6, 6));
@@ -169,6 +186,37 @@ TEST_F(BoardModelTest, ElementsAreShownWithAtLeastOneLayerAndWaterBehindTheTile)
     EXPECT_EQ(ice->sortingOrder, 1);
     EXPECT_TRUE(board->IsElementInTileOfType(At(1, 0), Common::ElementType::Ice));
     EXPECT_FALSE(board->IsElementTile(At(1, 1)));
+}
+
+// The first element of a cell stays in the dictionary; a second one would stay on the board where
+// nothing could ever reach it to hit it or give it back.
+TEST_F(BoardModelTest, ASecondElementForACellIsRefusedAndGoesBackToItsPool) {
+    LoadPicture({"R:w G:i2", "B R"});
+    const auto activeInPoolOf = [](Engine::GameObject* element) {
+        return element->GetComponent<Core::PooledObject>()->pool->gameObject()
+            .GetComponentsInChildren<Core::PooledObject>(false)
+            .size();
+    };
+    Engine::GameObject* water = board->GetElementAt(Common::ElementType::Water, 0);
+    Engine::GameObject* ice = board->GetElementAt(Common::ElementType::Ice, 1);
+    ASSERT_NE(water, nullptr);
+    ASSERT_NE(ice, nullptr);
+    const auto watersOut = activeInPoolOf(water);
+    const auto icesOut = activeInPoolOf(ice);
+
+    Engine::LogCapture log(Engine::LogLevel::Error, Engine::StderrEcho::Silence);
+    EXPECT_EQ(board->CreateWater(0, board->tilePositions[0].xy()), nullptr);
+    Engine::GameObject* secondIce = board->tileFactory->GetElement(Common::ElementType::Ice, 2, {0.0f, 0.0f});
+    ASSERT_NE(secondIce, nullptr);
+    board->AddElementToDictionary(Common::ElementType::Ice, 1, secondIce);
+
+    EXPECT_EQ(board->GetElementAt(Common::ElementType::Water, 0), water);
+    EXPECT_EQ(board->GetElementAt(Common::ElementType::Ice, 1), ice);
+    EXPECT_FALSE(secondIce->activeSelf());
+    EXPECT_EQ(activeInPoolOf(water), watersOut);
+    EXPECT_EQ(activeInPoolOf(ice), icesOut);
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "Water element for cell index 0"));
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "Ice element for cell index 1"));
 }
 
 TEST_F(BoardModelTest, ARestartReturnsEveryObjectAndCreatesNoNewOne) {

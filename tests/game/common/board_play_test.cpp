@@ -2,6 +2,7 @@
 // is the same game every time.
 
 #include "game/common/board_fixture.h"
+#include "game/common/board_invariants.h"
 
 #include "core/object_pool.h"
 #include "core/pooled_object.h"
@@ -11,7 +12,6 @@
 
 #include <set>
 #include <string>
-#include <unordered_set>
 
 namespace Lumora::Testing {
 namespace {
@@ -46,53 +46,14 @@ protected:
     }
 
     void ExpectBoardInvariants(const std::string& where) {
-        SCOPED_TRACE(where);
-        const int width = board->Width();
-        const int height = board->Height();
-        std::unordered_set<const Engine::GameObject*> seen;
-        for (int x = 0; x < width; ++x) {
-            bool blockAbove = false;
-            for (int y = 0; y < height; ++y) {
-                const int index = x + y * width;
-                const Common::LevelTile* cell = board->level->tiles[static_cast<std::size_t>(index)].get();
-                Engine::GameObject* object = board->tiles[static_cast<std::size_t>(index)];
-                if (cell != nullptr && cell->IsHole()) {
-                    EXPECT_EQ(object, nullptr) << "a hole holds a tile at " << x << "," << y;
-                    continue;
-                }
-                if (object == nullptr) {
-                    EXPECT_TRUE(blockAbove) << "empty cell at " << x << "," << y;
-                    continue;
-                }
-                EXPECT_TRUE(seen.insert(object).second) << "one tile in two cells, at " << x << "," << y;
-                EXPECT_TRUE(object->activeInHierarchy()) << "a pooled-away tile still in cell " << x << "," << y;
-                const auto* tile = object->GetComponent<Common::Tile>();
-                ASSERT_NE(tile, nullptr);
-                EXPECT_EQ(tile->x, x);
-                EXPECT_EQ(tile->y, y);
-                EXPECT_EQ(board->TileComponentAt(x, y), tile) << "mirror out of step at " << x << "," << y;
-                const auto color = board->CandyColorAt(x, y);
-                EXPECT_EQ(color.has_value(), tile->AsCandy() != nullptr) << "colour byte out of step at " << x << "," << y;
-                if (color && tile->AsCandy() != nullptr) {
-                    EXPECT_EQ(*color, tile->AsCandy()->color) << "colour byte out of step at " << x << "," << y;
-                }
-                if (tile->IsSpecialBlock()) {
-                    blockAbove = true;
-                }
-            }
-        }
-        // Every active tile under the pools stands in a cell.
-        std::vector<Common::Tile*> pooledTiles;
-        objects.tilePool->gameObject().GetComponentsInChildren<Common::Tile>(pooledTiles, false);
-        for (const Common::Tile* tile : pooledTiles) {
-            EXPECT_TRUE(seen.count(&tile->gameObject())) << "an active tile in no cell: " << tile->gameObject().name;
-        }
+        Testing::ExpectBoardInvariants(*board, *objects.tilePool, where);
     }
 
 };
 
 TEST_F(BoardPlayTest, RandomDragsNeverBreakTheBoard) {
-    for (int level : {1, 2, 3, 4, 5}) {
+    // Levels 10 and 12 bring sand that grows and water that spreads into the moves.
+    for (int level : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}) {
         Engine::Random::SeedGame(static_cast<std::uint64_t>(level) * 31);
         LoadBuiltIn(level);
         StartPlay();
@@ -107,6 +68,9 @@ TEST_F(BoardPlayTest, RandomDragsNeverBreakTheBoard) {
             }
         }
     }
+    const std::vector<std::string> sounds = SoundsPlayed();
+    EXPECT_NE(std::find(sounds.begin(), sounds.end(), "SandExpand"), sounds.end()) << "sand never grew";
+    EXPECT_NE(std::find(sounds.begin(), sounds.end(), "WaterExpand"), sounds.end()) << "water never spread";
 }
 
 TEST_F(BoardPlayTest, NoObjectIsCreatedDuringPlayOfANineByNineLevel) {

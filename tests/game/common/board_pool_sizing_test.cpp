@@ -1,6 +1,7 @@
 #include "core/object_pool.h"
 #include "engine/game_object.h"
 #include "game/common/board_fixture.h"
+#include "game/common/frame/m3_board_limits.h"
 #include "game/common/pools/fx_pool.h"
 #include "game/common/pools/tile_pool.h"
 
@@ -58,6 +59,18 @@ TEST_F(BoardPoolSizingTest, RestartingALevelMakesNoNewObject) {
         board->ResetLevelData();
         EXPECT_EQ(CopiesMade(), afterFirstLoad) << "restart " << restart;
     }
+}
+
+// One piece for each corner point of the largest board, made once when the scene is built; a 12 x 12
+// board takes all of them and makes none.
+TEST_F(BoardPoolSizingTest, TheFramePoolHoldsOnePieceForEachCornerOfTheLargestBoard) {
+    const Core::ObjectPool& outline = *objects.frame->outlinePool;
+    EXPECT_EQ(outline.CreatedCopies(), 13 * 13);
+    EXPECT_EQ(outline.StoredCount(), 13u * 13u);
+
+    LoadPicture(Uniform("R"));
+    EXPECT_EQ(outline.CreatedCopies(), 13 * 13);
+    EXPECT_EQ(outline.StoredCount(), 13u * 13u - 10u * 10u) << "a 9 x 9 board has 10 x 10 corner points";
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "game/common/documents/document_reader.h"
 #include "game/common/documents/internal/document_types.h"
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -122,7 +123,8 @@ TEST(DocumentReader, ListEntriesReplaceDefaultsByPosition) {
     ASSERT_EQ(result.sample.entries.size(), 3u);
     EXPECT_EQ(result.sample.entries[0].type, DailyBonusType::Lives);
     EXPECT_EQ(result.sample.entries[0].amount, 1);
-    EXPECT_EQ(result.sample.entries[1].type, DailyBonusType::Coins2) << "a field the entry leaves out stays";
+    EXPECT_EQ(result.sample.entries[1].type, DailyBonusType::Coins1)
+        << "a field the entry leaves out takes the entry's own default, not the replaced entry's value";
     EXPECT_EQ(result.sample.entries[1].amount, 99);
     EXPECT_EQ(result.sample.entries[2].type, DailyBonusType::Coins3);
     EXPECT_EQ(result.sample.entries[2].amount, 30);
@@ -132,6 +134,44 @@ TEST(DocumentReader, ListLongerThanItsDefaultsGrows) {
     const auto result = ReadSample(R"({"colors": ["Red", 0, "Yellow"]})");
     EXPECT_THAT(result.messages, testing::IsEmpty());
     EXPECT_EQ(result.sample.colors, (std::vector{CandyColor::Red, CandyColor::Blue, CandyColor::Yellow}));
+}
+
+TEST(DocumentReader, KeysThatNoFieldTakesAreNotedWithTheirPlaceWithoutFailingTheRead) {
+    DocumentReader reader(GameDocumentTypes());
+    reader.CollectNotes();
+    Sample sample;
+    const auto document = reader.Parse(R"({
+        "flag": true, "unknown": 5, "Number": 9, "$id": "1", "$type": "Lumora.Game.Common.GameConfiguration",
+        "entries": [{"type": "Lives"}, {"amont": 3, "amount": 4}],
+        "costs": [{"Key": "Cross", "Value": 250, "Vale": 1}]
+    })");
+    ASSERT_TRUE(document);
+    reader.ReadRoot(*document, sample);
+    EXPECT_FALSE(reader.Failed());
+    EXPECT_TRUE(sample.flag);
+    EXPECT_EQ(sample.entries[1].amount, 4);
+    EXPECT_THAT(reader.Notes(), testing::ElementsAre("unknown key \"$id\" at the top level",
+                                                     "unknown key \"Number\" at the top level",
+                                                     "unknown key \"unknown\" at the top level",
+                                                     "unknown key \"amont\" at entries[1]",
+                                                     "unknown key \"Vale\" at costs[0]"));
+}
+
+TEST(DocumentReader, NotedKeysAreQuotedSafelyAndTheirNumberIsBounded) {
+    DocumentReader reader(GameDocumentTypes());
+    reader.CollectNotes();
+    Sample sample;
+    // The key holds U+202E, written as a JSON escape.
+    std::string json = R"({"a\u202eb": 1)";
+    for (int i = 0; i < 150; ++i) {
+        json += fmt::format(", \"k{:03}\": 0", i);
+    }
+    json += "}";
+    reader.ReadRoot(*reader.Parse(json), sample);
+    const auto notes = reader.Notes();
+    ASSERT_EQ(notes.size(), MaxDocumentMessages + 1);
+    EXPECT_EQ(notes.front(), "unknown key \"a\\u202Eb\" at the top level");
+    EXPECT_EQ(notes.back(), "51 more notes left out");
 }
 
 TEST(DocumentReader, FaultsGiveMessagesNamingTheField) {

@@ -117,6 +117,40 @@ TEST(GameConfiguration, ShortListKeepsTheLaterDefaults) {
     EXPECT_EQ(config.dailyBonus[6].amount, 300);
 }
 
+TEST(GameConfiguration, AListEntryReplacesTheDefaultAtItsPositionWhole) {
+    const auto config = ReadGameConfiguration(R"({
+        "dailyBonus": [{"type": "Lives", "amount": 1}, {"amount": 45}],
+        "spinWheelItems": [{"type": "Bomb"}]
+    })");
+    ASSERT_EQ(config.dailyBonus.size(), 7u);
+    EXPECT_EQ(config.dailyBonus[1].type, DailyBonusType::Coins1) << "not the Coins2 of the default entry";
+    EXPECT_EQ(config.dailyBonus[1].amount, 45);
+    EXPECT_EQ(config.dailyBonus[2].type, DailyBonusType::Coins3);
+    EXPECT_EQ(config.dailyBonus[2].amount, 30);
+    ASSERT_EQ(config.spinWheelItems.size(), 8u);
+    EXPECT_EQ(config.spinWheelItems[0].type, DailyBonusType::Bomb);
+    EXPECT_EQ(config.spinWheelItems[0].amount, 0) << "not the 10 of the default entry";
+    EXPECT_EQ(config.spinWheelItems[7].amount, 500);
+}
+
+TEST(GameConfiguration, UnknownKeysAreIgnoredAndNotedWhereTheyStand) {
+    std::vector<std::string> notes;
+    const auto config = ReadGameConfiguration(R"({
+        "maxLive": 3,
+        "scoreOverrides": [{"$type": "Lumora.Game.Common.TileScore", "type": "NormalCandy", "scor": 7}],
+        "ingamePowerUpCost": [{"Key": "Cross", "Value": 250, "Vale": 1}],
+        "ingamePowerUpAmount": {"Cross": 2, "$comment": "per purchase"},
+        "dailyBonus": [{"type": "Lives", "amont": 1}]
+    })", &notes);
+    EXPECT_EQ(config.maxLives, 0);
+    EXPECT_EQ(config.ingamePowerUpCost.at(PowerUpType::Cross), 250);
+    EXPECT_THAT(notes, testing::ElementsAre("unknown key \"maxLive\" at the top level",
+                                            "unknown key \"scor\" at scoreOverrides[0]",
+                                            "unknown key \"$comment\" at ingamePowerUpAmount",
+                                            "unknown key \"Vale\" at ingamePowerUpCost[0]",
+                                            "unknown key \"amont\" at dailyBonus[0]"));
+}
+
 TEST(GameConfiguration, FaultyDocumentsAreRefused) {
     struct Case {
         std::string_view json;

@@ -192,6 +192,30 @@ TEST(LevelReader, FaultyDocumentsGiveTheReadersMessages) {
     }
 }
 
+// Keys the reader does not map are ignored, so a misspelt field goes unread; asked for, they are named.
+TEST(LevelReader, UnknownKeysAreIgnoredAndNotedWhereTheyStand) {
+    const std::string text = ExampleWith([](Json& d) {
+        d["limt"] = 5;
+        d["tiles"][2]["type"] = "Sand";
+        d["tiles"][3]["elementTyp"] = "Ice";
+        d["goals"][0]["amout"] = 3;
+        d["goals"][1]["$id"] = "2";
+    });
+    std::vector<std::string> notes;
+    const Level level = ReadLevel(text, &notes);
+    EXPECT_EQ(level.limit, 20);
+    EXPECT_EQ(level.tiles[3]->elementType, ElementType::Water);
+    EXPECT_THAT(notes, testing::ElementsAre("unknown key \"limt\" at the top level",
+                                            "unknown key \"type\" at tiles[2]",
+                                            "unknown key \"elementTyp\" at tiles[3]",
+                                            "unknown key \"amout\" at goals[0]",
+                                            "unknown key \"$id\" at goals[1]"));
+
+    std::vector<std::string> none;
+    ReadLevel(ExampleLevel, &none);
+    EXPECT_THAT(none, testing::IsEmpty()) << "every key of the example is a field, \"$type\" included";
+}
+
 TEST(LevelReader, DeepNestingIsRefusedWithAMessage) {
     const std::string deep = R"({"goals": )" + std::string(5000, '[') + std::string(5000, ']') + "}";
     EXPECT_THAT(MessagesOf(deep),

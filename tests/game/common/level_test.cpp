@@ -105,7 +105,7 @@ TEST(LevelTiles, KindTellsTheClass) {
 
 TEST(LevelFromPath, ReadsTheBuiltInResourceAndTakesTheIdFromThePath) {
     Engine::Resources::RegisterBuiltIn("Levels/777", R"({
-        "id": 3, "width": 1, "height": 1,
+        "id": 3, "width": 1, "height": 1, "limit": 10,
         "tiles": [ { "$type": "Lumora.Game.Common.CandyTile", "type": "RandomCandy" } ],
         "availableColors": [ "Blue", "Green", "Red" ]
     })");

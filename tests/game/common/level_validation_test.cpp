@@ -6,6 +6,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace Lumora::Game::Common {
 namespace {
 
@@ -18,6 +20,7 @@ Json CandyLevel(int width, int height) {
     return {{"width", width},
             {"height", height},
             {"tiles", tiles},
+            {"limit", 10},
             {"availableColors", {"Blue", "Green", "Red"}}};
 }
 
@@ -36,6 +39,60 @@ TEST(LevelValidation, PlayableLevelsPass) {
     Json layered = CandyLevel(2, 1);
     layered["tiles"][1]["Layer"] = 5;
     EXPECT_THAT(MessagesOf(layered), testing::IsEmpty());
+    // The smallest numbers a level may hold: one move, nothing to score, goals of nothing.
+    Json least = CandyLevel(3, 1);
+    least["limit"] = 1;
+    least["limitType"] = "Time";
+    least["goals"] = Json::array({{{"$type", "Lumora.Game.Common.ReachScoreGoal"}, {"score", 0}},
+                                  {{"$type", "Lumora.Game.Common.CollectCandyGoal"}, {"amount", 0}}});
+    EXPECT_THAT(MessagesOf(least), testing::IsEmpty());
+}
+
+// A limit below one never runs out (a timed level counts down past it); negative numbers elsewhere
+// make goals met before play or stars that cannot be told apart.
+TEST(LevelValidation, LimitsScoresAmountsAndChancesOutOfRangeAreRefusedNamingTheField) {
+    const auto goal = [](std::string_view type, std::string_view field, int value) {
+        return Json{{"$type", fmt::format("Lumora.Game.Common.{}", type)}, {std::string(field), value}};
+    };
+    struct Case {
+        std::string name;
+        std::function<void(Json&)> change;
+        std::vector<std::string> messages;
+    };
+    const Case cases[] = {
+        {"no limit", [](Json& d) { d.erase("limit"); }, {"Level limit 0 is not at least 1"}},
+        {"negative time limit",
+         [](Json& d) {
+             d["limitType"] = "Time";
+             d["limit"] = -30;
+         },
+         {"Level limit -30 is not at least 1"}},
+        {"negative star scores",
+         [](Json& d) {
+             d["score1"] = -1;
+             d["score2"] = -2;
+             d["score3"] = -3;
+         },
+         {"Level score1 -1 is negative", "Level score2 -2 is negative", "Level score3 -3 is negative"}},
+        {"negative collectable chance", [](Json& d) { d["collectableChance"] = -1; },
+         {"Level collectableChance -1 is negative"}},
+        {"negative goal numbers",
+         [&](Json& d) {
+             d["goals"] = Json::array({goal("ReachScoreGoal", "score", -100), goal("CollectCandyGoal", "amount", -1),
+                                       goal("CollectElementGoal", "amount", -2),
+                                       goal("CollectSpecialBlockGoal", "amount", -3),
+                                       goal("CollectCollectableGoal", "amount", -4)});
+         },
+         {"Level goals[0] score -100 is negative", "Level goals[1] amount -1 is negative",
+          "Level goals[2] amount -2 is negative", "Level goals[3] amount -3 is negative",
+          "Level goals[4] amount -4 is negative"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Json document = CandyLevel(3, 1);
+        c.change(document);
+        EXPECT_EQ(MessagesOf(document), c.messages);
+    }
 }
 
 TEST(LevelValidation, UnplayableLevelsAreRefusedNamingTheNumbers) {

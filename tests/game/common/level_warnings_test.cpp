@@ -16,6 +16,7 @@ Json ThreeByOne(Json a, Json b, Json c) {
     return {{"width", 3},
             {"height", 1},
             {"tiles", {std::move(a), std::move(b), std::move(c)}},
+            {"limit", 10},
             {"availableColors", {"Blue", "Green", "Red"}}};
 }
 

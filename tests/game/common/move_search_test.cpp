@@ -35,7 +35,7 @@ std::string CellOf(const GameObject* tile) {
 std::vector<std::string> Describe(const std::vector<Swap>& swaps) {
     std::vector<std::string> texts;
     for (const Swap& swap : swaps) {
-        texts.push_back(CellOf(swap.tileA) + "-" + CellOf(swap.tileB));
+        texts.push_back(CellOf(swap.tileA.Get()) + "-" + CellOf(swap.tileB.Get()));
     }
     return texts;
 }
@@ -266,7 +266,7 @@ TEST_P(SwapPreview, ListsTheLinesTileAWouldMakeAndScoresTheSwap) {
     const MatchingCase& c = GetParam();
     LoadPicture(c.picture);
     const Swap swap = SwapOf(c.a, c.b);
-    EXPECT_EQ(Describe(board->GetTilesThatAreMatching(swap.tileA, swap, c.b.x, c.b.y)), c.matching);
+    EXPECT_EQ(Describe(board->GetTilesThatAreMatching(swap.tileA.Get(), swap, c.b.x, c.b.y)), c.matching);
     EXPECT_EQ(board->CalculateMatchScore(swap), c.score);
 }
 

@@ -5,6 +5,7 @@
 #include "core/sound_manager.h"
 #include "engine/camera.h"
 #include "engine/game_object.h"
+#include "engine/log.h"
 #include "engine/rect_transform.h"
 #include "engine/sprite.h"
 #include "engine/transform.h"
@@ -15,6 +16,7 @@
 #include "game/common/pools/tile_factory.h"
 #include "game/common/pools/tile_pool.h"
 #include "game/common/pools/fx_pool.h"
+#include "game/common/vocabulary/enum_names.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -197,13 +199,26 @@ void GameBoard::LateUpdate() {
 
 // ---- element dictionary and drawing order ----
 
-void GameBoard::AddElementToDictionary(ElementType elementType, int idx, GameObject* element) {
+bool GameBoard::AddElementToDictionary(ElementType elementType, int idx, GameObject* element) {
     auto& byIndex = _elementsTilesByIndex[static_cast<std::size_t>(elementType)];
     if (!byIndex) {
         byIndex = std::make_unique<std::unordered_map<int, GameObject*>>();
     }
-    // A second object for the same cell is the caller's mistake: the first one stays.
-    byIndex->emplace(idx, element);
+    if (byIndex->emplace(idx, element).second) {
+        return true;
+    }
+    // A second object for the same cell is the caller's mistake: the first one stays, and the second
+    // goes back to its pool, as nothing could reach it on the board to hit it or take it back.
+    Engine::Log::Error("A second {} element for cell index {} is refused; it goes back to its pool",
+                       EnumName(elementType), idx);
+    if (element != nullptr) {
+        if (auto* pooled = element->GetComponent<Core::PooledObject>(); pooled != nullptr && pooled->pool != nullptr) {
+            pooled->pool->ReturnObject(element, 0);
+        } else {
+            element->SetActive(false);
+        }
+    }
+    return false;
 }
 
 void GameBoard::SetDrawingOrderAfterLoading(GameObject* object, int order) {

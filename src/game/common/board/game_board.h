@@ -4,9 +4,11 @@
 #include "engine/component.h"
 #include "engine/event.h"
 #include "engine/math.h"
+#include "engine/random.h"
 #include "engine/routine.h"
 #include "engine/routine_handle.h"
 #include "game/common/board/board_services.h"
+#include "game/common/board/busy_counter.h"
 #include "game/common/vocabulary/enums.h"
 #include "game/common/configuration/game_configuration.h"
 #include "game/common/state/game_state.h"
@@ -38,6 +40,7 @@ class Candy;
 class ComboDetector;
 class IHighlightable;
 class FxPool;
+class RandomTileSequence;
 class Tile;
 class TileFactory;
 class TilePool;
@@ -108,11 +111,11 @@ public:
     Tile* selectedTileComponent = nullptr;
     GameObject* selectedTile = nullptr;
     std::vector<Swap> possibleSwaps;
-    GameObject* lastSelectedTile = nullptr;
+    TileHandle lastSelectedTile;
     int lastSelectedTileX = 0;
     int lastSelectedTileY = 0;
     CandyColor lastSelectedCandyColor = CandyColor::Blue;
-    GameObject* lastOtherSelectedTile = nullptr;
+    TileHandle lastOtherSelectedTile;
     int lastOtherSelectedTileX = 0;
     int lastOtherSelectedTileY = 0;
     CandyColor lastOtherSelectedCandyColor = CandyColor::Blue;
@@ -132,6 +135,10 @@ public:
     bool explodedSand = false;
     int specialCandiesOnBoardOnGameFinish = 0;
     std::vector<GameObject*> potFlowers;
+    // The one source of every shuffle of the board (the random order of sand growth), apart from the
+    // game's own source so that shuffling never moves the colours a seeded game draws. Seeded from the
+    // game's seed at every load and restart.
+    Engine::Random shuffleRandom{Engine::Random::DefaultGameSeed};
     SwapDirection swapDirection = SwapDirection::Horizontal;
     bool currentlySwapping = false;
     HorizontalMatchDetector horizontalMatchDetector;
@@ -194,7 +201,9 @@ public:
     void LoadLevel(std::string levelContentsToLoad);
     void ResetLevelData();
     void ResetBoardStateForCurrentLevel();
-    void AddElementToDictionary(ElementType elementType, int idx, GameObject* element);
+    // False when the cell already holds an element of that kind: the new object is then given back
+    // to its pool and the refusal logged.
+    bool AddElementToDictionary(ElementType elementType, int idx, GameObject* element);
     static void SetDrawingOrderAfterLoading(GameObject* object, int order);
     int AmountOfBoostersInBoard() const { return specialCandiesOnBoardOnGameFinish; }
 
@@ -347,6 +356,26 @@ public:
     void DestroySpecialBlocksNeighbour(GameObject* tile);
     void DestroySpecialBlocksInternal(GameObject* tile);
 
+    // ---- spreading sand, water and pot flowers: resolution/game_board_spreading.cpp ----
+    // One sand growth after a settled move that destroyed no sand: the first sand block, in random
+    // order, with a free neighbour (left, right, below, above) takes it over.
+    void ExpandSand();
+    // The board's tiles in a shuffled order, filtered while the sequence is read.
+    RandomTileSequence RandomTilesThatFit(TileCondition filter);
+    // Called with each match's tiles before they explode.
+    void CheckTilesToExpandWater(const std::vector<GameObject*>& explodedTiles);
+    bool CanExpandWater(const std::vector<GameObject*>& explodedTiles) const;
+    void FindAllTilesInvolvedInMatch(GameObject* tile, std::vector<GameObject*>& tilesToExpandWater);
+    void IncludePotSproutNeighbours(GameObject* tile, std::vector<GameObject*>& tilesToExpandWater);
+    void ExpandWaterOverTiles(const std::vector<GameObject*>& tilesToExpandWater);
+    // Water over everything involved with `tile` (combos).
+    void SetTilesToExpandWaterInCombo(GameObject* tile);
+    // Water over `tile` alone; nothing for null.
+    void ExpandWaterInCombo(GameObject* tile);
+    void AddPotFlower(GameObject* potFlower);
+    // Collects every pot flower water has made, the latest first; false when there was none.
+    bool CollectPotFlowers();
+
     // ---- gravity and refill: resolution/game_board_gravity.cpp ----
     void ApplyGravity(bool canExpandSand);
     Engine::Routine ApplyGravityAsync(float delay, bool canExpandSand);
@@ -388,7 +417,8 @@ public:
     int AcceptedMoveCount() const { return acceptedMoves_; }
     // True while a gravity pass, a delayed explosion or a regeneration is under way.
     bool IsResolving() const {
-        return activeGravityPasses_ > 0 || pendingDelayedExplosions_ > 0 || pendingRegenerations_ > 0;
+        return activeGravityPasses_.IsBusy() || pendingDelayedExplosions_.IsBusy() ||
+               pendingRegenerations_.IsBusy();
     }
 
 protected:
@@ -398,13 +428,17 @@ protected:
 
 private:
     void ReturnAllPoolObjects();
+    // Puts a level that has been read in place and builds its board.
+    void StartLevel(std::unique_ptr<Level> next);
 
     static constexpr std::int8_t NoCandy = -1;
     std::vector<Tile*> tileComponents_;
     std::vector<std::int8_t> candyColors_;
-    int activeGravityPasses_ = 0;
-    int pendingDelayedExplosions_ = 0;
-    int pendingRegenerations_ = 0;
+    // Held by the routines themselves; declared before the routine handles below, which stop (and so
+    // release) their routines when the board goes.
+    BusyCounter activeGravityPasses_;
+    BusyCounter pendingDelayedExplosions_;
+    BusyCounter pendingRegenerations_;
     int acceptedMoves_ = 0;
     std::vector<const GameObject*> preloadSeen_;
     std::vector<GameObject*> preloadTiles_;

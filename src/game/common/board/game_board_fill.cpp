@@ -63,23 +63,20 @@ GameBoard::GameObject* GameBoard::CreateTileFromLevel(LevelTile* levelTile, int 
 }
 
 CandyColor GameBoard::GetRandomColorTile(int x, int y) {
-    // At most six colours: a fixed buffer keeps refills free of allocation.
-    std::array<CandyColor, 16> colors{};
-    std::size_t count = 0;
-    for (CandyColor color : level->availableColors) {
-        if (count < colors.size()) {
-            colors[count++] = color;
-        }
-    }
-    const auto removeFirst = [&](CandyColor color) {
-        for (std::size_t i = 0; i < count; ++i) {
-            if (colors[i] == color) {
-                std::copy(colors.begin() + static_cast<std::ptrdiff_t>(i) + 1,
-                          colors.begin() + static_cast<std::ptrdiff_t>(count), colors.begin() + static_cast<std::ptrdiff_t>(i));
-                --count;
-                return;
+    // The copy of the colour list that loses a pair's colour is never made: the positions it would
+    // lose are skipped instead, which draws the same entry for the same random number, over a list of
+    // any length and without allocating during refills.
+    const std::vector<CandyColor>& colors = level->availableColors;
+    constexpr std::size_t none = static_cast<std::size_t>(-1);
+    std::size_t removedLeft = none;
+    std::size_t removedUp = none;
+    const auto firstRemaining = [&](CandyColor color) {
+        for (std::size_t i = 0; i < colors.size(); ++i) {
+            if (colors[i] == color && i != removedLeft) {
+                return i;
             }
         }
+        return none;
     };
     const auto pairColor = [&](int x1, int y1, int x2, int y2) -> std::optional<CandyColor> {
         const auto first = CandyColorAt(x1, y1);
@@ -90,17 +87,29 @@ CandyColor GameBoard::GetRandomColorTile(int x, int y) {
         return std::nullopt;
     };
     if (const auto left = pairColor(x - 1, y, x - 2, y)) {
-        removeFirst(*left);
+        removedLeft = firstRemaining(*left);
     }
     if (const auto up = pairColor(x, y - 1, x, y - 2)) {
-        removeFirst(*up);
+        removedUp = firstRemaining(*up);
     }
+    const std::size_t count =
+        colors.size() - (removedLeft != none ? 1 : 0) - (removedUp != none ? 1 : 0);
     if (count == 0) {
         // Levels are refused with fewer than three distinct colours, so this cannot happen; fall back
         // to the first colour rather than divide by zero.
-        return level->availableColors.empty() ? CandyColor::Blue : level->availableColors.front();
+        return colors.empty() ? CandyColor::Blue : colors.front();
     }
-    return colors[static_cast<std::size_t>(Engine::Random::Game().Range(0, static_cast<int>(count)))];
+    auto pick = static_cast<std::size_t>(Engine::Random::Game().Range(0, static_cast<int>(count)));
+    for (std::size_t i = 0; i < colors.size(); ++i) {
+        if (i == removedLeft || i == removedUp) {
+            continue;
+        }
+        if (pick == 0) {
+            return colors[i];
+        }
+        --pick;
+    }
+    return colors.front();
 }
 
 void GameBoard::InitializeElementBackgroundForTile(LevelTile* levelTile, Vector2 pos, int idx) {
@@ -111,8 +120,9 @@ void GameBoard::InitializeElementBackgroundForTile(LevelTile* levelTile, Vector2
     if (element == nullptr) {
         return;
     }
-    SetDrawingOrderAfterLoading(element, levelTile->ElementInFront() ? 1 : -1);
-    AddElementToDictionary(levelTile->elementType, idx, element);
+    if (AddElementToDictionary(levelTile->elementType, idx, element)) {
+        SetDrawingOrderAfterLoading(element, levelTile->ElementInFront() ? 1 : -1);
+    }
 }
 
 GameBoard::GameObject* GameBoard::CreateTile(int x, int y, bool runtime) {
@@ -172,8 +182,10 @@ GameBoard::GameObject* GameBoard::CreateWater(int idx, Vector2 position) {
     if (element == nullptr) {
         return nullptr;
     }
+    if (!AddElementToDictionary(ElementType::Water, idx, element)) {
+        return nullptr;
+    }
     SetDrawingOrderAfterLoading(element, -1);
-    AddElementToDictionary(ElementType::Water, idx, element);
     CreateSpawnParticles(position);
     return element;
 }

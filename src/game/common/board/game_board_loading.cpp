@@ -2,7 +2,9 @@
 
 #include "core/object_pool.h"
 #include "engine/game_object.h"
+#include "engine/runtime.h"
 #include "engine/settings.h"
+#include "engine/tween_manager.h"
 #include "game/common/pools/fx_pool.h"
 #include "game/common/configuration/game_configuration_reader.h"
 #include "game/common/level/level_reader.h"
@@ -11,12 +13,29 @@
 #include "game/common/pools/tile_factory.h"
 #include "game/common/pools/tile_pool.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 namespace Lumora::Game::Common {
 
 namespace {
+
+// The level a load or restart plays: the given document, else the built-in level the player is at.
+// Throws DocumentError when it cannot be read.
+std::unique_ptr<Level> ReadLevelToLoad(const std::string& contents) {
+    if (!contents.empty()) {
+        return std::make_unique<Level>(ReadLevel(contents));
+    }
+    int n = Engine::Settings().GetInt(StoredKeys::NextLevel, 0);
+    if (PuzzleMatchManager::instance != nullptr && PuzzleMatchManager::instance->lastSelectedLevel > 0) {
+        n = PuzzleMatchManager::instance->lastSelectedLevel;
+    }
+    if (n == 0) {
+        n = 1;
+    }
+    return std::make_unique<Level>(Level::LoadLevelFromPath("Levels/" + std::to_string(n)));
+}
 
 template <typename Action> void ForEachPoolUnder(Engine::Component* owner, Action action) {
     if (owner == nullptr) {
@@ -27,6 +46,12 @@ template <typename Action> void ForEachPoolUnder(Engine::Component* owner, Actio
     for (Core::ObjectPool* pool : pools) {
         action(*pool);
     }
+}
+
+// The shuffle source starts from the game's seed, mixed so that its draws do not repeat the game
+// source's own.
+std::uint64_t ShuffleSeedFor(std::uint64_t gameSeed) {
+    return gameSeed ^ 0x9E3779B97F4A7C15ull;
 }
 
 } // namespace
@@ -42,32 +67,24 @@ void GameBoard::ReturnAllPoolObjects() {
 }
 
 void GameBoard::LoadLevel(std::string contents) {
-    levelContentsToLoad = std::move(contents);
-    // Read both documents before anything of the running board changes, so a bad document leaves
-    // the previous board as it was.
+    // Both documents are read before anything of the running board changes: a document that fails
+    // leaves the previous board, its configuration, factory and counters as they were.
     GameConfiguration config =
         configurationDocument ? ReadGameConfiguration(*configurationDocument) : LoadGameConfiguration();
+    std::unique_ptr<Level> next = ReadLevelToLoad(contents);
+    levelContentsToLoad = std::move(contents);
     gameConfig = std::move(config);
     if (tilePool != nullptr) {
         tileFactory = std::make_unique<TileFactory>(*tilePool);
     }
-    ResetLevelData();
+    StartLevel(std::move(next));
 }
 
 void GameBoard::ResetLevelData() {
-    std::unique_ptr<Level> next;
-    if (!levelContentsToLoad.empty()) {
-        next = std::make_unique<Level>(ReadLevel(levelContentsToLoad));
-    } else {
-        int n = Engine::Settings().GetInt(StoredKeys::NextLevel, 0);
-        if (PuzzleMatchManager::instance != nullptr && PuzzleMatchManager::instance->lastSelectedLevel > 0) {
-            n = PuzzleMatchManager::instance->lastSelectedLevel;
-        }
-        if (n == 0) {
-            n = 1;
-        }
-        next = std::make_unique<Level>(Level::LoadLevelFromPath("Levels/" + std::to_string(n)));
-    }
+    StartLevel(ReadLevelToLoad(levelContentsToLoad));
+}
+
+void GameBoard::StartLevel(std::unique_ptr<Level> next) {
     level = std::move(next);
     if (services.powerUpBar != nullptr) {
         services.powerUpBar->SetData(*level);
@@ -81,14 +98,41 @@ void GameBoard::ResetLevelData() {
 void GameBoard::ResetBoardStateForCurrentLevel() {
     StopHighlightBestMatchRoutine();
     StopRegenerateLevelRoutine();
-    // Nothing still resolving the previous board may touch the new one.
+    // Nothing still resolving the previous board may touch the new one. Each routine releases its
+    // busy count as it is stopped.
     regenerationRoutine_.Stop();
-    pendingRegenerations_ = 0;
     gravityRoutines_.clear();
     delayedExplosionRoutines_.clear();
+    // A countdown of the previous level would go on spending the new level's limit; StartGame starts
+    // the new level's own.
+    countdownRoutine.Stop();
+    // The tiles' swaps and falls stop where they are, without their completions: the objects are
+    // about to go back to their pools and come out again for the new board.
+    Engine::TweenManager& tweens = Engine::Runtime::Get().tweens();
+    for (GameObject* tile : tiles) {
+        if (tile != nullptr) {
+            tweens.Cancel(*tile);
+        }
+    }
+    currentlySwapping = false;
     // The stopped passes held the input lock; the new level starts unlocked.
     inputLocked = false;
     ClearSuggestedMatch();
+    drag = false;
+    selectedTile = nullptr;
+    selectedTileComponent = nullptr;
+    lastSelectedTile.Reset();
+    lastSelectedTileX = 0;
+    lastSelectedTileY = 0;
+    lastSelectedCandyColor = CandyColor::Blue;
+    lastOtherSelectedTile.Reset();
+    lastOtherSelectedTileX = 0;
+    lastOtherSelectedTileY = 0;
+    lastOtherSelectedCandyColor = CandyColor::Blue;
+    swapDirection = SwapDirection::Horizontal;
+    potFlowers.clear();
+    continueWasTapped = false;
+    flyingBoostersCount = 0;
 
     const auto cells = static_cast<std::size_t>(level->width * level->height);
     tiles.clear();
@@ -110,6 +154,9 @@ void GameBoard::ResetBoardStateForCurrentLevel() {
     consecutiveCascades = 0;
     currentLimit = level->limit;
     explodedSand = false;
+    potFlowers.clear();
+    // Every load and restart shuffles as a fresh game of the same seed would.
+    shuffleRandom = Engine::Random(ShuffleSeedFor(Engine::Random::GameSeed()));
 
     gameState.Reset(*level);
 

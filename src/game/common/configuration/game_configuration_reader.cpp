@@ -88,8 +88,11 @@ template <> struct DocumentRecord<GameConfiguration> {
     }
 };
 
-GameConfiguration ReadGameConfigurationDocument(const Json& document) {
+GameConfiguration ReadGameConfigurationDocument(const Json& document, std::vector<std::string>* notes) {
     DocumentReader reader(GameDocumentTypes());
+    if (notes != nullptr) {
+        reader.CollectNotes();
+    }
     GameConfiguration config;
     reader.ReadRoot(document, config);
     // An entry that failed to read is null too; only a clean read says the document wrote null.
@@ -99,14 +102,17 @@ GameConfiguration ReadGameConfigurationDocument(const Json& document) {
         }
     }
     reader.ThrowIfFailed();
+    if (notes != nullptr) {
+        *notes = reader.Notes();
+    }
     return config;
 }
 
-GameConfiguration ReadGameConfiguration(std::string_view text) {
+GameConfiguration ReadGameConfiguration(std::string_view text, std::vector<std::string>* notes) {
     DocumentReader reader(GameDocumentTypes());
     const auto document = reader.Parse(text);
     reader.ThrowIfFailed();
-    return ReadGameConfigurationDocument(*document);
+    return ReadGameConfigurationDocument(*document, notes);
 }
 
 GameConfiguration LoadGameConfiguration() {

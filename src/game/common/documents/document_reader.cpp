@@ -172,6 +172,42 @@ std::vector<std::string> DocumentReader::Messages() const {
     return messages;
 }
 
+std::vector<std::string> DocumentReader::Notes() const {
+    std::vector<std::string> notes = _notes;
+    if (_droppedNotes > 0) {
+        notes.push_back(fmt::format("{} more notes left out", _droppedNotes));
+    }
+    return notes;
+}
+
+void DocumentReader::NoteUnknownKey(std::string_view key, const std::string& path, std::size_t& at) {
+    if (!_collectNotes) {
+        return;
+    }
+    if (_notes.size() >= MaxDocumentMessages) {
+        ++_droppedNotes;
+        return;
+    }
+    at = std::min(at, _notes.size());
+    _notes.insert(_notes.begin() + static_cast<std::ptrdiff_t>(at),
+                  fmt::format("unknown key {} at {}", Engine::QuoteForMessage(key),
+                              path.empty() ? std::string("the top level") : path));
+    ++at;
+}
+
+void DocumentReader::NoteUnknownKeys(const Json& object, std::span<const std::string_view> known,
+                                     const std::string& path, std::size_t at) {
+    if (!_collectNotes || !object.is_object()) {
+        return;
+    }
+    for (const auto& item : object.items()) {
+        const std::string& key = item.key();
+        if (key != TypeTagKey && std::find(known.begin(), known.end(), key) == known.end()) {
+            NoteUnknownKey(key, path, at);
+        }
+    }
+}
+
 void DocumentReader::ThrowIfFailed() const {
     if (Failed()) {
         throw DocumentError(Messages());
@@ -327,7 +363,7 @@ std::optional<std::int32_t> DocumentReader::ReadEnumValue(const Json& value, con
 }
 
 DocumentReader::TypeTag DocumentReader::ReadTypeTag(const Json& object) {
-    const auto found = object.find("$type");
+    const auto found = object.find(std::string(TypeTagKey));
     if (found == object.end()) {
         return {};
     }

@@ -25,6 +25,11 @@ inline constexpr std::size_t MaxDocumentBytes = 4 * 1024 * 1024;
 inline constexpr int MaxDocumentDepth = 64;
 // A document broken everywhere would otherwise bury its first faults under thousands of lines.
 inline constexpr std::size_t MaxDocumentMessages = 100;
+// The key of a list entry that names the entry's class.
+inline constexpr std::string_view TypeTagKey = "$type";
+// The keys of one entry of a map written as an array.
+inline constexpr std::string_view MapEntryKey = "Key";
+inline constexpr std::string_view MapEntryValue = "Value";
 
 class FieldMap;
 
@@ -77,6 +82,12 @@ public:
     // Throws DocumentError with the messages when there is any.
     void ThrowIfFailed() const;
 
+    // From now on, keys of the document that no field takes are noted, with their place. The read
+    // still ignores them: a note never fails it. Off by default, as the game has no use for them.
+    void CollectNotes() { _collectNotes = true; }
+    // The notes so far, in document order, with a closing line when some had to be left out.
+    std::vector<std::string> Notes() const;
+
 private:
     enum class TagOutcome { Absent, Named, NotAString, Unknown };
     struct TypeTag {
@@ -111,21 +122,37 @@ private:
 
     static std::string IndexPath(const std::string& path, std::size_t index);
 
+    // Notes every key of `object` that is not among `known` (nor the type tag), at the place where
+    // the object's reading began, so that an object's own keys come before those of its entries.
+    void NoteUnknownKeys(const Json& object, std::span<const std::string_view> known, const std::string& path,
+                         std::size_t at);
+    // Notes one key at position `at` of the notes and moves `at` past it.
+    void NoteUnknownKey(std::string_view key, const std::string& path, std::size_t& at);
+    std::size_t NotesMark() const { return _notes.size(); }
+
     std::span<const std::string_view> _knownTypes;
     std::vector<std::string> _messages;
     std::size_t _droppedMessages = 0;
+    bool _collectNotes = false;
+    std::vector<std::string> _notes;
+    std::size_t _droppedNotes = 0;
 
     friend class FieldMap;
 };
 
 // Hands the fields of one JSON object to the reader. A field whose key is absent keeps its value;
-// keys that name no field are never looked at.
+// keys that name no field are never read. When the reader collects notes, the map remembers the keys
+// it was asked for: they are the fields of the object's class, whatever the document holds.
 class FieldMap {
 public:
     FieldMap(DocumentReader& reader, const Json& object, const std::string& path)
         : _reader(reader), _object(object), _path(path) {}
 
+    // `key` must outlive the map: the field names are literals of the classes' mappings.
     template <class T> FieldMap& operator()(std::string_view key, T& field) {
+        if (_reader._collectNotes) {
+            _asked.push_back(key);
+        }
         const auto found = _object.find(std::string(key));
         if (found != _object.end()) {
             _reader.Read(*found, field, _path.empty() ? std::string(key) : _path + "." + std::string(key));
@@ -133,10 +160,13 @@ public:
         return *this;
     }
 
+    std::span<const std::string_view> Asked() const { return _asked; }
+
 private:
     DocumentReader& _reader;
     const Json& _object;
     const std::string& _path;
+    std::vector<std::string_view> _asked;
 };
 
 namespace Detail {
@@ -190,8 +220,10 @@ void DocumentReader::ReadRecord(const Json& value, T& target, const std::string&
     if (tag.outcome == TagOutcome::Named && tag.name != DocumentRecord<T>::Name) {
         WarnIgnoredType(DocumentRecord<T>::Name, tag.name);
     }
+    const std::size_t notesAt = NotesMark();
     FieldMap fields(*this, value, path);
     DocumentRecord<T>::Map(fields, target);
+    NoteUnknownKeys(value, fields.Asked(), path, notesAt);
 }
 
 template <DocumentHierarchyType B>
@@ -236,8 +268,10 @@ std::unique_ptr<B> DocumentReader::ReadEntry(const Json& value, const std::strin
             return nullptr;
         }
     }
+    const std::size_t notesAt = NotesMark();
     FieldMap fields(*this, value, path);
     Hierarchy::Map(fields, *entry);
+    NoteUnknownKeys(value, fields.Asked(), path, notesAt);
     return entry;
 }
 
@@ -246,24 +280,22 @@ void DocumentReader::ReadList(const Json& value, std::vector<T>& target, const s
     if (!ExpectArray(value, path)) {
         return;
     }
-    // An entry replaces the one at its position; entries beyond the document's last one stay.
+    // The one rule for every list of every document: an entry is read afresh, as a new object of
+    // its class, and replaces the one at its position whole (a field the entry leaves out takes its
+    // class's default, not the replaced entry's value); entries beyond the document's last one stay.
     for (std::size_t i = 0; i < value.size(); ++i) {
         const std::string entryPath = IndexPath(path, i);
+        T entry{};
         if constexpr (requires { typename T::element_type; }) {
             static_assert(DocumentHierarchyType<typename T::element_type>);
-            auto entry = ReadEntry<typename T::element_type>(value[i], entryPath);
-            if (i < target.size()) {
-                target[i] = std::move(entry);
-            } else {
-                target.push_back(std::move(entry));
-            }
+            entry = ReadEntry<typename T::element_type>(value[i], entryPath);
         } else {
-            if (i >= target.size()) {
-                target.emplace_back();
-            }
-            // A record entry is read onto the one it replaces, so that fields it leaves out keep
-            // that entry's values.
-            Read(value[i], target[i], entryPath);
+            Read(value[i], entry, entryPath);
+        }
+        if (i < target.size()) {
+            target[i] = std::move(entry);
+        } else {
+            target.push_back(std::move(entry));
         }
     }
 }
@@ -274,8 +306,12 @@ void DocumentReader::ReadMap(const Json& value, std::unordered_map<K, V>& target
     const EnumTable& keys = DescribeEnum(K{});
     // Either {"Cross": 3} or [{"Key": "Cross", "Value": 3}]; a key read replaces that key's value only.
     if (value.is_object()) {
+        std::size_t notesAt = NotesMark();
         for (const auto& [name, entry] : value.items()) {
             if (name.starts_with('$')) {
+                if (name != TypeTagKey) {
+                    NoteUnknownKey(name, path, notesAt);
+                }
                 continue;
             }
             if (const auto key = ReadEnumNames(name, keys, path)) {
@@ -294,14 +330,16 @@ void DocumentReader::ReadMap(const Json& value, std::unordered_map<K, V>& target
         if (!ExpectObject(entry, entryPath)) {
             continue;
         }
-        const auto keyField = entry.find("Key");
-        const auto valueField = entry.find("Value");
+        static constexpr std::string_view entryFields[] = {MapEntryKey, MapEntryValue};
+        NoteUnknownKeys(entry, entryFields, entryPath, NotesMark());
+        const auto keyField = entry.find(std::string(MapEntryKey));
+        const auto valueField = entry.find(std::string(MapEntryValue));
         if (keyField == entry.end() || valueField == entry.end()) {
-            Fail(fmt::format("Field {} must hold both \"Key\" and \"Value\"", entryPath));
+            Fail(fmt::format("Field {} must hold both \"{}\" and \"{}\"", entryPath, MapEntryKey, MapEntryValue));
             continue;
         }
-        if (const auto key = ReadEnumValue(*keyField, keys, entryPath + ".Key")) {
-            Read(*valueField, target[static_cast<K>(*key)], entryPath + ".Value");
+        if (const auto key = ReadEnumValue(*keyField, keys, fmt::format("{}.{}", entryPath, MapEntryKey))) {
+            Read(*valueField, target[static_cast<K>(*key)], fmt::format("{}.{}", entryPath, MapEntryValue));
         }
     }
 }

@@ -129,8 +129,11 @@ template <> struct DocumentRecord<Level> {
     }
 };
 
-Level ReadLevelDocument(const Json& document) {
+Level ReadLevelDocument(const Json& document, std::vector<std::string>* notes) {
     DocumentReader reader(GameDocumentTypes());
+    if (notes != nullptr) {
+        reader.CollectNotes();
+    }
     Level level;
     reader.ReadRoot(document, level);
     // A document that did not map cleanly would only add checks of fields that were never read.
@@ -140,14 +143,17 @@ Level ReadLevelDocument(const Json& document) {
         }
     }
     reader.ThrowIfFailed();
+    if (notes != nullptr) {
+        *notes = reader.Notes();
+    }
     return level;
 }
 
-Level ReadLevel(std::string_view text) {
+Level ReadLevel(std::string_view text, std::vector<std::string>* notes) {
     DocumentReader reader(GameDocumentTypes());
     const auto document = reader.Parse(text);
     reader.ThrowIfFailed();
-    return ReadLevelDocument(*document);
+    return ReadLevelDocument(*document, notes);
 }
 
 } // namespace Lumora::Game::Common

@@ -48,11 +48,13 @@ GameBoard::GameObject* GameBoard::ExecuteForRelevantTileInMatch(const Match& mat
     int y = 0;
     CandyColor color = CandyColor::Blue;
     if (isPlayerMatch) {
-        if (lastSelectedTile != nullptr && match.Contains(lastSelectedTile)) {
+        // The match was found while the swapped tiles stood on the board, and its tiles have exploded
+        // since: it is compared with the objects the swap took, not with what they are now.
+        if (lastSelectedTile.TakenOf() != nullptr && match.Contains(lastSelectedTile.TakenOf())) {
             x = lastSelectedTileX;
             y = lastSelectedTileY;
             color = lastSelectedCandyColor;
-        } else if (lastOtherSelectedTile != nullptr && match.Contains(lastOtherSelectedTile)) {
+        } else if (lastOtherSelectedTile.TakenOf() != nullptr && match.Contains(lastOtherSelectedTile.TakenOf())) {
             x = lastOtherSelectedTileX;
             y = lastOtherSelectedTileY;
             color = lastOtherSelectedCandyColor;

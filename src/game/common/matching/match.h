@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/common/tiles/tile_handle.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -31,10 +33,12 @@ public:
     bool Contains(const Engine::GameObject* tile) const;
 };
 
-// Two orthogonally neighbouring tiles considered for swapping.
+// Two orthogonally neighbouring tiles considered for swapping. Kept from one search to the next
+// while the board changes, so each tile is held by a handle: a tile that has left the board since no
+// longer takes part.
 struct Swap {
-    Engine::GameObject* tileA = nullptr;
-    Engine::GameObject* tileB = nullptr;
+    TileHandle tileA;
+    TileHandle tileB;
 
     bool operator==(const Swap&) const = default;
 };

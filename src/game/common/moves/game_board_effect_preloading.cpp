@@ -22,7 +22,7 @@ void GameBoard::PreloadParticleEffectsFor(const std::vector<Swap>& swaps) {
     std::vector<const GameObject*>& seen = preloadSeen_;
     seen.clear();
     for (const Swap& swap : swaps) {
-        if (std::find(seen.begin(), seen.end(), swap.tileA) != seen.end()) {
+        if (std::find(seen.begin(), seen.end(), swap.tileA.Get()) != seen.end()) {
             continue;
         }
         std::vector<GameObject*>& matching = preloadTiles_;
@@ -33,8 +33,8 @@ void GameBoard::PreloadParticleEffectsFor(const std::vector<Swap>& swaps) {
                 component->PreloadExplosionFx(*fxPool);
             }
         }
-        seen.push_back(swap.tileA);
-        seen.push_back(swap.tileB);
+        seen.push_back(swap.tileA.Get());
+        seen.push_back(swap.tileB.Get());
     }
 }
 

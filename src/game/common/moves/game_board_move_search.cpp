@@ -119,10 +119,12 @@ public:
         if (swap == nullptr) {
             return;
         }
-        tileA_ = swap->tileA != nullptr ? swap->tileA->GetComponent<Tile>() : nullptr;
-        tileB_ = swap->tileB != nullptr ? swap->tileB->GetComponent<Tile>() : nullptr;
-        indexA_ = CellHolding(swap->tileA, tileA_);
-        indexB_ = CellHolding(swap->tileB, tileB_);
+        objectA_ = swap->tileA.Get();
+        objectB_ = swap->tileB.Get();
+        tileA_ = objectA_ != nullptr ? objectA_->GetComponent<Tile>() : nullptr;
+        tileB_ = objectB_ != nullptr ? objectB_->GetComponent<Tile>() : nullptr;
+        indexA_ = CellHolding(objectA_, tileA_);
+        indexB_ = CellHolding(objectB_, tileB_);
         colorA_ = CandyColorOf(tileA_);
         colorB_ = CandyColorOf(tileB_);
     }
@@ -152,10 +154,10 @@ public:
         if (tile == nullptr) {
             return std::nullopt;
         }
-        if (swap_ != nullptr && tile == swap_->tileA) {
+        if (swap_ != nullptr && tile == objectA_) {
             return colorA_;
         }
-        if (swap_ != nullptr && tile == swap_->tileB) {
+        if (swap_ != nullptr && tile == objectB_) {
             return colorB_;
         }
         return CandyColorOf(tile->GetComponent<Tile>());
@@ -252,6 +254,9 @@ private:
 
     const GameBoard& board_;
     const Swap* swap_;
+    // The swap's tiles while they are still on the loans the swap was listed with.
+    GameObject* objectA_ = nullptr;
+    GameObject* objectB_ = nullptr;
     const Tile* tileA_ = nullptr;
     const Tile* tileB_ = nullptr;
     int indexA_ = -1;
@@ -275,11 +280,13 @@ GameObject* GameBoard::GetTileWhenSimulatingSwap(int x, int y, const Swap* swap)
     if (swap == nullptr || tile == nullptr) {
         return tile;
     }
-    if (tile == swap->tileA) {
-        return swap->tileB;
+    GameObject* a = swap->tileA.Get();
+    GameObject* b = swap->tileB.Get();
+    if (tile == a) {
+        return b;
     }
-    if (tile == swap->tileB) {
-        return swap->tileA;
+    if (tile == b) {
+        return a;
     }
     return tile;
 }
@@ -321,6 +328,11 @@ void GameBoard::GetCurrentPossibleSwaps(std::vector<Swap>& out) const {
     const auto tileAt = [this, known](int index) {
         return static_cast<std::size_t>(index) < known ? tiles[static_cast<std::size_t>(index)] : nullptr;
     };
+    // From the component mirror, so that listing a swap looks nothing up.
+    const auto handleAt = [this](int index, GameObject* object) {
+        const Tile* tile = TileComponentAtIndex(index);
+        return tile != nullptr ? tile->Handle() : TileHandle(object);
+    };
     const ColorGrid grid(*this);
     const int below = grid.Stride();
     for (int y = 0; y < height; ++y) {
@@ -334,13 +346,13 @@ void GameBoard::GetCurrentPossibleSwaps(std::vector<Swap>& out) const {
             if (x < width - 1) {
                 GameObject* right = tileAt(index + 1);
                 if (right != nullptr && grid.SwapMakesLine(cell, 1)) {
-                    out.push_back(Swap{tile, right});
+                    out.push_back(Swap{handleAt(index, tile), handleAt(index + 1, right)});
                 }
             }
             if (y < height - 1) {
                 GameObject* down = tileAt(index + width);
                 if (down != nullptr && grid.SwapMakesLine(cell, below)) {
-                    out.push_back(Swap{tile, down});
+                    out.push_back(Swap{handleAt(index, tile), handleAt(index + width, down)});
                 }
             }
         }
@@ -361,9 +373,6 @@ std::vector<GameObject*> GameBoard::GetTilesThatWouldMatch(const Swap& swap,
 
 void GameBoard::AppendTilesThatWouldMatch(const Swap& swap, ConsiderMatchMode toConsider,
                                           std::vector<GameObject*>& result) const {
-    if (swap.tileA == nullptr || swap.tileB == nullptr) {
-        return;
-    }
     const SwapView view(*this, &swap);
     if (view.TileA() == nullptr || view.TileB() == nullptr) {
         return;
@@ -374,13 +383,13 @@ void GameBoard::AppendTilesThatWouldMatch(const Swap& swap, ConsiderMatchMode to
     const int d = view.TileB()->y;
     // The cell tileA moves to comes first, so the hint shows the line the dragged tile makes.
     if (view.HasMatch(c, d)) {
-        view.AppendTilesThatAreMatching(result, swap.tileA, c, d);
+        view.AppendTilesThatAreMatching(result, swap.tileA.Get(), c, d);
         if (toConsider == ConsiderMatchMode::FirstMatchOnly) {
             return;
         }
     }
     if (view.HasMatch(a, b)) {
-        view.AppendTilesThatAreMatching(result, swap.tileB, a, b);
+        view.AppendTilesThatAreMatching(result, swap.tileB.Get(), a, b);
     }
 }
 
@@ -400,9 +409,6 @@ void GameBoard::AddVerticalTilesMatching(std::vector<GameObject*>& list, int x, 
 }
 
 int GameBoard::CalculateMatchScore(const Swap& swap) const {
-    if (swap.tileA == nullptr || swap.tileB == nullptr) {
-        return 0;
-    }
     const SwapView view(*this, &swap);
     if (view.TileA() == nullptr || view.TileB() == nullptr) {
         return 0;
@@ -417,7 +423,7 @@ int GameBoard::CalculateMatchScore(const Swap& swap) const {
 std::vector<Swap> GameBoard::GetPossibleSwapsWithoutBoosters() const {
     std::vector<Swap> result;
     for (const Swap& swap : possibleSwaps) {
-        if (IsUsableForHint(*this, swap.tileA) && IsUsableForHint(*this, swap.tileB)) {
+        if (IsUsableForHint(*this, swap.tileA.Get()) && IsUsableForHint(*this, swap.tileB.Get())) {
             result.push_back(swap);
         }
     }

@@ -22,11 +22,12 @@ void GameBoard::RegenerateLevelIfNeeded() {
     if (services.gameScene != nullptr) {
         services.gameScene->OpenPopup("Popups/RegenLevelPopup");
     }
-    ++pendingRegenerations_;
     regenerationRoutine_ = Engine::Runtime::Get().Start(RegenerateLevel());
 }
 
 Engine::Routine GameBoard::RegenerateLevel() {
+    // Held for as long as the routine lives: one stopped by a level load counts no more.
+    const BusyCounter::Scope regeneration = pendingRegenerations_.Hold();
     co_await Engine::WaitSeconds(GameplayConstants::RegenerateLevelDelay);
     const int width = Width();
     const int height = Height();
@@ -52,7 +53,6 @@ Engine::Routine GameBoard::RegenerateLevel() {
     RecalculatePossibleSwaps();
     RestartHighlightBestMatchRoutine();
     RestartRegenerateLevelRoutine();
-    --pendingRegenerations_;
 }
 
 void GameBoard::StopRegenerateLevelRoutine() { regenerateLevelRoutine.Stop(); }

@@ -48,6 +48,7 @@ bool GameBoard::SolveSwappingIfPossible(GameObject* tileObj, std::function<void(
 
 bool GameBoard::IsSwappingPossible(GameObject* tileObj) const {
     for (const Swap& swap : possibleSwaps) {
+        // A listed tile that has left the board since equals no tile on it.
         if ((swap.tileA == tileObj && swap.tileB == selectedTile) || (swap.tileB == tileObj && swap.tileA == selectedTile)) {
             return true;
         }
@@ -113,10 +114,16 @@ void GameBoard::VisuallySwapTiles(GameObject* tileAbove, GameObject* tileBelow, 
     const Vector3 abovePosition = tileAbove->transform().position();
     const Vector3 belowPosition = tileBelow->transform().position();
     tweens.MoveTo(tileBelow->transform(), abovePosition, GameplayConstants::DelayForActualSwapping, SwapEase);
+    // The tiles' loans are checked when the swap lands: the move goes on only on the board that made it.
     tweens.MoveTo(tileAbove->transform(), belowPosition, GameplayConstants::DelayForActualSwapping, SwapEase)
-        .OnComplete([this, tileAbove, after = std::move(afterSwapping)] {
+        .OnComplete([this, above = TileHandle(tileAbove), below = TileHandle(tileBelow),
+                     after = std::move(afterSwapping)] {
+            GameObject* aboveObject = above.Get();
+            if (aboveObject == nullptr || below.Get() == nullptr) {
+                return;
+            }
             currentlySwapping = false;
-            SetDrawingOrderAfterLoading(tileAbove, 0);
+            SetDrawingOrderAfterLoading(aboveObject, 0);
             if (after) {
                 after();
             }
@@ -136,14 +143,24 @@ void GameBoard::VisuallySwapTilesBackAndForth(GameObject* tileAbove, GameObject*
     const float half = GameplayConstants::HalfSwappingDelayForBackAndForth;
     tweens.MoveTo(tileBelow->transform(), aboveRest, half, SwapEase);
     tweens.MoveTo(tileAbove->transform(), belowRest, half, SwapEase)
-        .OnComplete([this, tileAbove, tileBelow, aboveRest, belowRest, half] {
+        .OnComplete([this, above = TileHandle(tileAbove), below = TileHandle(tileBelow), aboveRest, belowRest, half] {
+            GameObject* aboveObject = above.Get();
+            GameObject* belowObject = below.Get();
+            if (aboveObject == nullptr || belowObject == nullptr) {
+                return;
+            }
             Engine::TweenManager& back = Engine::Runtime::Get().tweens();
-            back.MoveTo(tileBelow->transform(), belowRest, half, SwapEase);
-            back.MoveTo(tileAbove->transform(), aboveRest, half, SwapEase).OnComplete([this, tileAbove, tileBelow] {
+            back.MoveTo(belowObject->transform(), belowRest, half, SwapEase);
+            back.MoveTo(aboveObject->transform(), aboveRest, half, SwapEase).OnComplete([this, above, below] {
+                GameObject* aboveBack = above.Get();
+                GameObject* belowBack = below.Get();
+                if (aboveBack == nullptr || belowBack == nullptr) {
+                    return;
+                }
                 currentlySwapping = false;
-                SetDrawingOrderAfterLoading(tileAbove, 0);
-                tileAbove->transform().localRotation = 0.0f;
-                tileBelow->transform().localRotation = 0.0f;
+                SetDrawingOrderAfterLoading(aboveBack, 0);
+                aboveBack->transform().localRotation = 0.0f;
+                belowBack->transform().localRotation = 0.0f;
             });
         });
 }

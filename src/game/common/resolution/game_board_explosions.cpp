@@ -34,16 +34,19 @@ struct BlastFrame {
     std::size_t next = 0;
 };
 
-// An explosion list with, per listed object, its tile component and the cell it stood in when listed.
+// An explosion list with, per listed object, its tile component, a handle on the loan it was listed
+// with, and the cell it stood in then (where a special block's replacement is looked for).
 struct ExplosionList {
     std::vector<GameObject*> objects;
     std::vector<Tile*> tiles;
+    std::vector<TileHandle> handles;
     std::vector<int> cells;
     std::vector<BlastFrame> frames;
 
     void Clear() {
         objects.clear();
         tiles.clear();
+        handles.clear();
         cells.clear();
         frames.clear();
     }
@@ -110,6 +113,7 @@ void WalkBlast(const GameBoard& board, GameObject* start, std::vector<GameObject
         listed.push_back(object);
         if (details != nullptr) {
             details->tiles.push_back(tile);
+            details->handles.push_back(tile->Handle());
             details->cells.push_back(board.GetIndexForTile(tile));
         }
         // Asked only now, when the walk reaches the tile: a colour bomb chooses its colour from the
@@ -147,13 +151,17 @@ bool IsOnBoard(const GameBoard& board, const Tile& tile) {
 // the blast costs it a layer whatever the order of the hits; one already taken off is not hit again.
 Tile* StillListed(const GameBoard& board, const ExplosionList& list, std::size_t i) {
     Tile* tile = list.tiles[i];
-    // The cell as listed, not the one the tile records now: a block object given back to its pool may
-    // already stand elsewhere as another block's replacement.
-    Tile* standing = board.TileComponentAtIndex(list.cells[i]);
-    if (standing == tile) {
+    // Still on the loan it was listed with: nothing moves during an explosion, so it stands where it was.
+    if (list.handles[i].Get() != nullptr) {
         return tile;
     }
-    if (standing != nullptr && tile->IsSpecialBlock() && standing->Kind() == tile->Kind()) {
+    if (!tile->IsSpecialBlock()) {
+        return nullptr;
+    }
+    // The cell as listed: the block object, given back, may already stand elsewhere as another block's
+    // replacement.
+    Tile* standing = board.TileComponentAtIndex(list.cells[i]);
+    if (standing != nullptr && standing->IsSpecialBlock() && standing->Kind() == tile->Kind()) {
         return standing;
     }
     return nullptr;
@@ -315,32 +323,17 @@ void GameBoard::ExplodeGeneratedTiles(std::vector<GameObject*> genTiles) {
         Engine::Runtime::Get().Start(ExplodeGeneratedTilesAsync(std::move(genTiles))));
 }
 
-namespace {
-
-// Counts a delayed explosion from its start until it has fired or was stopped.
-class PendingExplosion {
-public:
-    explicit PendingExplosion(int& pending) : pending_(pending) { ++pending_; }
-    ~PendingExplosion() { --pending_; }
-    PendingExplosion(const PendingExplosion&) = delete;
-    PendingExplosion& operator=(const PendingExplosion&) = delete;
-
-private:
-    int& pending_;
-};
-
-} // namespace
-
 Engine::Routine GameBoard::ExplodeGeneratedTilesAsync(std::vector<GameObject*> genTiles) {
-    const PendingExplosion pending(pendingDelayedExplosions_);
-    const Level* levelWhenStarted = level.get();
+    // Held for as long as the routine lives: one stopped by a level load counts no more.
+    const BusyCounter::Scope pending = pendingDelayedExplosions_.Hold();
+    // The tiles wait on the board meanwhile; one that has left it (or whose object has come back as
+    // another tile) is not exploded.
+    std::vector<TileHandle> generated(genTiles.begin(), genTiles.end());
     co_await Engine::WaitSeconds(GeneratedTilesExplosionDelay);
-    // A level loaded meanwhile has taken the tiles back; its fresh board is none of this routine's.
-    if (level.get() != levelWhenStarted) {
-        co_return;
-    }
-    for (GameObject* tile : genTiles) {
-        SolveTileExplosion(tile, false);
+    for (const TileHandle& tile : generated) {
+        if (GameObject* object = tile.Get()) {
+            SolveTileExplosion(object, false);
+        }
     }
     StartGravity(GameplayConstants::PreGravityDelay, true);
 }

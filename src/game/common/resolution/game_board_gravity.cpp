@@ -7,31 +7,23 @@
 #include "engine/wait.h"
 #include "game/common/board/game_board.h"
 #include "game/common/vocabulary/gameplay_constants.h"
+#include "game/common/level/internal/level_validation.h"
 #include "game/common/level/level_tile.h"
 #include "game/common/tiles/tile.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace Lumora::Game::Common {
 
 namespace {
 
+using Engine::GameObject;
+
 constexpr const char* FallingTrigger = "Falling";
-
-// Counts a gravity pass for as long as its routine lives, however it ends (run to the end, or stopped
-// with its handle).
-class GravityPassScope {
-public:
-    explicit GravityPassScope(int& passes) : passes_(passes) { ++passes_; }
-    ~GravityPassScope() { --passes_; }
-    GravityPassScope(const GravityPassScope&) = delete;
-    GravityPassScope& operator=(const GravityPassScope&) = delete;
-
-private:
-    int& passes_;
-};
 
 bool IsHoleCell(const Level& level, int index) {
     const LevelTile* cell = level.tiles[static_cast<std::size_t>(index)].get();
@@ -63,6 +55,36 @@ template <typename Open> void ForEachOpenRow(const GameBoard& board, int x, int 
     }
 }
 
+// The end of one tile's fall. Its new cell took it when the fall started; its own row follows now,
+// while it is still on the loan that fell and still counts the cell it left as its own. Built on the
+// handle so that the cells fit in its spare bytes: at 16 bytes the tween keeps the callback in place,
+// and a fall allocates nothing.
+struct FallLanding : TileHandle {
+    std::int16_t from;
+    std::int16_t fall;
+
+    FallLanding(TileHandle tile, int fromCell, int rows)
+        : TileHandle(tile), from(static_cast<std::int16_t>(fromCell)), fall(static_cast<std::int16_t>(rows)) {}
+
+    void operator()() const {
+        GameObject* object = Get();
+        if (object == nullptr) {
+            return;
+        }
+        Tile* component = object->GetComponent<Tile>();
+        GameBoard* board = component->board;
+        if (board == nullptr || board->GetIndexForTile(component) != from) {
+            return;
+        }
+        component->y += fall;
+        board->SetAnimationTriggerForTile(object, FallingTrigger);
+    }
+};
+static_assert(sizeof(FallLanding) <= 16 && std::is_trivially_copyable_v<FallLanding>,
+              "a fall's callback must fit the tween's in-place storage");
+// A board cell index and a number of rows always fit: sides are at most MaxLevelSide.
+static_assert(MaxLevelSide * MaxLevelSide <= INT16_MAX);
+
 // Handles of routines that have ended are dropped; the others keep running.
 void DropFinished(std::vector<Engine::RoutineHandle>& routines) {
     std::erase_if(routines, [](const Engine::RoutineHandle& handle) { return !handle.IsRunning(); });
@@ -80,19 +102,8 @@ void GameBoard::StartGravity(float delay, bool canExpandSand) {
 }
 
 Engine::Routine GameBoard::ApplyGravityAsync(float delay, bool canExpandSand) {
-    const GravityPassScope pass(activeGravityPasses_);
-    const Level* levelOfThePass = level.get();
-    // A level loaded meanwhile has a board at rest of its own: the pass ends without touching it, and
-    // gives the lock back unless a pass of the new board holds it too.
-    const auto levelReplaced = [this, levelOfThePass] {
-        if (level.get() == levelOfThePass) {
-            return false;
-        }
-        if (activeGravityPasses_ == 1) {
-            inputLocked = false;
-        }
-        return true;
-    };
+    // Held for as long as the routine lives: a pass stopped by a level load counts no more.
+    const BusyCounter::Scope pass = activeGravityPasses_.Hold();
     ClearSuggestedMatch();
     StopHighlightBestMatchRoutine();
     StopRegenerateLevelRoutine();
@@ -100,21 +111,15 @@ Engine::Routine GameBoard::ApplyGravityAsync(float delay, bool canExpandSand) {
     // No delay means none: the tiles start falling in the frame the pass was started.
     if (delay > 0.0f) {
         co_await Engine::WaitSeconds(delay);
-        if (levelReplaced()) {
-            co_return;
-        }
     }
 
     ApplyGravityInternal();
     PreloadParticleEffectsFor(GetCurrentPossibleSwaps());
     co_await Engine::WaitSeconds(GameplayConstants::PostGravityDelay);
-    if (levelReplaced()) {
-        co_return;
-    }
 
     if (currentlyAwarding) {
-        // Pot flowers are collected here too when no collectable was (CollectPotFlowers).
-        if (CollectCollectables()) {
+        // Pot flowers only when no collectable was collected at the bottom.
+        if (CollectCollectables() || CollectPotFlowers()) {
             ApplyGravity(false);
         }
         co_return;
@@ -124,8 +129,10 @@ Engine::Routine GameBoard::ApplyGravityAsync(float delay, bool canExpandSand) {
         co_return;
     }
 
-    // The board is still. When canExpandSand is set, sand grows here after a move that destroyed none
-    // (ExpandSand).
+    // The board is still. Sand grows before the possible swaps are counted, which then see it.
+    if (canExpandSand) {
+        ExpandSand();
+    }
     RecalculatePossibleSwaps();
     RestartHighlightBestMatchRoutine();
     RestartRegenerateLevelRoutine();
@@ -166,21 +173,10 @@ void GameBoard::HaveTilesFallToEmptySpot() {
             PutTile(to, object);
             PutTile(from, nullptr);
             anyTileFell = true;
-            // Small, trivially copyable capture: the callback is stored in place, without allocating.
             tweens
                 .MoveTo(object->transform(), tilePositions[static_cast<std::size_t>(to)],
                         GameplayConstants::TileFallingTime, Engine::Ease::EaseInQuad)
-                .OnComplete([tile, from, fall]() {
-                    // Only while the tile still counts the cell it left as its own: not once it has
-                    // been lent again by its pool (to another cell, or back into that very cell).
-                    GameBoard* board = tile->board;
-                    if (board == nullptr || board->GetIndexForTile(tile) != from ||
-                        board->TileComponentAtIndex(from) == tile) {
-                        return;
-                    }
-                    tile->y += fall;
-                    board->SetAnimationTriggerForTile(&tile->gameObject(), FallingTrigger);
-                });
+                .OnComplete(FallLanding(tile->Handle(), from, fall));
         }
     }
     if (anyTileFell) {
@@ -239,10 +235,11 @@ void GameBoard::SpawnTileAndHaveItFall(int x, int y, int tilesToFallFrom) {
     if (tile == nullptr) {
         return;
     }
-    fall.OnComplete([tile, index]() {
-        GameBoard* board = tile->board;
-        if (board != nullptr && board->GetIndexForTile(tile) == index) {
-            board->SetAnimationTriggerForTile(&tile->gameObject(), FallingTrigger);
+    fall.OnComplete([handle = tile->Handle()]() {
+        if (GameObject* landed = handle.Get()) {
+            if (GameBoard* board = landed->GetComponent<Tile>()->board) {
+                board->SetAnimationTriggerForTile(landed, FallingTrigger);
+            }
         }
     });
 }

@@ -40,28 +40,28 @@ bool GameBoard::HandleMatches(HandleStrategy strategy) {
         }
     }
 
-    // Every matched tile's cell, taken now: a tile met again later in the pass (shared by two
-    // matches, or already caught in an earlier blast) is then recognised by its cell no longer
-    // holding it, even when its object has meanwhile come back from its pool as a new tile.
-    std::vector<int> cells;
+    // Every matched tile as it stands now: a tile met again later in the pass (shared by two matches,
+    // or already caught in an earlier blast) has gone back to its pool by then, and its handle says so
+    // even when the object has meanwhile come out again as a new tile, such as the pass's own special
+    // candy in that very cell.
+    std::vector<TileHandle> matched;
     std::vector<ProcessedMatch> processed;
     processed.reserve(matches.size());
     for (const Match& match : matches) {
         ProcessedMatch& entry = processed.emplace_back(match);
         for (GameObject* tile : match.tiles) {
-            cells.push_back(GetIndexForTile(tile));
+            matched.emplace_back(tile);
         }
         if (blasts.empty()) {
             continue;
         }
         entry.didAnySpecialCandyExplode = true;
-        // Only the player's own pass looks for the swapped tiles: later passes hold objects that may
-        // have come back from their pools since the swap, and an old swap tile would be found in them.
+        // Only the player's own pass looks for the swapped tiles; the cascades of a move never do.
         if (!isPlayerMatch) {
             continue;
         }
         const auto swapTile = std::find_if(match.tiles.begin(), match.tiles.end(), [this](GameObject* tile) {
-            return tile != nullptr && (tile == lastSelectedTile || tile == lastOtherSelectedTile);
+            return tile != nullptr && (lastSelectedTile == tile || lastOtherSelectedTile == tile);
         });
         if (swapTile == match.tiles.end()) {
             continue;
@@ -70,38 +70,29 @@ bool GameBoard::HandleMatches(HandleStrategy strategy) {
             blasts.begin(), blasts.end(), [swapTile](Candy* candy) { return candy->Explodes(*swapTile); });
     }
 
-    const auto holds = [this](int index, const GameObject* tile) {
-        return index >= 0 && static_cast<std::size_t>(index) < tiles.size() &&
-               tiles[static_cast<std::size_t>(index)] == tile;
-    };
-    // The special candies this pass has made. One may be an object that a matched tile had before it
-    // went back to its pool, standing in that tile's old cell: it is new and not part of the match.
-    std::vector<const GameObject*> created;
-    std::size_t firstCell = 0;
+    std::vector<GameObject*> waterCandidates;
+    std::size_t first = 0;
     for (const ProcessedMatch& entry : processed) {
         const std::size_t count = entry.match->tiles.size();
-        // Water spreading decides from the matched tiles here, before they explode (CheckTilesToExpandWater).
+        // Water spreading decides from the matched tiles here, before they explode, over those not taken
+        // off earlier in the pass: such a tile has left its cell to what stands there now.
+        waterCandidates.clear();
         for (std::size_t i = 0; i < count; ++i) {
-            GameObject* tile = entry.match->tiles[i];
-            if (!holds(cells[firstCell + i], tile) ||
-                std::find(created.begin(), created.end(), tile) != created.end()) {
-                continue;
+            if (GameObject* tile = matched[first + i].Get()) {
+                waterCandidates.push_back(tile);
             }
-            SolveTileExplosion(tile, entry.didAnySpecialCandyExplode);
+        }
+        CheckTilesToExpandWater(waterCandidates);
+        for (std::size_t i = 0; i < count; ++i) {
+            if (GameObject* tile = matched[first + i].Get()) {
+                SolveTileExplosion(tile, entry.didAnySpecialCandyExplode);
+            }
         }
         // Created before the next match explodes, so that a later blast of the pass can reach it.
-        if (!entry.specialCandyExplodedSwapTile &&
-            CreateSpecialCandyForMatchIfPossible(*entry.match, isPlayerMatch)) {
-            // The new candy stands in one of the match's cells, which its explosions have emptied.
-            for (std::size_t i = 0; i < count; ++i) {
-                const int index = cells[firstCell + i];
-                if (index >= 0 && static_cast<std::size_t>(index) < tiles.size() &&
-                    tiles[static_cast<std::size_t>(index)] != nullptr) {
-                    created.push_back(tiles[static_cast<std::size_t>(index)]);
-                }
-            }
+        if (!entry.specialCandyExplodedSwapTile) {
+            CreateSpecialCandyForMatchIfPossible(*entry.match, isPlayerMatch);
         }
-        firstCell += count;
+        first += count;
     }
 
     HandleMatchCascading(isPlayerMatch);
@@ -118,8 +109,8 @@ bool GameBoard::HandleMatchesAndCollectables(HandleStrategy strategy) {
     if (HandleMatches(strategy)) {
         return true;
     }
-    // Pot flowers are collected here too when no collectable was (CollectPotFlowers).
-    if (CollectCollectables()) {
+    // Pot flowers only when no collectable was collected at the bottom.
+    if (CollectCollectables() || CollectPotFlowers()) {
         StartGravity(0.0f, CanExpandSandStrategy(strategy));
         return true;
     }

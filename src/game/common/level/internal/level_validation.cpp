@@ -35,6 +35,20 @@ std::vector<std::string> ValidateLevel(const Level& level) {
         }
     }
 
+    // A limit below one never runs out: a timed level counts down past it and never ends.
+    if (level.limit < 1) {
+        messages.push_back(fmt::format("Level limit {} is not at least 1", level.limit));
+    }
+    const auto refuseNegative = [&messages](const auto& field, std::int32_t value) {
+        if (value < 0) {
+            messages.push_back(fmt::format("Level {} {} is negative", field, value));
+        }
+    };
+    refuseNegative("score1", level.score1);
+    refuseNegative("score2", level.score2);
+    refuseNegative("score3", level.score3);
+    refuseNegative("collectableChance", level.collectableChance);
+
     for (std::size_t i = 0; i < level.tiles.size(); ++i) {
         const auto& tile = level.tiles[i];
         if (!tile) {
@@ -48,9 +62,15 @@ std::vector<std::string> ValidateLevel(const Level& level) {
     }
 
     for (std::size_t i = 0; i < level.goals.size(); ++i) {
-        if (!level.goals[i]) {
+        const Goal* goal = level.goals[i].get();
+        if (goal == nullptr) {
             messages.push_back(fmt::format("Level goals[{}] is null", i));
+            continue;
         }
+        // A goal of a negative number is met before play starts. The number is the score of a score
+        // goal and the amount of every other goal that counts (a destroy-all goal counts nothing).
+        const std::string_view field = dynamic_cast<const ReachScoreGoal*>(goal) != nullptr ? "score" : "amount";
+        refuseNegative(fmt::format("goals[{}] {}", i, field), goal->GoalAmount());
     }
 
     std::vector<CandyColor> distinct;
