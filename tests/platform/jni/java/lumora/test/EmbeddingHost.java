@@ -1,0 +1,84 @@
+package lumora.test;
+
+import java.nio.charset.StandardCharsets;
+import java.nio.file.Files;
+import java.nio.file.Paths;
+import java.util.Arrays;
+import java.util.List;
+import lumora.LumoraGame;
+
+/**
+ * Embeds the game as a Java host does: loads liblumora through lumora.LumoraGame, plays one level
+ * whose text it gives from getLevelFileContents and checks the calls the game made back into it.
+ * Arguments: the level file, then the host class name the environment variable LUMORA_HOST_CLASS
+ * is expected to hold. Exits 1 naming the first check that failed.
+ */
+public final class EmbeddingHost extends RecordingHost {
+    private final String levelText;
+
+    private EmbeddingHost(String levelText) {
+        super(2);
+        this.levelText = levelText;
+    }
+
+    @Override
+    public String getLevelFileContents() {
+        record("getLevelFileContents()");
+        return levelText;
+    }
+
+    private static void check(boolean condition, String what) {
+        if (!condition) {
+            System.err.println("EmbeddingHost: " + what);
+            System.exit(1);
+        }
+    }
+
+    private static void expectCalls(List<String> expected, String when) {
+        List<String> seen = Arrays.asList(takeCalls());
+        check(seen.equals(expected), when + ": expected the calls " + expected + ", the host saw " + seen);
+    }
+
+    private static void expectRefused(Runnable play, String what) {
+        try {
+            play.run();
+        } catch (IllegalArgumentException refused) {
+            check(refused.getMessage() != null && !refused.getMessage().isEmpty(), what + " is refused with a message");
+            return;
+        }
+        check(false, what + " is refused");
+    }
+
+    public static void main(String[] args) throws Exception {
+        check(args.length == 1, "one argument: the level file");
+        String levelText = new String(Files.readAllBytes(Paths.get(args[0])), StandardCharsets.UTF_8);
+        instance = new EmbeddingHost(levelText);
+        takeCalls();
+
+        // The second drag goes to a tile's neighbour but makes no line.
+        int[] moves = {4, 1, 4, 2, 0, 0, 0, 1};
+        String report = LumoraGame.playLevel(EmbeddingHost.class.getName(), 7L, moves);
+        expectCalls(List.of("getLevelFileContents()"), "a level played");
+        check(report.contains("\"accepted\":[true,false]"), "the first drag is accepted, the second not: " + report);
+        check(report.contains("\"settled\":true"), "the board comes to rest: " + report);
+
+        // The same seed and moves play the same game; null names the host by the environment.
+        String again = LumoraGame.playLevel(null, 7L, moves);
+        check(again.equals(report), "the same seed and moves give the same game: " + report + " then " + again);
+        expectCalls(List.of("getLevelFileContents()"), "the level played again");
+
+        expectRefused(() -> LumoraGame.playLevel("not a class name", 7L, moves), "a host class name with spaces");
+        expectRefused(() -> LumoraGame.playLevel(EmbeddingHost.class.getName(), 7L, new int[] {1, 2, 3}),
+                "moves not in fours");
+        expectRefused(() -> LumoraGame.playLevel(EmbeddingHost.class.getName(), 7L, new int[] {40, 1, 40, 2}),
+                "a move off the board");
+        takeCalls();
+
+        // A host class that is not there fails every call: the built-in level is played instead.
+        String builtIn = LumoraGame.playLevel("lumora.test.NoSuchHost", 7L, null);
+        check(builtIn.contains("\"accepted\":[]"), "no moves, none accepted: " + builtIn);
+        expectCalls(List.of(), "a host that cannot be reached");
+
+        System.out.println("EmbeddingHost: every check passed");
+    }
+}
