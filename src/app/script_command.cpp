@@ -1,11 +1,14 @@
 #include "app/script_command.h"
 
+#include "app/crash_reporting.h"
 #include "app/scenario/scenario_runner.h"
+#include "engine/crash_reporter.h"
 #include "engine/file_key_value_store.h"
 #include "engine/json_limits.h"
 
 #include <CLI/CLI.hpp>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -17,6 +20,7 @@ CLI::App& AddScriptCommand(CLI::App& app, ScriptOptions& options) {
     CLI::App& script = *app.add_subcommand("script", "Run a headless scenario: JSON lines in, JSON lines out");
     script.add_option("--data-dir", options.dataDirectory, "Folder of the stored settings (default: in memory)");
     script.add_option("file", options.file, "Scenario file (default: standard input)");
+    script.add_flag("--test-forced-abort", options.forcedAbortAfterRun)->group("");
     return script;
 }
 
@@ -44,7 +48,23 @@ int RunScript(const ScriptOptions& options) {
                   << " is in use by another process; end it or give another --data-dir\n";
         return 1;
     }
-    return runner->Run(options.file.empty() ? std::cin : file, std::cout);
+    std::unique_ptr<Engine::CrashReporter> crashReporter;
+    try {
+        crashReporter = StartCrashReporting(options.dataDirectory);
+    } catch (const std::runtime_error& error) {
+        std::cerr << "lumora script: no crash reports can be kept in the data directory: " << error.what()
+                  << '\n';
+        return 1;
+    }
+    const int status = runner->Run(options.file.empty() ? std::cin : file, std::cout);
+    if (options.forcedAbortAfterRun) {
+        std::cout.flush();
+        if (crashReporter) {
+            crashReporter->ForceAbort("--test-forced-abort");
+        }
+        std::abort();
+    }
+    return status;
 }
 
 } // namespace Lumora::App

@@ -11,6 +11,8 @@ namespace Lumora::App {
 struct ScriptOptions {
     std::string dataDirectory;
     std::string file;
+    // Hidden, for the crash report's own test: abort through the crash reporter once the scenario has run.
+    bool forcedAbortAfterRun = false;
 };
 
 CLI::App& AddScriptCommand(CLI::App& app, ScriptOptions& options);
