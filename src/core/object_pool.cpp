@@ -98,6 +98,7 @@ void ObjectPool::ReturnPreloadedObjects() {
 
 void ObjectPool::MarkGivenBack(PooledObject& pooled) {
     pooled.lent_ = false;
+    pooled.gameObject().MarkReused();
 }
 
 void ObjectPool::Push(Stack& stack, PooledObject& pooled) {
@@ -109,6 +110,7 @@ Engine::GameObject* ObjectPool::Lend(PooledObject& pooled) {
     // Before the listeners run: a tile that starts its loan afresh may already hand out handles.
     ++pooled.lendGeneration_;
     pooled.lent_ = true;
+    pooled.gameObject().MarkReused();
     for (PoolLendListener* listener : pooled.lendListeners_) {
         listener->OnLentFromPool();
     }

@@ -74,6 +74,12 @@ public:
     // True from Destroy on, for the object and everything below it.
     bool IsDestroyed() const { return destroyedInHierarchy_; }
 
+    // Counts each time whoever recycles the object (a pool) hands it out or takes it back, so that a
+    // handle kept from one use tells, with one comparison, that the object has moved on to another.
+    // Objects nobody recycles stay at 0.
+    std::uint32_t reuseGeneration() const { return reuseGeneration_; }
+    void MarkReused() { ++reuseGeneration_; }
+
 private:
     friend class Transform;
     friend class Scene;
@@ -108,6 +114,7 @@ private:
     std::uint32_t refSlot_;
     // The last GetComponent question and its answer; forgotten whenever a component is attached.
     mutable const std::type_info* lookupType_ = nullptr;
+    std::uint32_t reuseGeneration_ = 0;
     mutable void* lookupResult_ = nullptr;
     std::uint32_t siblingIndex_ = 0; // position among the parent's children or the scene's roots
     bool activeSelf_ = true;

@@ -328,11 +328,6 @@ void GameBoard::GetCurrentPossibleSwaps(std::vector<Swap>& out) const {
     const auto tileAt = [this, known](int index) {
         return static_cast<std::size_t>(index) < known ? tiles[static_cast<std::size_t>(index)] : nullptr;
     };
-    // From the component mirror, so that listing a swap looks nothing up.
-    const auto handleAt = [this](int index, GameObject* object) {
-        const Tile* tile = TileComponentAtIndex(index);
-        return tile != nullptr ? tile->Handle() : TileHandle(object);
-    };
     const ColorGrid grid(*this);
     const int below = grid.Stride();
     for (int y = 0; y < height; ++y) {
@@ -346,13 +341,13 @@ void GameBoard::GetCurrentPossibleSwaps(std::vector<Swap>& out) const {
             if (x < width - 1) {
                 GameObject* right = tileAt(index + 1);
                 if (right != nullptr && grid.SwapMakesLine(cell, 1)) {
-                    out.push_back(Swap{handleAt(index, tile), handleAt(index + 1, right)});
+                    out.push_back(Swap{TileHandle(tile), TileHandle(right)});
                 }
             }
             if (y < height - 1) {
                 GameObject* down = tileAt(index + width);
                 if (down != nullptr && grid.SwapMakesLine(cell, below)) {
-                    out.push_back(Swap{handleAt(index, tile), handleAt(index + width, down)});
+                    out.push_back(Swap{TileHandle(tile), TileHandle(down)});
                 }
             }
         }

@@ -88,6 +88,16 @@ void GameBoard::ExpandSand() {
     if (explodedSand || !level) {
         return;
     }
+    // Sand only ever comes from sand, so a board without any has nothing to order: skipping the
+    // shuffle leaves its source unused where no later call could tell (most boards, every move).
+    bool anySand = false;
+    for (int index = 0, cells = Width() * Height(); index < cells && !anySand; ++index) {
+        const Tile* tile = TileComponentAtIndex(index);
+        anySand = tile != nullptr && tile->Kind() == TileKind::Sand;
+    }
+    if (!anySand) {
+        return;
+    }
     const RandomTileSequence sandTiles = RandomTilesThatFit([](GameObject* tile) {
         const Tile* component = tile->GetComponent<Tile>();
         return component != nullptr && component->Kind() == TileKind::Sand;

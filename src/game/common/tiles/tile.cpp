@@ -59,12 +59,10 @@ void Tile::Unhighlight() {
 void Tile::OnLentFromPool() {
     // The first loan finds the fields as the template set them.
     if (!templateKept_) {
-        pooled_ = gameObject().GetComponent<Core::PooledObject>();
         templateLayer_ = _currentLayer;
         templateIsLayered_ = IsLayered;
         templateKept_ = true;
     }
-    loan_ = pooled_ != nullptr ? pooled_->LendGeneration() : 0;
     board = nullptr;
     x = 0;
     y = 0;

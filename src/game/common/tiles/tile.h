@@ -139,11 +139,8 @@ public:
     template <typename T> T* GetTileComponent() const { return gameObject().GetComponent<T>(); }
 
     void OnLentFromPool() override;
-    // The pool's record of this copy, known from its first loan; null for a tile no pool lent.
-    const Core::PooledObject* PooledCopy() const { return pooled_; }
-    // A handle on this tile's current loan, read from the tile itself: the move search takes two per
-    // listed swap.
-    TileHandle Handle() const { return TileHandle(&gameObject(), loan_); }
+    // A handle on this tile's current loan.
+    TileHandle Handle() const { return TileHandle(const_cast<GameObject*>(&gameObject())); }
 
     // ---- kind queries, free of casts ----
     TileKind Kind() const { return kind_; }
@@ -190,9 +187,6 @@ private:
     void ResetLook();
 
     Engine::Sprite* ownSprite_ = nullptr;
-    const Core::PooledObject* pooled_ = nullptr;
-    // The pool's loan count of this copy, as of its current loan (the pool counts before telling).
-    std::uint32_t loan_ = 0;
     std::int32_t templateLayer_ = 0;
     bool templateIsLayered_ = false;
     bool templateKept_ = false;
