@@ -267,10 +267,13 @@ TEST_F(ComboTest, BombWithAStripeTurnsItsColourStripedThatFireLaterThenTheBoardF
         generated.push_back(tile->Handle());
     }
     EXPECT_EQ(At(1, 0), nullptr) << "the bomb is gone; nothing falls while the stripes wait";
-    EXPECT_FALSE(board->inputLocked) << "input stays open during the wait";
+    EXPECT_FALSE(board->inputLocked) << "not locked until the gravity pass";
     EXPECT_FALSE(board->IsAtRest());
+    // Yet the pointer is held meanwhile: a drag would move the waiting candies or swap them as they fire.
+    EXPECT_FALSE(session->Drag(0, 0, 0, 1)) << "two of the new stripes would make a combo";
+    EXPECT_EQ(board->currentLimit, 19);
 
-    RunSeconds(1.5 - 1.0 / 60.0);
+    RunSeconds(1.5 - 1.0 / 60.0 - (Now() - resolved));
     EXPECT_TRUE(std::all_of(generated.begin(), generated.end(), [](const auto& h) { return h.Get() != nullptr; }));
     while (generated.front().Get() != nullptr) {
         RunFrames(1);
