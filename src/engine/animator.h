@@ -19,6 +19,11 @@ public:
     static constexpr std::size_t HistoryCapacity = 32;
 
     bool playing = true;
+    // The state last asked for by name with Play; empty until then.
+    std::string playingState;
+
+    // Jumps to a named state of the state graph; headless, only remembered.
+    void Play(std::string_view stateName) { playingState = std::string(stateName); }
 
     void SetTrigger(std::string_view name);
     void ResetTrigger(std::string_view name);

@@ -1,5 +1,7 @@
 #include "app/scenario/headless_services.h"
 
+#include "core/base_scene.h"
+#include "core/popup.h"
 #include "game/common/vocabulary/enum_names.h"
 
 namespace Lumora::App {
@@ -11,8 +13,9 @@ void HeadlessSceneServices::ShowComplimentText(Game::UI::ComplimentType type) {
 }
 
 void HeadlessSceneServices::OpenPopup(std::string_view path) {
-    if (report) {
-        report({{"kind", "popup"}, {"path", std::string(path)}, {"open", true}});
+    // Reported when the stack pushes it, once its template has loaded.
+    if (popups != nullptr) {
+        popups->OpenPopup<Core::Popup>(std::string(path));
     }
 }
 

@@ -8,14 +8,20 @@
 #include <string>
 #include <vector>
 
+namespace Lumora::Core {
+class BaseScene;
+}
+
 namespace Lumora::App {
 
 // Until the game scene runs headless, the runner stands in for it: it remembers what the rules ask
-// the scene to do and what they show on the display, and reports both in the state.
+// the scene to do and what they show on the display, and reports both in the state. Popups open on
+// the session's popup stack, as the game scene's own would.
 class HeadlessSceneServices final : public Game::Common::GameSceneServices {
 public:
     std::function<void(nlohmann::json)> report;
     bool powerUpMode = false;
+    Core::BaseScene* popups = nullptr;
 
     void CheckEndGame() override {}
     void ShowComplimentText(Game::UI::ComplimentType type) override;

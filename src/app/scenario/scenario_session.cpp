@@ -2,6 +2,7 @@
 
 #include "app/scenario/command_numbers.h"
 #include "app/scenario/load_command.h"
+#include "core/base_scene.h"
 #include "core/pooled_layered_object.h"
 #include "core/recording_audio_backend.h"
 #include "core/sound_manager.h"
@@ -78,6 +79,11 @@ void ScenarioSession::Unload() {
     if (audio_) {
         audio_->soundPlayed.Unsubscribe(soundSubscription_);
     }
+    if (game_ && game_->objects().popups != nullptr) {
+        game_->objects().popups->popupPushed.Unsubscribe(popupPushed_);
+        game_->objects().popups->popupRemoved.Unsubscribe(popupRemoved_);
+    }
+    sceneServices_.popups = nullptr;
     game_.reset();
     loaded_ = false;
     gameStarted_ = false;
@@ -215,6 +221,14 @@ void ScenarioSession::BuildGame(const LoadCommand& load, const std::string& leve
     subscriptions_.push_back(Common::GameBoard::CascadeMatchEvent.Subscribe(
         [this](int cascades) { Report({{"kind", "event"}, {"name", "CascadeMatchEvent"}, {"value", cascades}}); }));
     sceneServices_.report = [this](Json event) { Report(std::move(event)); };
+    Core::BaseScene& popups = *game_->objects().popups;
+    sceneServices_.popups = &popups;
+    popupPushed_ = popups.popupPushed.Subscribe([this](std::string_view path) {
+        Report({{"kind", "popup"}, {"path", std::string(path)}, {"open", true}});
+    });
+    popupRemoved_ = popups.popupRemoved.Subscribe([this](std::string_view path) {
+        Report({{"kind", "popup"}, {"path", std::string(path)}, {"open", false}});
+    });
 
     loaded_ = true;
     game_->LoadLevel(levelText, load.configText);

@@ -74,6 +74,8 @@ private:
     HeadlessHud hud_;
     std::shared_ptr<Core::RecordingAudioBackend> audio_;
     std::vector<Engine::Subscription> subscriptions_;
+    Engine::Subscription popupPushed_;
+    Engine::Subscription popupRemoved_;
     Engine::Subscription soundSubscription_;
     Json events_ = Json::array();
     bool loaded_ = false;

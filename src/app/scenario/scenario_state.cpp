@@ -1,5 +1,6 @@
 #include "app/scenario/scenario_session.h"
 
+#include "core/base_scene.h"
 #include "core/pooled_layered_object.h"
 #include "engine/game_object.h"
 #include "engine/runtime.h"
@@ -121,7 +122,7 @@ Json ScenarioSession::State() {
                   {"awarding", board.currentlyAwarding},
                   {"consecutiveCascades", board.consecutiveCascades},
                   {"hint", std::move(hint)},
-                  {"popups", Json::array()},
+                  {"popups", game_->objects().popups->OpenPopupPaths()},
                   {"hud", hud_.ToJson()},
                   {"time", game_->runtime().clock().Time()},
                   {"events", std::move(events_)}};

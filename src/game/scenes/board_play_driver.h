@@ -2,6 +2,10 @@
 
 #include "engine/component.h"
 
+namespace Lumora::Core {
+class BaseScene;
+}
+
 namespace Lumora::Game::Common {
 class GameBoard;
 }
@@ -14,6 +18,8 @@ namespace Lumora::Game::Scenes {
 class BoardPlayDriver : public Engine::Component {
 public:
     Common::GameBoard* board = nullptr;
+    // No input reaches the board while a popup of this stack is open.
+    Core::BaseScene* popups = nullptr;
     bool playing = false;
 
 protected:

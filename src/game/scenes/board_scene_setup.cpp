@@ -12,6 +12,9 @@
 #include "game/common/board/game_board.h"
 #include "game/common/vocabulary/layer_sorting_names.h"
 #include "game/common/frame/m3_board_limits.h"
+#include "core/base_scene.h"
+#include "engine/asset_catalog.h"
+#include "game/popups/popup_templates.h"
 #include "game/scenes/board_play_driver.h"
 
 namespace Lumora::Game::Scenes {
@@ -51,6 +54,12 @@ BoardSceneObjects BuildBoardScene(Engine::Scene& scene, const Common::BoardServi
     limits.sizeDelta = {0.0f, 0.0f};
     objects.boardLimits = &limits;
 
+    // Popups open over the same canvas the board's area is laid out in.
+    Game::Popups::RegisterPopupTemplates(Engine::AssetCatalog::Current());
+    auto& popups = scene.CreateObject("SceneController").AddComponent<Core::BaseScene>();
+    popups.canvas = &canvas;
+    objects.popups = &popups;
+
     Engine::GameObject& boardObject = scene.CreateObject("GameBoard");
     Engine::GameObject& center = boardObject.CreateChild("BoardCenter");
     Common::BoardPools pools = Common::BuildBoardPools(boardObject);
@@ -73,6 +82,7 @@ BoardSceneObjects BuildBoardScene(Engine::Scene& scene, const Common::BoardServi
 
     auto& driver = boardObject.AddComponent<BoardPlayDriver>();
     driver.board = &board;
+    driver.popups = &popups;
     objects.driver = &driver;
 
     // The outline pool came filled from MakeOutlinePool; only the board's pools are filled here.

@@ -5,6 +5,10 @@
 #include <string>
 #include <vector>
 
+namespace Lumora::Core {
+class BaseScene;
+}
+
 namespace Lumora::Engine {
 class Camera;
 class GameObject;
@@ -34,12 +38,15 @@ struct BoardSceneObjects {
     Common::GameBoard* board = nullptr;
     Common::M3BoardLimits* frame = nullptr;
     BoardPlayDriver* driver = nullptr;
+    // The scene controller's popup stack, over the canvas.
+    Core::BaseScene* popups = nullptr;
 };
 
 // Every sound the board plays; registered with the sound manager while the board lives.
 const std::vector<std::string>& BoardSoundNames();
 
-// Builds the objects in `scene` and initialises the pools; no level is loaded yet.
+// Builds the objects in `scene` and initialises the pools, and registers the popup templates with the
+// run's asset catalog; no level is loaded yet.
 BoardSceneObjects BuildBoardScene(Engine::Scene& scene, const Common::BoardServices& services);
 
 } // namespace Lumora::Game::Scenes

@@ -1,5 +1,6 @@
 #include "game/scenes/board_session.h"
 
+#include "core/base_scene.h"
 #include "core/recording_audio_backend.h"
 #include "core/sound_manager.h"
 #include "engine/camera.h"
@@ -89,15 +90,19 @@ void BoardSession::Tap(int x, int y) {
 SettleResult BoardSession::Settle() {
     SettleResult result;
     while (result.frames < MaxSettleFrames) {
-        if (objects_.board->IsAtRest()) {
+        if (IsStill()) {
             result.settled = true;
             return result;
         }
         RunFrame();
         ++result.frames;
     }
-    result.settled = objects_.board->IsAtRest();
+    result.settled = IsStill();
     return result;
+}
+
+bool BoardSession::IsStill() const {
+    return objects_.board->IsAtRest() && (objects_.popups == nullptr || !objects_.popups->ArePopupsInTransition());
 }
 
 std::uint64_t BoardSession::StateHash() const { return BoardStateHash(*objects_.board); }

@@ -82,7 +82,10 @@ public:
     bool Drag(int fromX, int fromY, int toX, int toY);
     void Tap(int x, int y);
 
-    // Runs frames until the board is at rest, none when it already is, at most MaxSettleFrames.
+    // Whether the board is at rest and no popup is loading or closing (or will close by itself).
+    bool IsStill() const;
+
+    // Runs frames until still (IsStill), none when it already is, at most MaxSettleFrames.
     SettleResult Settle();
 
     std::uint64_t StateHash() const;

@@ -5,6 +5,7 @@
 
 #include "engine/resources.h"
 #include "game/common/board_fixture.h"
+#include "game/common/matching/combo_detector.h"
 #include "game/common/tiles/tile.h"
 #include "game/scenes/board_state_hash.h"
 
@@ -18,6 +19,7 @@ struct Played {
     std::vector<std::uint64_t> hashes;
     int longestCascade = 0;
     int settlesWithSpecialCandies = 0;
+    int combos = 0;
 };
 
 class DeterminismTest : public BoardFixture {
@@ -35,11 +37,15 @@ protected:
         for (int tries = 0;
              static_cast<int>(played.hashes.size()) < acceptedMoves && tries < 4 * acceptedMoves; ++tries) {
             const int before = board->AcceptedMoveCount();
-            DragOnce(drags);
+            const auto [from, to] = ChooseDrag(drags);
+            const bool combo =
+                board->comboDetector->GetCombo(TileAt(to.first, to.second), TileAt(from.first, from.second)) != nullptr;
+            Drag(from.first, from.second, to.first, to.second);
             EXPECT_TRUE(Settle());
             if (board->AcceptedMoveCount() == before) {
                 continue;
             }
+            played.combos += combo ? 1 : 0;
             played.hashes.push_back(Game::Scenes::BoardStateHash(*board));
             for (int i = 0; i < board->Width() * board->Height(); ++i) {
                 const Common::Tile* tile = board->TileComponentAtIndex(i);
@@ -54,19 +60,23 @@ protected:
         return played;
     }
 
-    // Mostly a possible swap, now and then any neighbouring pair, so refused drags are part of the game.
-    void DragOnce(Engine::Random& random) {
-        if (!board->possibleSwaps.empty() && random.Range(0, 5) != 0) {
-            const auto& swap = board->possibleSwaps[static_cast<std::size_t>(
-                random.Range(0, static_cast<int>(board->possibleSwaps.size())))];
+    // Mostly a possible swap, now and then any neighbouring pair, so refused drags (and combos) are part
+    // of the game.
+    static std::pair<std::pair<int, int>, std::pair<int, int>> ChooseDrag(const Common::GameBoard& board,
+                                                                          Engine::Random& random) {
+        if (!board.possibleSwaps.empty() && random.Range(0, 5) != 0) {
+            const auto& swap = board.possibleSwaps[static_cast<std::size_t>(
+                random.Range(0, static_cast<int>(board.possibleSwaps.size())))];
             const auto* a = swap.tileA->GetComponent<Common::Tile>();
             const auto* b = swap.tileB->GetComponent<Common::Tile>();
-            Drag(a->x, a->y, b->x, b->y);
-            return;
+            return {{a->x, a->y}, {b->x, b->y}};
         }
-        const int x = random.Range(0, board->Width() - 1);
-        const int y = random.Range(0, board->Height());
-        Drag(x, y, x + 1, y);
+        const int x = random.Range(0, board.Width() - 1);
+        const int y = random.Range(0, board.Height());
+        return {{x, y}, {x + 1, y}};
+    }
+    std::pair<std::pair<int, int>, std::pair<int, int>> ChooseDrag(Engine::Random& random) const {
+        return ChooseDrag(*board, random);
     }
 };
 
@@ -117,13 +127,14 @@ const std::vector<Scenario>& Recorded() {
           18394190597384386906u, 16055713899771550066u, 11029037145664381281u, 9811306271782372558u,
           10118529361757320337u, 8644025082859126000u, 17178593001547506289u, 197111927862604332u,
           9481785753446643651u, 5012611155372234199u, 11047554860608230958u}},
-        // The blocker levels: sand grows in level 10's game, water spreads in level 12's.
+        // The blocker levels: sand grows in level 10's game, water spreads in level 12's. Level 6's
+        // tenth move is a combo.
         {6,
          606,
          {5958432593445777284u, 16841104608721964930u, 11138536962177421736u, 6717241490182871275u,
           15263376838842537761u, 2185969642546829160u, 620055423903493023u, 5935578503830018160u,
-          3223995795058359652u, 3622168441676214724u, 9483014151140859267u, 13708988501918284494u,
-          10711625360480902201u, 593145607195585657u, 16243984346616794415u}},
+          3223995795058359652u, 3146799756125235921u, 15899725598732225664u, 15978068257215355457u,
+          600667160524235150u, 4531039829600628690u, 9896989902482445874u}},
         {7,
          707,
          {16182152951370595479u, 15450233695134254161u, 6618521923130025263u, 168827858446297365u,
@@ -167,16 +178,19 @@ const std::vector<Scenario>& Recorded() {
 TEST_F(DeterminismTest, EachSeededLevelPlaysTheRecordedGame) {
     int longestCascade = 0;
     int settlesWithSpecials = 0;
+    int combos = 0;
     for (const Scenario& scenario : Recorded()) {
         const Played played = Play(scenario.level, scenario.seed, 15);
         EXPECT_EQ(played.hashes, scenario.hashes)
             << "level " << scenario.level << " played: {" << AsInitializer(played.hashes) << "}";
         longestCascade = std::max(longestCascade, played.longestCascade);
         settlesWithSpecials += played.settlesWithSpecialCandies;
+        combos += played.combos;
     }
     // The scenario is worth its hashes only if it reaches the rules most likely to drift.
     EXPECT_GE(longestCascade, 2) << "no cascade in the recorded games";
     EXPECT_GT(settlesWithSpecials, 0) << "no special candy in the recorded games";
+    EXPECT_GT(combos, 0) << "no combo in the recorded games";
     const std::vector<std::string> sounds = SoundsPlayed();
     EXPECT_NE(std::find(sounds.begin(), sounds.end(), "SandExpand"), sounds.end()) << "no sand grew";
     EXPECT_NE(std::find(sounds.begin(), sounds.end(), "WaterExpand"), sounds.end()) << "no water spread";

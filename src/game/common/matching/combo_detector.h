@@ -1,31 +1,18 @@
 #pragma once
 
-#include <memory>
-#include <vector>
+#include "game/common/matching/combo.h"
 
-namespace Lumora::Engine {
-class GameObject;
-}
+#include <memory>
 
 namespace Lumora::Game::Common {
 
-class FxPool;
-class GameBoard;
 class Tile;
 
-// The effect of swapping two special candies, or a colour bomb with a candy: it replaces normal match
-// handling when the swap animation ends.
-class Combo {
-public:
-    virtual ~Combo() = default;
-    virtual void Resolve(GameBoard& board, std::vector<Engine::GameObject*>& tiles, FxPool& fxPool,
-                         bool expandWater) = 0;
-};
-
-// Finds the combo two neighbouring tiles make. The combo kinds are not part of the game yet, so no
-// pair is a combo: every swap goes through the possible-swap list.
+// Finds the combo two neighbouring tiles make: the first rule of the table that holds wins, whatever the
+// order of the pair.
 class ComboDetector {
 public:
+    // The combo with its tileA and tileB set to the arguments in that order, or null.
     std::unique_ptr<Combo> GetCombo(Tile* tileA, Tile* tileB) const;
 };
 

@@ -49,6 +49,13 @@ void GameBoard::HandleInput() {
     if (inputLocked || currentlySwapping || currentlyAwarding || flyingBoostersCount > 0) {
         return;
     }
+    // The special candies a colour bomb combo makes wait 1.5 s before they fire, and input is not
+    // locked until the gravity pass after them. A drag in that window breaks the board: a swap whose
+    // tiles fire under it never lands (the board stays swapping for good), and a cascade started by a
+    // swap moves them before they fire. So the pointer is held until that gravity pass locks input.
+    if (pendingDelayedExplosions_.IsBusy()) {
+        return;
+    }
     // Nothing moves between the press check and the drag check of one frame, so the press's pick
     // answers the drag check too.
     bool picked = false;

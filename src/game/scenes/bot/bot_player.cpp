@@ -18,10 +18,14 @@ using Common::GameBoard;
 using Common::Tile;
 using Engine::GameObject;
 
-// The player can neither pick up nor swap onto a tile in an ice cell.
+// The player can neither pick up nor swap onto a tile in an ice cell, nor a special block.
 bool CanBeDragged(const GameBoard& board, GameObject* a, GameObject* b) {
-    return !board.IsElementInTileOfType(a, ElementType::Ice) &&
-           !board.IsElementInTileOfType(b, ElementType::Ice);
+    const auto isBlock = [](const GameObject* object) {
+        const Tile* tile = object != nullptr ? object->GetComponent<Tile>() : nullptr;
+        return tile != nullptr && tile->IsSpecialBlock();
+    };
+    return !board.IsElementInTileOfType(a, ElementType::Ice) && !board.IsElementInTileOfType(b, ElementType::Ice) &&
+           !isBlock(a) && !isBlock(b);
 }
 
 void AddCombos(GameBoard& board, std::vector<BotMove>& moves) {

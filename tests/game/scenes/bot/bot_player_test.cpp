@@ -72,13 +72,19 @@ TEST_F(BotPlayerTest, GreedyCarriesWaterToASproutRatherThanScoreMore) {
     EXPECT_TRUE(Game::Scenes::Bot::AllGoalsComplete(*board));
 }
 
-TEST_F(BotPlayerTest, MovesInvolvingIceAreNotOffered) {
-    LoadPicture({"R:i G R B", "G R G O", "O B O P"});
-    for (const BotMove& move : LegalMoves(*board)) {
-        EXPECT_FALSE(move.fromX == 0 && move.fromY == 0) << "a tile in ice cannot be dragged";
-        EXPECT_FALSE(move.toX == 0 && move.toY == 0) << "nothing can be swapped onto ice";
+TEST_F(BotPlayerTest, MovesInvolvingIceOrASpecialBlockAreNotOffered) {
+    // The board lists a swap of the top-left cell (it would line up three reds) but refuses the drag.
+    for (const std::vector<std::string>& picture :
+         {std::vector<std::string>{"R:i G R B", "G R G O", "O B O P"},
+          std::vector<std::string>{"C R R B", "R G B O", "G O G G"}}) {
+        SCOPED_TRACE(picture.front());
+        LoadPicture(picture);
+        for (const BotMove& move : LegalMoves(*board)) {
+            EXPECT_FALSE(move.fromX == 0 && move.fromY == 0) << "that tile cannot be dragged";
+            EXPECT_FALSE(move.toX == 0 && move.toY == 0) << "nothing can be swapped onto that tile";
+        }
+        EXPECT_FALSE(LegalMoves(*board).empty());
     }
-    EXPECT_FALSE(LegalMoves(*board).empty());
 }
 
 TEST_F(BotPlayerTest, EveryMoveEitherPlayerMakesIsAccepted) {
