@@ -1,7 +1,11 @@
 #include "game/common/bridge/game_scene_invoker.h"
 
 #include "engine/settings.h"
+#include "game/common/bridge/exit_game_popup_base.h"
+#include "game/common/bridge/game_flow_events.h"
 #include "game/common/configuration/stored_keys.h"
+
+#include <utility>
 
 namespace Lumora::Game::Common {
 
@@ -34,6 +38,30 @@ GameSceneInvoker* GameSceneInvoker::lastInstance() {
         Install(State().factory());
     }
     return _instance;
+}
+
+GameSceneInvoker::~GameSceneInvoker() { GameSceneInvoker::StopListening(); }
+
+void GameSceneInvoker::ListenToGameEnd() {
+    _instance = nullptr;
+    exitSubscription_ = ExitGamePopupBase::ExitEvent.Subscribe([this] { OnLoss(); });
+    finishedSubscription_ = PostGameSceneBase::GameFinished.Subscribe([this] { OnGameFinished(); });
+}
+
+void GameSceneInvoker::StopListening() {
+    PostGameSceneBase::GameFinished.Unsubscribe(std::exchange(finishedSubscription_, {}));
+    ExitGamePopupBase::ExitEvent.Unsubscribe(std::exchange(exitSubscription_, {}));
+}
+
+void GameSceneInvoker::ForgetInstance() {
+    if (_instance == this) {
+        _instance = nullptr;
+    }
+    InvokerState& state = State();
+    if (state.owned.get() == this) {
+        StopListening();
+        state.owned.reset();
+    }
 }
 
 void GameSceneInvoker::RegisterFactory(Factory factory) { State().factory = std::move(factory); }
