@@ -150,7 +150,11 @@ std::string CityBuilder::GetLevelContentsToLoad() {
 
 std::int32_t CityBuilder::SpendSoftCurrency(int amount) { return CallInt("spendSoftCurrency", {amount}); }
 
-std::int32_t CityBuilder::SpendHardCurrency(int amount) { return CallInt("spendHardCurrency", {amount}); }
+std::int32_t CityBuilder::SpendHardCurrency(int amount) {
+    // A failed call is no answer: taken as 0 it would let the purchase through without the host.
+    const HostAnswer answer = AndroidCall("spendHardCurrency", {amount}, HostResultType::Int);
+    return answer.ok ? answer.intValue : -1;
+}
 
 bool CityBuilder::CanUseQAMenu() { return CallBool("canUseQAMenu"); }
 

@@ -33,6 +33,7 @@ public:
 
     std::string GetLevelContentsToLoad() override;
     std::int32_t SpendSoftCurrency(int amount) override;
+    // -1 (the purchase refused) when the call fails.
     std::int32_t SpendHardCurrency(int amount) override;
     bool CanUseQAMenu() override;
     bool ConsumeLife() override;

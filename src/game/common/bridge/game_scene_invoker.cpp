@@ -1,11 +1,14 @@
 #include "game/common/bridge/game_scene_invoker.h"
 
+#include "engine/runtime.h"
 #include "engine/settings.h"
+#include "engine/wait.h"
 #include "game/common/bridge/exit_game_popup_base.h"
 #include "game/common/bridge/game_flow_events.h"
 #include "game/common/configuration/stored_keys.h"
 
 #include <utility>
+#include <vector>
 
 namespace Lumora::Game::Common {
 
@@ -16,6 +19,9 @@ struct InvokerState {
     static constexpr const char* Name = "GameSceneInvoker";
     GameSceneInvoker::Factory factory;
     std::unique_ptr<GameSceneInvoker> owned;
+    // Forgotten bridges, deleted at the end of the frame: one may still be running its own listener.
+    std::vector<std::unique_ptr<GameSceneInvoker>> forgotten;
+    Engine::RoutineHandle deleteForgotten;
 
     InvokerState() = default;
     InvokerState(const InvokerState&) = delete;
@@ -29,6 +35,13 @@ struct InvokerState {
 
 InvokerState& State() {
     return Engine::Runtime::Get(InvokerState::Name).Local<InvokerState>();
+}
+
+Engine::Routine DeleteForgottenAtEndOfFrame() {
+    co_await Engine::WaitEndOfFrame{};
+    // Moved out first: a bridge's destructor may reach the run's state.
+    std::vector<std::unique_ptr<GameSceneInvoker>> forgotten = std::move(State().forgotten);
+    forgotten.clear();
 }
 
 } // namespace
@@ -60,7 +73,10 @@ void GameSceneInvoker::ForgetInstance() {
     InvokerState& state = State();
     if (state.owned.get() == this) {
         StopListening();
-        state.owned.reset();
+        state.forgotten.push_back(std::move(state.owned));
+        if (!state.deleteForgotten.IsRunning()) {
+            state.deleteForgotten = Engine::Runtime::Get().Start(DeleteForgottenAtEndOfFrame());
+        }
     }
 }
 

@@ -76,8 +76,8 @@ protected:
     // PostGameScene::GameFinished.
     void ListenToGameEnd();
 
-    // Clears `_instance` when it is this bridge. The run lets go of the bridge when it owns it: it stops
-    // listening and is deleted.
+    // Clears `_instance` when it is this bridge. When the run owns the bridge, it stops listening and is
+    // deleted at the end of the frame, not at once: the caller may be the bridge's own listener.
     void ForgetInstance();
 
 private:
