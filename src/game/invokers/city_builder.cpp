@@ -186,6 +186,9 @@ void CityBuilder::OnGameFinished() {
 
 void CityBuilder::StopListening() {
     GameSceneInvoker::StopListening();
+    if (Engine::Runtime::Current() == nullptr) {
+        return;
+    }
     Common::GameSceneBase::WinEvent.Unsubscribe(std::exchange(winSubscription_, {}));
     Common::NoMovesOrTimePopupBase::ExitEvent.Unsubscribe(std::exchange(giveUpSubscription_, {}));
     Common::GameBoard::CascadeMatchEvent.Unsubscribe(std::exchange(cascadeSubscription_, {}));

@@ -62,6 +62,10 @@ void GameSceneInvoker::ListenToGameEnd() {
 }
 
 void GameSceneInvoker::StopListening() {
+    // Without a run its events are gone, and so are the subscriptions.
+    if (Engine::Runtime::Current() == nullptr) {
+        return;
+    }
     PostGameSceneBase::GameFinished.Unsubscribe(std::exchange(finishedSubscription_, {}));
     ExitGamePopupBase::ExitEvent.Unsubscribe(std::exchange(exitSubscription_, {}));
 }
