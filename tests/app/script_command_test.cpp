@@ -136,3 +136,37 @@ TEST(ScriptCommandTest, ADirectoryAsTheScenarioFileIsRefused) {
 }
 
 } // namespace
+
+namespace {
+
+// The whole path a user takes: a load under a host, whose coins and diamonds become the stored ones.
+TEST(ScriptCommandTest, ALoadWithAHostStoresTheHostsCurrenciesInTheDataDirectory) {
+    TempDirectory data;
+    const std::string load =
+        R"({"cmd":"load","level":"Levels/1","host":{"getLevel":1,"getSoftCurrency":777,"getHardCurrency":12,)"
+        R"("getOutOfMovesPrice":5,"getOutOfMovesCurrency":"soft","getLanguage":"en","getLocalizedEventName":"",)"
+        R"("getShovelPowerUpCount":1,"getRakePowerUpCount":2,"getGlovesPowerUpCount":3}})";
+    const LumoraRun run = RunLumora({"script", "--data-dir", data.Path().native()},
+                                    {.input = load + "\n", .fileSizeLimit = {}, .addressSpaceLimit = {}});
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::vector<Json> answers = Answers(run.out);
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_TRUE(answers[0]["ok"].get<bool>()) << run.out.substr(0, 500);
+    std::vector<std::string> methods;
+    for (const Json& event : answers[0]["state"]["events"]) {
+        if (event["kind"] == "host") {
+            methods.push_back(event["method"].get<std::string>());
+        }
+    }
+    ASSERT_EQ(methods.size(), 14u);
+    EXPECT_EQ(methods.front(), "getLevel");
+    EXPECT_EQ(methods.back(), "getLevelFileContents");
+
+    Lumora::Engine::LogCapture quiet{Lumora::Engine::LogLevel::Info, Lumora::Engine::StderrEcho::Silence};
+    Lumora::Engine::FileKeyValueStore stored(data / "settings.json");
+    EXPECT_EQ(stored.GetInt("num_coins", -1), 777);
+    EXPECT_EQ(stored.GetInt("num_diamonds", -1), 12);
+    EXPECT_EQ(stored.GetInt("num_powerUps_2", -1), 3);
+}
+
+} // namespace

@@ -64,7 +64,10 @@ LoadCommand ReadLoadCommand(const Json& command) {
         screenWidth = static_cast<int>(ReadInteger((*screen)[0], "\"screen\" width", 1, 16384));
         screenHeight = static_cast<int>(ReadInteger((*screen)[1], "\"screen\" height", 1, 16384));
     }
-    const bool host = command.contains("host");
+    std::optional<Json> host;
+    if (const auto hostField = command.find("host"); hostField != command.end()) {
+        host = *hostField;
+    }
 
     LoadCommand load;
     load.levelText = std::move(levelText);
@@ -73,7 +76,7 @@ LoadCommand ReadLoadCommand(const Json& command) {
     load.seed = seed;
     load.screenWidth = screenWidth;
     load.screenHeight = screenHeight;
-    load.host = host;
+    load.host = std::move(host);
     return load;
 }
 

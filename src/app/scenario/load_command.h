@@ -21,8 +21,8 @@ struct LoadCommand {
     std::uint64_t seed = Engine::Random::DefaultGameSeed;
     int screenWidth = 1080;
     int screenHeight = 1920;
-    // The line names a host to play against.
-    bool host = false;
+    // The host object of the line, when it names a host to play against.
+    std::optional<nlohmann::json> host;
 };
 
 // Throws CommandError naming the field that is wrong, or the reader's DocumentError for a

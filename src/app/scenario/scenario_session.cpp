@@ -1,6 +1,7 @@
 #include "app/scenario/scenario_session.h"
 
 #include "app/scenario/command_numbers.h"
+#include "app/scenario/in_process_host.h"
 #include "app/scenario/load_command.h"
 #include "core/base_scene.h"
 #include "core/pooled_layered_object.h"
@@ -18,7 +19,10 @@
 #include "game/common/documents/document_error.h"
 #include "game/common/tiles/collectable.h"
 #include "game/common/vocabulary/enum_names.h"
+#include "game/common/accounts/coins_system.h"
+#include "game/common/accounts/lives_system.h"
 #include "game/common/bridge/exit_game_popup_base.h"
+#include "game/common/bridge/game_flow_events.h"
 #include "game/common/bridge/game_scene_invoker.h"
 #include "game/common/board/game_board.h"
 #include "game/common/level/level_reader.h"
@@ -26,6 +30,7 @@
 #include "game/common/tiles/special_block.h"
 #include "game/common/tiles/striped_candy.h"
 #include "game/common/tiles/tile.h"
+#include "game/invokers/host_bridge.h"
 #include "game/scenes/board_session.h"
 
 #include <cmath>
@@ -54,7 +59,11 @@ ScenarioSession::ScenarioSession(const std::string& dataDirectory)
 
 void ScenarioSession::StartManager(Engine::Runtime& runtime, const std::optional<std::string>& configText) {
     Engine::Scene& scene = runtime.sceneManager().CreateScene("Manager");
-    scene.CreateObject("PuzzleMatchManager").AddComponent<Common::PuzzleMatchManager>(configText);
+    Engine::GameObject& manager = scene.CreateObject("PuzzleMatchManager");
+    // The accounts first: the manager finds them on its object when it wakes.
+    manager.AddComponent<Common::LivesSystem>();
+    manager.AddComponent<Common::CoinsSystem>();
+    manager.AddComponent<Common::PuzzleMatchManager>(configText);
     seeded_ = true;
 }
 
@@ -71,11 +80,12 @@ ScenarioSession::~ScenarioSession() {
 }
 
 void ScenarioSession::Unload() {
-    for (const auto subscription : subscriptions_) {
-        Common::GameBoard::MoveSpentEvent.Unsubscribe(subscription);
-        Common::GameBoard::CascadeMatchEvent.Unsubscribe(subscription);
+    if (game_) {
+        for (const auto& unsubscribe : unsubscribe_) {
+            unsubscribe();
+        }
     }
-    subscriptions_.clear();
+    unsubscribe_.clear();
     if (audio_) {
         audio_->soundPlayed.Unsubscribe(soundSubscription_);
     }
@@ -85,6 +95,7 @@ void ScenarioSession::Unload() {
     }
     sceneServices_.popups = nullptr;
     game_.reset();
+    host_.reset();
     loaded_ = false;
     gameStarted_ = false;
     gameFinished_ = false;
@@ -177,9 +188,6 @@ void ScenarioSession::DrainLog() {
 Json ScenarioSession::Load(const Json& command) {
     // Read the documents before anything is torn down, so that a bad level leaves no half state.
     const LoadCommand load = ReadLoadCommand(command);
-    if (load.host) {
-        throw CommandError("\"host\" is not supported yet: this build plays with the standalone bridge only");
-    }
     std::string levelText = load.levelText;
     if (!load.builtInPath.empty()) {
         const auto text = Engine::Resources::LoadText(load.builtInPath);
@@ -188,17 +196,26 @@ Json ScenarioSession::Load(const Json& command) {
         }
         levelText = *text;
     }
-    // Refuse an unplayable level before the previous game goes.
+    // Refuse an unplayable level and a host that cannot answer before the previous game goes.
     (void)Common::ReadLevel(levelText);
+    std::unique_ptr<InProcessHost> host;
+    if (load.host) {
+        // What the log says about a call goes right after it.
+        host = std::make_unique<InProcessHost>(*load.host, levelText, [this](Json event) {
+            DrainLog();
+            Report(std::move(event));
+        });
+    }
 
     Unload();
     events_ = Json::array();
-    BuildGame(load, levelText);
+    BuildGame(load, levelText, std::move(host));
     DrainLog();
     return Json::object();
 }
 
-void ScenarioSession::BuildGame(const LoadCommand& load, const std::string& levelText) {
+void ScenarioSession::BuildGame(const LoadCommand& load, const std::string& levelText,
+                                std::unique_ptr<InProcessHost> host) {
     audio_ = std::make_shared<Core::RecordingAudioBackend>();
     Common::BoardServices services;
     services.gameScene = &sceneServices_;
@@ -216,10 +233,14 @@ void ScenarioSession::BuildGame(const LoadCommand& load, const std::string& leve
 
     soundSubscription_ = audio_->soundPlayed.Subscribe(
         [this](const Core::PlayedSound& sound) { Report({{"kind", "sound"}, {"name", sound.name}}); });
-    subscriptions_.push_back(Common::GameBoard::MoveSpentEvent.Subscribe(
-        [this] { Report({{"kind", "event"}, {"name", "MoveSpentEvent"}, {"value", nullptr}}); }));
-    subscriptions_.push_back(Common::GameBoard::CascadeMatchEvent.Subscribe(
-        [this](int cascades) { Report({{"kind", "event"}, {"name", "CascadeMatchEvent"}, {"value", cascades}}); }));
+    Listen(Common::GameBoard::MoveSpentEvent, "MoveSpentEvent");
+    const auto cascades = Common::GameBoard::CascadeMatchEvent.Subscribe(
+        [this](int cascades) { Report({{"kind", "event"}, {"name", "CascadeMatchEvent"}, {"value", cascades}}); });
+    unsubscribe_.push_back([cascades] { Common::GameBoard::CascadeMatchEvent.Unsubscribe(cascades); });
+    Listen(Common::GameSceneBase::WinEvent, "WinEvent");
+    Listen(Common::PostGameSceneBase::GameFinished, "GameFinished");
+    Listen(Common::ExitGamePopupBase::ExitEvent, "ExitEvent");
+    Listen(Common::NoMovesOrTimePopupBase::ExitEvent, "ExitEvent");
     sceneServices_.report = [this](Json event) { Report(std::move(event)); };
     Core::BaseScene& popups = *game_->objects().popups;
     sceneServices_.popups = &popups;
@@ -231,11 +252,34 @@ void ScenarioSession::BuildGame(const LoadCommand& load, const std::string& leve
     });
 
     loaded_ = true;
+    if (host) {
+        // As the game starts under a host: the loading scene's first read of the bridge builds it, then
+        // the game scene's start asks it for the level. Not yet: "canUseQAMenu", asked with the scene.
+        host_ = std::move(host);
+        Game::Invokers::UseHostChannel([host = host_.get()] { return host->OpenChannel(); });
+        std::string contents = Common::GameSceneInvoker::lastInstance()->GetLevelContentsToLoad();
+        try {
+            game_->LoadLevel(contents, load.configText);
+        } catch (const Common::DocumentError& error) {
+            DrainLog();
+            Unload();
+            throw CommandError(std::string("the host's level cannot be played: ") + error.what());
+        }
+        return;
+    }
+    Game::Invokers::PlayStandalone(!load.builtInPath.empty() ? Common::Level::GetLevelIdFromPath(load.builtInPath)
+                                                             : Common::ReadLevel(levelText).id);
     game_->LoadLevel(levelText, load.configText);
     if (!load.builtInPath.empty()) {
         // As a built-in level read by path, the number comes from the path.
         game_->board().level->id = Common::Level::GetLevelIdFromPath(load.builtInPath);
     }
+}
+
+template <class Face> void ScenarioSession::Listen(const Face& event, const char* name) {
+    const auto subscription =
+        event.Subscribe([this, name] { Report({{"kind", "event"}, {"name", name}, {"value", nullptr}}); });
+    unsubscribe_.push_back([subscription] { Face::Get().Unsubscribe(subscription); });
 }
 
 // ---- settings ----

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,6 +30,7 @@ class BoardSession;
 namespace Lumora::App {
 
 struct LoadCommand;
+class InProcessHost;
 
 // One run of the scenario protocol: the stored settings of the run and, once a level has loaded, the
 // board session with the events gathered since the previous answer.
@@ -46,7 +48,8 @@ private:
 
     Json Load(const Json& command);
     // Builds the game the command asks for in a fresh run, in place of the previous one.
-    void BuildGame(const LoadCommand& load, const std::string& levelText);
+    // With a host, the bridge is built over it and the level is the one the host gives.
+    void BuildGame(const LoadCommand& load, const std::string& levelText, std::unique_ptr<InProcessHost> host);
     Json Settings(const Json& command);
     Json Set(const Json& command);
     Json Start(const Json& command);
@@ -56,6 +59,8 @@ private:
     Json Settle(const Json& command);
 
     void Unload();
+    // Reports each raise of the run's event as an "event" named `name`.
+    template <class Face> void Listen(const Face& event, const char* name);
     // The game's long-lived manager, which seeds the stored settings a first start lacks from the
     // configuration it reads.
     void StartManager(Engine::Runtime& runtime, const std::optional<std::string>& configText);
@@ -73,7 +78,10 @@ private:
     HeadlessSceneServices sceneServices_;
     HeadlessHud hud_;
     std::shared_ptr<Core::RecordingAudioBackend> audio_;
-    std::vector<Engine::Subscription> subscriptions_;
+    // The host of a "load" with "host"; it outlives the game whose bridge calls it.
+    std::unique_ptr<InProcessHost> host_;
+    // Undo the runner's listening to the run's events.
+    std::vector<std::function<void()>> unsubscribe_;
     Engine::Subscription popupPushed_;
     Engine::Subscription popupRemoved_;
     Engine::Subscription soundSubscription_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/event.h"
 #include "engine/run_static.h"
 
 namespace Lumora::Game::Common {
@@ -14,6 +15,13 @@ struct ExitGamePopupBase {
         bool value = false;
     };
     static inline Engine::RunValue<PlayerActedSlot> PlayerActed;
+
+    // Raised when the player leaves the game from the exit popup; every bridge reports a loss.
+    struct ExitEventSlot {
+        static constexpr const char* Name = "ExitGamePopup::ExitEvent";
+        Engine::Event<> event;
+    };
+    static inline Engine::RunEvent<ExitEventSlot> ExitEvent;
 };
 
 } // namespace Lumora::Game::Common

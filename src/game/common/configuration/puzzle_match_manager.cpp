@@ -1,6 +1,8 @@
 #include "game/common/configuration/puzzle_match_manager.h"
 
 #include "engine/game_object.h"
+#include "game/common/accounts/coins_system.h"
+#include "game/common/accounts/lives_system.h"
 #include "engine/scene.h"
 #include "engine/scene_manager.h"
 #include "engine/settings.h"
@@ -21,6 +23,9 @@ void PuzzleMatchManager::Awake() {
     if (scene != nullptr && scene->manager() != nullptr && gameObject().parent() == nullptr) {
         scene->manager()->DontDestroyOnLoad(gameObject());
     }
+
+    livesSystem = gameObject().GetComponent<LivesSystem>();
+    coinsSystem = gameObject().GetComponent<CoinsSystem>();
 
     gameConfig = configurationDocument_ ? ReadGameConfiguration(*configurationDocument_) : LoadGameConfiguration();
 

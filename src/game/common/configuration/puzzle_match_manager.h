@@ -11,6 +11,9 @@
 
 namespace Lumora::Game::Common {
 
+class CoinsSystem;
+class LivesSystem;
+
 // The long-lived object that reads the configuration once and seeds the stored settings a first
 // start lacks. It survives scene loads; a second one destroys itself.
 class PuzzleMatchManager : public Engine::Component {
@@ -29,6 +32,9 @@ public:
         : configurationDocument_(std::move(configurationDocument)) {}
 
     GameConfiguration gameConfig;
+    // The accounts on the manager's own object, found when it wakes; null when the object has none.
+    LivesSystem* livesSystem = nullptr;
+    CoinsSystem* coinsSystem = nullptr;
     // The level picked on the level map; 0 when none.
     std::int32_t lastSelectedLevel = 0;
     // Set by the game scene when a win raised "next_level".

@@ -1,0 +1,60 @@
+#include "game/common/accounts/lives_system.h"
+
+#include "engine/runtime.h"
+#include "engine/settings.h"
+#include "engine/wait.h"
+#include "game/common/configuration/puzzle_match_manager.h"
+#include "game/common/configuration/stored_keys.h"
+
+#include <algorithm>
+
+namespace Lumora::Game::Common {
+
+namespace {
+
+struct LifeLimits {
+    int maxLives = 0;
+    int timeToNextLife = 0;
+};
+
+LifeLimits Limits() {
+    if (PuzzleMatchManager::instance == nullptr) {
+        return {};
+    }
+    return {PuzzleMatchManager::instance->gameConfig.maxLives, PuzzleMatchManager::instance->gameConfig.timeToNextLife};
+}
+
+} // namespace
+
+bool LivesSystem::refillRunning() const { return Engine::Runtime::Get().routines().IsRunning(refill_); }
+
+void LivesSystem::RemoveLife() {
+    auto& settings = Engine::Settings();
+    const int lives = std::max(0, settings.GetInt(StoredKeys::NumLives, 0) - 1);
+    settings.SetInt(StoredKeys::NumLives, lives);
+    const LifeLimits limits = Limits();
+    if (lives < limits.maxLives && !refillRunning()) {
+        const auto seconds = static_cast<float>(std::max(0, limits.timeToNextLife));
+        nextLifeTime_ = Engine::Runtime::Get().clock().Time() + seconds;
+        refill_ = StartRoutine(RefillCountdown(seconds));
+    }
+}
+
+Engine::Routine LivesSystem::RefillCountdown(float seconds) {
+    while (true) {
+        co_await Engine::WaitSeconds(seconds);
+        auto& settings = Engine::Settings();
+        const LifeLimits limits = Limits();
+        int lives = settings.GetInt(StoredKeys::NumLives, 0);
+        if (lives < limits.maxLives) {
+            settings.SetInt(StoredKeys::NumLives, ++lives);
+        }
+        if (lives >= limits.maxLives) {
+            co_return;
+        }
+        seconds = static_cast<float>(std::max(0, limits.timeToNextLife));
+        nextLifeTime_ = Engine::Runtime::Get().clock().Time() + seconds;
+    }
+}
+
+} // namespace Lumora::Game::Common

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "engine/component.h"
+#include "engine/routine.h"
+#include "engine/routine_handle.h"
+
+namespace Lumora::Game::Common {
+
+// The least lives account the game itself needs: the stored "num_lives", a life taken per game, and
+// the refill countdown that gives one back every `timeToNextLife` seconds of the run's clock until
+// `maxLives` is reached. It sits on the manager's object (PuzzleMatchManager finds it there) and reads
+// the manager's configuration. Not yet: the meta-game's own uses (buying a refill, the countdown kept
+// in "next_life_time" across runs).
+class LivesSystem : public Engine::Component {
+public:
+    // "num_lives" becomes max(0, lives - 1); below `maxLives` the countdown starts unless it runs.
+    void RemoveLife();
+
+    bool refillRunning() const;
+    // The run's clock time at which the running countdown gives a life back.
+    double nextLifeTime() const { return nextLifeTime_; }
+
+private:
+    Engine::Routine RefillCountdown(float seconds);
+
+    Engine::RoutineId refill_;
+    double nextLifeTime_ = 0.0;
+};
+
+} // namespace Lumora::Game::Common

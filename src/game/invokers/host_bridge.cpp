@@ -1,0 +1,19 @@
+#include "game/invokers/host_bridge.h"
+
+#include "game/invokers/city_builder.h"
+#include "game/invokers/city_builder_pref_locale_selector.h"
+#include "game/invokers/standalone.h"
+
+namespace Lumora::Game::Invokers {
+
+void UseHostChannel(HostChannelFactory makeChannel) {
+    CityBuilderPrefLocaleSelector::ForRun();
+    Common::GameSceneInvoker::RegisterFactory(
+        [makeChannel = std::move(makeChannel)]() -> std::unique_ptr<Common::GameSceneInvoker> {
+            return std::make_unique<CityBuilder>(makeChannel ? makeChannel() : nullptr);
+        });
+}
+
+void PlayStandalone(int level) { Common::GameSceneInvoker::Install(std::make_unique<Standalone>(level)); }
+
+} // namespace Lumora::Game::Invokers

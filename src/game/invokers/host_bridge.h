@@ -1,0 +1,23 @@
+#pragma once
+
+#include "game/invokers/host_channel.h"
+
+#include <functional>
+#include <memory>
+
+namespace Lumora::Game::Invokers {
+
+using HostChannelFactory = std::function<std::unique_ptr<HostChannel>()>;
+
+// Chooses the current run's way to the host: from now on, whenever GameSceneInvoker::lastInstance finds
+// no current bridge, it builds a CityBuilder over a channel made by `makeChannel` (one channel per
+// bridge, so a fresh bridge after a finished game asks the host everything again). Also adds the host's
+// locale hand-off to the run's localisation, before anything asks for the startup locale. A run that
+// never calls this has no host bridge: lastInstance stays null until a bridge is installed.
+// Per run (the registration goes with the run); the JNI embedding and the scenario runner call it.
+void UseHostChannel(HostChannelFactory makeChannel);
+
+// Makes the standalone bridge, playing built-in level `level`, the current run's bridge.
+void PlayStandalone(int level);
+
+} // namespace Lumora::Game::Invokers

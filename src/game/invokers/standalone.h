@@ -1,0 +1,39 @@
+#pragma once
+
+#include "game/common/bridge/game_scene_invoker.h"
+
+#include <cstdint>
+#include <string>
+
+namespace Lumora::Game::Invokers {
+
+// The bridge for a game without a host: backed by the stored settings and the game configuration, it
+// plays the given built-in level, gives one shovel, asks nothing and reports to nobody. Purchases are
+// paid from the stored currencies alone.
+class Standalone final : public Common::GameSceneInvoker {
+public:
+    explicit Standalone(int level);
+
+    std::string GetLevelContentsToLoad() override;
+    std::int32_t SpendSoftCurrency(int amount) override;
+    std::int32_t SpendHardCurrency(int amount) override;
+    bool CanUseQAMenu() override;
+    bool ConsumeLife() override;
+    bool ConsumeSelectedBoosters() override;
+    void OnLoss() override;
+    void OnGameFinished() override;
+    bool FireworkBoosterSelected() override;
+    bool BombBoosterSelected() override;
+    bool CrystalBallBoosterSelected() override;
+    bool ConsumePowerUp(Common::PowerUpType type) override;
+    std::int32_t GetPowerUpCost(Common::PowerUpType type) override;
+    std::int32_t GetPowerUpSaleQty(Common::PowerUpType type) override;
+    bool AddPowerUps(Common::PowerUpType type, int amount) override;
+    bool ShowConfirmations() override;
+    std::string GetPowerUpName(Common::PowerUpType type) override;
+    std::string GetPowerUpDescription(Common::PowerUpType type) override;
+    void TrackSpentHCForPowerUps(int spentAmount, Common::PowerUpType type) override;
+    void TrackSpentHCForExtraMoves(int spentAmount, int movesBought) override;
+};
+
+} // namespace Lumora::Game::Invokers

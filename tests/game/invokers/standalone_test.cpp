@@ -1,0 +1,94 @@
+// The standalone bridge plays without a host: the stored settings and the configuration answer, a life
+// is taken per game and per loss, and the game's end forgets it.
+
+#include "game/invokers/host_bridge_fixture.h"
+
+#include "game/common/bridge/exit_game_popup_base.h"
+#include "game/common/bridge/game_flow_events.h"
+#include "game/common/configuration/stored_keys.h"
+#include "game/invokers/standalone.h"
+
+namespace Lumora::Testing {
+namespace {
+
+using Game::Common::GameSceneInvoker;
+using Game::Common::PowerUpType;
+namespace StoredKeys = Game::Common::StoredKeys;
+
+class StandaloneTest : public HostBridgeFixture {
+protected:
+    Game::Invokers::Standalone& Play(int level) {
+        Game::Invokers::PlayStandalone(level);
+        return dynamic_cast<Game::Invokers::Standalone&>(*GameSceneInvoker::lastInstance());
+    }
+};
+
+TEST_F(StandaloneTest, ConstructionGivesOneShovelAndPricesInDiamonds) {
+    auto& settings = Engine::Settings();
+    settings.SetInt(StoredKeys::PowerUpCountKey(PowerUpType::Cross), 9);
+    (void)Play(4);
+    EXPECT_EQ(manager->lastSelectedLevel, 4);
+    EXPECT_EQ(settings.GetInt(StoredKeys::PowerUpCountKey(PowerUpType::OneTile), -1), 1);
+    EXPECT_EQ(settings.GetInt(StoredKeys::PowerUpCountKey(PowerUpType::Cross), -1), 0);
+    EXPECT_EQ(settings.GetInt(StoredKeys::PowerUpCountKey(PowerUpType::Switch), -1), 0);
+    EXPECT_EQ(manager->gameConfig.extraMovesCostCurrency, "premium");
+    EXPECT_TRUE(host.calls.empty()) << "the host bridge is never built while the standalone one is current";
+}
+
+TEST_F(StandaloneTest, AnswersComeFromTheStoredSettingsAndTheConfiguration) {
+    auto& settings = Engine::Settings();
+    settings.SetInt(StoredKeys::NumCoins, 320);
+    settings.SetInt(StoredKeys::NumDiamonds, 14);
+    manager->gameConfig.ingamePowerUpCost[PowerUpType::Cross] = 250;
+    manager->gameConfig.ingamePowerUpAmount[PowerUpType::Switch] = 3;
+    Game::Invokers::Standalone& bridge = Play(1);
+
+    EXPECT_EQ(bridge.GetLevelContentsToLoad(), "");
+    EXPECT_EQ(bridge.SpendSoftCurrency(100), 320) << "answers the stored coins and changes nothing";
+    EXPECT_EQ(bridge.SpendHardCurrency(5), 14);
+    EXPECT_EQ(settings.GetInt(StoredKeys::NumCoins, -1), 320);
+    EXPECT_EQ(settings.GetInt(StoredKeys::NumDiamonds, -1), 14);
+    EXPECT_FALSE(bridge.CanUseQAMenu());
+    EXPECT_TRUE(bridge.ConsumeSelectedBoosters());
+    EXPECT_FALSE(bridge.FireworkBoosterSelected());
+    EXPECT_FALSE(bridge.BombBoosterSelected());
+    EXPECT_FALSE(bridge.CrystalBallBoosterSelected());
+    EXPECT_TRUE(bridge.ConsumePowerUp(PowerUpType::Cross));
+    EXPECT_TRUE(bridge.AddPowerUps(PowerUpType::ColorBomb, 2));
+    EXPECT_EQ(bridge.GetPowerUpCost(PowerUpType::Cross), 250);
+    EXPECT_EQ(bridge.GetPowerUpSaleQty(PowerUpType::Switch), 3);
+    EXPECT_FALSE(bridge.ShowConfirmations());
+    EXPECT_EQ(bridge.GetPowerUpName(PowerUpType::OneTile), "Shovel");
+    EXPECT_EQ(bridge.GetPowerUpName(PowerUpType::Switch), "Gloves");
+    EXPECT_EQ(bridge.GetPowerUpName(PowerUpType::ColorBomb), "");
+    EXPECT_EQ(bridge.GetPowerUpDescription(PowerUpType::Cross),
+              "Clear a vertical and horizonal line of tiles, with the center where you choose");
+    EXPECT_EQ(bridge.GetPowerUpDescription(PowerUpType::ColorBomb), "");
+}
+
+TEST_F(StandaloneTest, ALifeGoesAtTheFirstActionAndAtALoss) {
+    auto& settings = Engine::Settings();
+    settings.SetInt(StoredKeys::NumLives, 3);
+    Game::Invokers::Standalone& bridge = Play(1);
+    EXPECT_TRUE(bridge.ConsumeLife());
+    EXPECT_EQ(settings.GetInt(StoredKeys::NumLives, -1), 2);
+    Game::Common::ExitGamePopupBase::ExitEvent.Raise();
+    EXPECT_EQ(settings.GetInt(StoredKeys::NumLives, -1), 1);
+    Game::Common::NoMovesOrTimePopupBase::ExitEvent.Raise();
+    EXPECT_EQ(settings.GetInt(StoredKeys::NumLives, -1), 1) << "only the host bridge listens to the out-of-moves exit";
+}
+
+TEST_F(StandaloneTest, TheGamesEndForgetsItAndTheNextReadBuildsTheHostBridge) {
+    AnswerTheConstruction();
+    (void)Play(1);
+    Game::Common::PostGameSceneBase::GameFinished.Raise();
+    EXPECT_TRUE(GameSceneInvoker::_instance == nullptr);
+    Engine::Settings().SetInt(StoredKeys::NumLives, 3);
+    Game::Common::ExitGamePopupBase::ExitEvent.Raise();
+    EXPECT_EQ(Engine::Settings().GetInt(StoredKeys::NumLives, -1), 3) << "it stopped listening";
+    (void)Bridge();
+    EXPECT_EQ(host.calls.size(), 13u);
+}
+
+} // namespace
+} // namespace Lumora::Testing
