@@ -30,17 +30,18 @@ std::string RandomLevel(int width, int height) {
                          {"Layer", 0},
                          {"IsLayered", false}});
     }
-    Json level = {{"id", 1},
-                  {"width", width},
-                  {"height", height},
-                  {"tiles", tiles},
-                  {"limitType", "Moves"},
-                  {"limit", 1000000},
-                  {"goals", Json::array({{{"$type", "Lumora.Game.Common.ReachScoreGoal"}, {"score", 2000000000}}})},
-                  {"availableColors", {"Blue", "Green", "Orange", "Purple", "Red", "Yellow"}},
-                  {"score1", 1},
-                  {"score2", 2},
-                  {"score3", 3}};
+    Json level = {
+        {"id", 1},
+        {"width", width},
+        {"height", height},
+        {"tiles", tiles},
+        {"limitType", "Moves"},
+        {"limit", 1000000},
+        {"goals", Json::array({{{"$type", "Lumora.Game.Common.ReachScoreGoal"}, {"score", 2000000000}}})},
+        {"availableColors", {"Blue", "Green", "Orange", "Purple", "Red", "Yellow"}},
+        {"score1", 1},
+        {"score2", 2},
+        {"score3", 3}};
     return level.dump();
 }
 
@@ -80,7 +81,8 @@ void BM_WholeMoveNineByNine(benchmark::State& state) {
     for (auto _ : state) {
         frames += game.PlayOneMove();
     }
-    state.counters["frames_per_move"] = benchmark::Counter(static_cast<double>(frames) / static_cast<double>(state.iterations()));
+    state.counters["frames_per_move"] =
+        benchmark::Counter(static_cast<double>(frames) / static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_WholeMoveNineByNine)->Unit(benchmark::kMicrosecond);
 

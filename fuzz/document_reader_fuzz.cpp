@@ -1,8 +1,8 @@
 // Any bytes given to the level and configuration readers either read cleanly or fail with the
 // reader's typed error; nothing else may escape, crash or hang.
 
-#include "game/common/documents/document_error.h"
 #include "game/common/configuration/game_configuration_reader.h"
+#include "game/common/documents/document_error.h"
 #include "game/common/level/level_reader.h"
 
 #include <cstddef>

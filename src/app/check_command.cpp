@@ -1,10 +1,10 @@
 #include "app/check_command.h"
-#include "app/starting_moves_check.h"
 
+#include "app/starting_moves_check.h"
 #include "engine/file_read.h"
+#include "game/common/configuration/game_configuration_reader.h"
 #include "game/common/documents/document_error.h"
 #include "game/common/documents/document_reader.h"
-#include "game/common/configuration/game_configuration_reader.h"
 #include "game/common/level/level_reader.h"
 #include "game/common/level/level_warnings.h"
 

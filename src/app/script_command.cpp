@@ -17,8 +17,10 @@
 namespace Lumora::App {
 
 CLI::App& AddScriptCommand(CLI::App& app, ScriptOptions& options) {
-    CLI::App& script = *app.add_subcommand("script", "Run a headless scenario: JSON lines in, JSON lines out");
-    script.add_option("--data-dir", options.dataDirectory, "Folder of the stored settings (default: in memory)");
+    CLI::App& script =
+        *app.add_subcommand("script", "Run a headless scenario: JSON lines in, JSON lines out");
+    script.add_option("--data-dir", options.dataDirectory,
+                      "Folder of the stored settings (default: in memory)");
     script.add_option("file", options.file, "Scenario file (default: standard input)");
     script.add_flag("--test-forced-abort", options.forcedAbortAfterRun)->group("");
     return script;

@@ -9,7 +9,6 @@
 
 #include <fmt/format.h>
 
-
 namespace Lumora::App {
 
 namespace {
@@ -24,7 +23,8 @@ bool HasUsableMove(const std::string& levelText, std::uint64_t seed) {
     runtime.sceneManager().SetActiveScene(scene);
     const Game::Scenes::BoardSceneObjects objects = Game::Scenes::BuildBoardScene(scene, {});
     objects.board->LoadLevel(levelText);
-    return !objects.board->GetPossibleSwapsWithoutBoosters().empty() || objects.board->IsColorBombSwapPossible();
+    return !objects.board->GetPossibleSwapsWithoutBoosters().empty() ||
+           objects.board->IsColorBombSwapPossible();
 }
 
 } // namespace
@@ -41,7 +41,8 @@ std::optional<std::string> FindStartingBoardWithoutMove(const std::string& level
     if (withoutMove == 0) {
         return std::nullopt;
     }
-    return fmt::format("the starting board has no usable move in {} of {} seeded fills", withoutMove, SeedsTried);
+    return fmt::format("the starting board has no usable move in {} of {} seeded fills", withoutMove,
+                       SeedsTried);
 }
 
 } // namespace Lumora::App

@@ -72,7 +72,8 @@ void BaseScene::FinishOpening(Engine::GameObject* object, const std::string& pop
             object->transform().SetParent(&fullscreenPopupContainer->transform(), false);
         }
     } else {
-        Engine::Canvas* target = popup->putOutsideSafeArea || safeAreaCanvas == nullptr ? canvas : safeAreaCanvas;
+        Engine::Canvas* target =
+            popup->putOutsideSafeArea || safeAreaCanvas == nullptr ? canvas : safeAreaCanvas;
         Engine::GameObject& panel = target->gameObject().CreateChild("Panel");
         auto& rect = panel.AddComponent<Engine::RectTransform>();
         // Three times the canvas each way, so that no edge of the screen shows past it.
@@ -177,7 +178,8 @@ Engine::Routine BaseScene::Fade(Engine::ObjectRef owner, Engine::Image* image, f
 }
 
 Engine::Routine BaseScene::FadeIn(Engine::Image* image, float finalAlpha, float time) {
-    co_await Fade(image != nullptr ? image->gameObject().Ref() : Engine::ObjectRef(), image, finalAlpha, time);
+    co_await Fade(image != nullptr ? image->gameObject().Ref() : Engine::ObjectRef(), image, finalAlpha,
+                  time);
 }
 
 Engine::Routine BaseScene::FadeOut(Engine::Image* image, float time, std::function<void()> onComplete) {

@@ -46,7 +46,8 @@ public:
     // component before it counts as open. `darkenBackground` is not used: only a full-screen popup goes
     // without a panel. A path without a template opens nothing, silently.
     template <typename T>
-    void OpenPopup(std::string popupName, std::function<void(T*)> onOpened = {}, bool darkenBackground = true);
+    void OpenPopup(std::string popupName, std::function<void(T*)> onOpened = {},
+                   bool darkenBackground = true);
 
     // Called by a closing popup: takes the top popup off the stack and fades its panel out.
     void ClosePopup();
@@ -78,7 +79,8 @@ private:
 };
 
 template <typename T>
-void BaseScene::OpenPopup(std::string popupName, std::function<void(T*)> onOpened, bool /*darkenBackground*/) {
+void BaseScene::OpenPopup(std::string popupName, std::function<void(T*)> onOpened,
+                          bool /*darkenBackground*/) {
     std::function<void(Popup&)> opened;
     if (onOpened) {
         opened = [onOpened = std::move(onOpened)](Popup& popup) {

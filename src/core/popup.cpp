@@ -15,7 +15,9 @@ void Popup::Awake() {
     }
 }
 
-void Popup::Start() { onOpen.Raise(); }
+void Popup::Start() {
+    onOpen.Raise();
+}
 
 void Popup::Close() {
     if (closing_) {

@@ -25,7 +25,8 @@ Engine::Routine FadeOverlay(Engine::Image* image, float to, float seconds) {
     const double start = clock.Time();
     const float from = image->color.a;
     while (true) {
-        const float t = seconds > 0.0f ? static_cast<float>(std::min(1.0, (clock.Time() - start) / seconds)) : 1.0f;
+        const float t =
+            seconds > 0.0f ? static_cast<float>(std::min(1.0, (clock.Time() - start) / seconds)) : 1.0f;
         image->color.a = from + (to - from) * t;
         if (t >= 1.0f) {
             co_return;

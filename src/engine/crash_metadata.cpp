@@ -6,10 +6,13 @@
 
 namespace Lumora::Engine {
 
-CrashMetadata& CrashMetadata::Current() { return Runtime::Get("CrashMetadata").Local<CrashMetadata>(); }
+CrashMetadata& CrashMetadata::Current() {
+    return Runtime::Get("CrashMetadata").Local<CrashMetadata>();
+}
 
 void CrashMetadata::Set(std::string_view key, std::string_view value) {
-    const auto it = std::find_if(entries_.begin(), entries_.end(), [&](const auto& entry) { return entry.first == key; });
+    const auto it =
+        std::find_if(entries_.begin(), entries_.end(), [&](const auto& entry) { return entry.first == key; });
     if (it != entries_.end()) {
         it->second = value;
     } else {
@@ -18,7 +21,8 @@ void CrashMetadata::Set(std::string_view key, std::string_view value) {
 }
 
 std::optional<std::string> CrashMetadata::Get(std::string_view key) const {
-    const auto it = std::find_if(entries_.begin(), entries_.end(), [&](const auto& entry) { return entry.first == key; });
+    const auto it =
+        std::find_if(entries_.begin(), entries_.end(), [&](const auto& entry) { return entry.first == key; });
     if (it == entries_.end()) {
         return std::nullopt;
     }

@@ -134,7 +134,10 @@ public:
           }) {}
     // From a face that reaches an event of the current run (RunEvent).
     template <typename Face>
-        requires requires { typename Face::EventType; Face::Get(); }
+    requires requires {
+        typename Face::EventType;
+        Face::Get();
+    }
     ScopedSubscription(const Face& /*face*/, typename Face::Listener listener)
         : ScopedSubscription(Face::Get(), std::move(listener)) {}
     ScopedSubscription(ScopedSubscription&& other) noexcept

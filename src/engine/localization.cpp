@@ -51,10 +51,13 @@ Locale ReadLocale(const std::string& text) {
 
 } // namespace
 
-Localization& Localization::Current() { return Runtime::Get("Localization").Local<Localization>(); }
+Localization& Localization::Current() {
+    return Runtime::Get("Localization").Local<Localization>();
+}
 
 void Localization::AddStartupSelector(StartupLocaleSelector* selector) {
-    if (selector != nullptr && std::find(selectors_.begin(), selectors_.end(), selector) == selectors_.end()) {
+    if (selector != nullptr &&
+        std::find(selectors_.begin(), selectors_.end(), selector) == selectors_.end()) {
         selectors_.push_back(selector);
     }
 }
@@ -81,7 +84,8 @@ void Localization::LoadTables() {
             }
             locales_.push_back(std::move(locale));
         } catch (const std::exception& error) {
-            Log::Warn("String table {} cannot be read and is left out: {}", QuoteForMessage(path), error.what());
+            Log::Warn("String table {} cannot be read and is left out: {}", QuoteForMessage(path),
+                      error.what());
         }
     }
 }
@@ -190,7 +194,8 @@ std::string FormatNumber(std::int64_t value, std::string_view format, std::strin
     }
     // Through the unsigned magnitude, so that the lowest int64 has one too.
     const bool negative = value < 0;
-    std::uint64_t magnitude = negative ? ~static_cast<std::uint64_t>(value) + 1 : static_cast<std::uint64_t>(value);
+    std::uint64_t magnitude =
+        negative ? ~static_cast<std::uint64_t>(value) + 1 : static_cast<std::uint64_t>(value);
     std::string digits = std::to_string(magnitude);
     std::string result;
     const std::size_t lead = digits.size() % 3 == 0 ? 3 : digits.size() % 3;

@@ -22,7 +22,6 @@ LogLevel FromSpdlog(spdlog::level::level_enum level) {
     }
 }
 
-
 } // namespace
 
 class LogCapture::Sink final : public spdlog::sinks::base_sink<std::mutex> {

@@ -97,7 +97,8 @@ RaycastHit2D Physics2D::Raycast(const Scene& scene, Vector2 origin, Vector2 dire
     WorldPoseCache poses;
     for (Collider2D* collider : scene.colliders_) {
         float at = 0.0f;
-        if (!collider->IntersectRay(origin, unit, distance, at, poses) || collider->gameObject().IsDestroyed()) {
+        if (!collider->IntersectRay(origin, unit, distance, at, poses) ||
+            collider->gameObject().IsDestroyed()) {
             continue;
         }
         if (best.collider == nullptr || at < best.distance ||

@@ -38,32 +38,12 @@ public:
         return *this;
     }
 
-    Value operator++() const
-        requires std::integral<Value>
-    {
-        return ++Get();
-    }
-    Value operator--() const
-        requires std::integral<Value>
-    {
-        return --Get();
-    }
-    Value operator++(int) const
-        requires std::integral<Value>
-    {
-        return Get()++;
-    }
-    Value operator--(int) const
-        requires std::integral<Value>
-    {
-        return Get()--;
-    }
+    Value operator++() const requires std::integral<Value> { return ++Get(); }
+    Value operator--() const requires std::integral<Value> { return --Get(); }
+    Value operator++(int) const requires std::integral<Value> { return Get()++; }
+    Value operator--(int) const requires std::integral<Value> { return Get()--; }
 
-    Value operator->() const
-        requires std::is_pointer_v<Value>
-    {
-        return Get();
-    }
+    Value operator->() const requires std::is_pointer_v<Value> { return Get(); }
 };
 
 // A shared event kept per run (see RunValue); Slot holds `event`. Subscriptions live as long as the run

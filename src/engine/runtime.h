@@ -123,9 +123,7 @@ private:
     struct LocalHolder {
         virtual ~LocalHolder() = default;
     };
-    template <class T> struct LocalOf final : LocalHolder {
-        T value;
-    };
+    template <class T> struct LocalOf final : LocalHolder { T value; };
     static std::size_t NextLocalIndex();
     template <class T> static std::size_t LocalIndex() {
         static const std::size_t index = NextLocalIndex();

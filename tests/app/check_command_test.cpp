@@ -79,14 +79,16 @@ TEST_F(CheckCommandTest, ExampleLevelIsOk) {
     const auto outcome = Run({"check", file});
     EXPECT_EQ(outcome.exitCode, 0);
     // Its only colour bomb stands on water, so the board offers no move: loads, but is warned about.
-    EXPECT_EQ(outcome.out, Lines(file, {"ok", "warning: the starting board has no usable move in 8 of 8 seeded fills"}));
+    EXPECT_EQ(outcome.out,
+              Lines(file, {"ok", "warning: the starting board has no usable move in 8 of 8 seeded fills"}));
 }
 
 // Every built-in document reads cleanly, with nothing to warn about and no key the reader ignores.
 TEST_F(CheckCommandTest, ShippedDocumentsAreOk) {
     const std::string config = std::string(LUMORA_RESOURCES_DIR) + "/game_configuration.json";
     std::vector<std::string> levels;
-    for (const auto& entry : std::filesystem::directory_iterator(std::string(LUMORA_RESOURCES_DIR) + "/Levels")) {
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::string(LUMORA_RESOURCES_DIR) + "/Levels")) {
         if (entry.path().extension() == ".json") {
             levels.push_back(entry.path().string());
         }
@@ -111,14 +113,13 @@ TEST_F(CheckCommandTest, UnknownKeysAreNotedWithoutFailing) {
     const auto config = Fixture("config_unknown_keys.json");
     const auto outcome = Run({"check", "--config", config, level});
     EXPECT_EQ(outcome.exitCode, 0);
-    EXPECT_EQ(outcome.out,
-              Lines(config, {"ok", "note: unknown key \"numExtraMove\" at the top level",
-                             "note: unknown key \"$comment\" at ingamePowerUpCost",
-                             "note: unknown key \"amont\" at dailyBonus[0]"}) +
-                  Lines(level, {"ok", "note: unknown key \"limt\" at the top level",
-                                "note: unknown key \"Lay\\u202Eer\" at tiles[0]",
-                                "note: unknown key \"elementTyp\" at tiles[1]",
-                                "note: unknown key \"scor\" at goals[0]"}));
+    EXPECT_EQ(outcome.out, Lines(config, {"ok", "note: unknown key \"numExtraMove\" at the top level",
+                                          "note: unknown key \"$comment\" at ingamePowerUpCost",
+                                          "note: unknown key \"amont\" at dailyBonus[0]"}) +
+                               Lines(level, {"ok", "note: unknown key \"limt\" at the top level",
+                                             "note: unknown key \"Lay\\u202Eer\" at tiles[0]",
+                                             "note: unknown key \"elementTyp\" at tiles[1]",
+                                             "note: unknown key \"scor\" at goals[0]"}));
 }
 
 TEST_F(CheckCommandTest, FaultyLevelsPrintEveryMessageAndFail) {
@@ -204,7 +205,8 @@ TEST_F(CheckCommandTest, OneFailedDocumentAmongGoodOnesFailsTheRun) {
     const auto bad = Fixture("faulty_shape.json");
     const auto outcome = Run({"check", good, bad, good});
     EXPECT_EQ(outcome.exitCode, 1);
-    const std::string goodOut = Lines(good, {"ok", "warning: the starting board has no usable move in 8 of 8 seeded fills"});
+    const std::string goodOut =
+        Lines(good, {"ok", "warning: the starting board has no usable move in 8 of 8 seeded fills"});
     EXPECT_THAT(outcome.out, testing::StartsWith(goodOut + bad + ": Level has 2 tiles"));
     EXPECT_THAT(outcome.out, testing::EndsWith(goodOut));
 }
@@ -260,7 +262,8 @@ TEST_F(CheckCommandTest, AStartingBoardWithoutAUsableMoveIsWarnedAbout) {
     const auto file = Fixture("no_usable_move.json");
     const auto outcome = Run({"check", file});
     EXPECT_EQ(outcome.exitCode, 0);
-    EXPECT_EQ(outcome.out, Lines(file, {"ok", "warning: the starting board has no usable move in 8 of 8 seeded fills"}));
+    EXPECT_EQ(outcome.out,
+              Lines(file, {"ok", "warning: the starting board has no usable move in 8 of 8 seeded fills"}));
 }
 
 } // namespace

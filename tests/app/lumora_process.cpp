@@ -112,7 +112,8 @@ LumoraRun RunLumora(const std::vector<std::string>& arguments, const LumoraRunOp
             break;
         }
         if (in[1] >= 0 && (fds[2].revents & (POLLOUT | POLLERR | POLLHUP)) != 0) {
-            const ssize_t count = ::write(in[1], options.input.data() + written, options.input.size() - written);
+            const ssize_t count =
+                ::write(in[1], options.input.data() + written, options.input.size() - written);
             if (count > 0) {
                 written += static_cast<std::size_t>(count);
             }

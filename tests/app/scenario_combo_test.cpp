@@ -22,7 +22,8 @@ using Lumora::Testing::LevelFromPicture;
 Json CountEveryColour() {
     Json goals = Json::array();
     for (const char* color : {"Blue", "Green", "Orange", "Purple", "Red", "Yellow"}) {
-        goals.push_back({{"$type", "Lumora.Game.Common.CollectCandyGoal"}, {"candyType", color}, {"amount", 500}});
+        goals.push_back(
+            {{"$type", "Lumora.Game.Common.CollectCandyGoal"}, {"candyType", color}, {"amount", 500}});
     }
     return {{"goals", goals}};
 }
@@ -60,9 +61,9 @@ protected:
     }
 
     static int Count(const Json& state, const std::string& sound) {
-        return static_cast<int>(std::count_if(state["events"].begin(), state["events"].end(), [&](const Json& e) {
-            return e["kind"] == "sound" && e["name"] == sound;
-        }));
+        return static_cast<int>(
+            std::count_if(state["events"].begin(), state["events"].end(),
+                          [&](const Json& e) { return e["kind"] == "sound" && e["name"] == sound; }));
     }
 
     static std::vector<Json> Events(const Json& state, const std::string& kind) {
@@ -95,8 +96,8 @@ protected:
 const std::vector<std::string> RedsAmongOthers{"* R G B", "Rh G B R", "B Rw O G", "G B R P"};
 
 TEST_F(ScenarioComboTest, ABombWithARedCandyTakesEveryRedWithoutFiringThemInEitherDirection) {
-    for (const auto& [from, to] : {std::pair{std::vector{0, 0}, std::vector{1, 0}},
-                                   std::pair{std::vector{1, 0}, std::vector{0, 0}}}) {
+    for (const auto& [from, to] :
+         {std::pair{std::vector{0, 0}, std::vector{1, 0}}, std::pair{std::vector{1, 0}, std::vector{0, 0}}}) {
         SCOPED_TRACE(Json(from).dump());
         Play(RedsAmongOthers);
         const Json state = DragAndLand(from, to);
@@ -150,7 +151,9 @@ TEST_F(ScenarioComboTest, ABombWithAStripeTurnsItsColourStripedThatFireLaterAndT
     EXPECT_TRUE(Cell(made, 1, 0)["tile"].is_null());
     EXPECT_EQ(Count(made, "CandyMatch"), 6) << "the bomb and the five blues, none fired yet";
 
-    const auto advance = [this](double seconds) { return Send({{"cmd", "advance"}, {"seconds", seconds}})["state"]; };
+    const auto advance = [this](double seconds) {
+        return Send({{"cmd", "advance"}, {"seconds", seconds}})["state"];
+    };
     const auto emptyCells = [](const Json& state) {
         int empty = 0;
         for (const Json& cell : state["cells"]) {

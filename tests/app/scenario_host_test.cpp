@@ -20,11 +20,19 @@ using Lumora::Testing::LevelFromPicture;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
-const std::vector<std::string> ConstructionCalls{
-    "getLevel",           "getSoftCurrency",       "getHardCurrency",       "getOutOfMovesPrice",
-    "getOutOfMovesCurrency", "getLanguage",        "getLocalizedEventName", "getLevel",
-    "getSoftCurrency",    "getHardCurrency",       "getShovelPowerUpCount", "getRakePowerUpCount",
-    "getGlovesPowerUpCount"};
+const std::vector<std::string> ConstructionCalls{"getLevel",
+                                                 "getSoftCurrency",
+                                                 "getHardCurrency",
+                                                 "getOutOfMovesPrice",
+                                                 "getOutOfMovesCurrency",
+                                                 "getLanguage",
+                                                 "getLocalizedEventName",
+                                                 "getLevel",
+                                                 "getSoftCurrency",
+                                                 "getHardCurrency",
+                                                 "getShovelPowerUpCount",
+                                                 "getRakePowerUpCount",
+                                                 "getGlovesPowerUpCount"};
 
 // Two swaps apart: red at the left, yellow at the right, each lining up three in the top row.
 const Json OneSwapLevel = LevelFromPicture({"R G R O Y P Y B", "B R O G P Y B O", "O B G B G O P G"});
@@ -125,7 +133,8 @@ TEST_F(ScenarioHostTest, ANullLevelFromTheHostLoadsTheBuiltInLevelOfGetLevelWith
     const Json builtIn = Send({{"cmd", "load"}, {"level", "Levels/2"}});
     EXPECT_EQ(loaded["state"]["width"], builtIn["state"]["width"]);
     EXPECT_EQ(loaded["state"]["goals"], builtIn["state"]["goals"]);
-    EXPECT_THAT(Logged(loaded), ElementsAre("The host gave no level contents; the built-in level 2 is loaded"));
+    EXPECT_THAT(Logged(loaded),
+                ElementsAre("The host gave no level contents; the built-in level 2 is loaded"));
 }
 
 TEST_F(ScenarioHostTest, SuccessiveAnswersThrowsWrongTypesAndMissingMethodsFallBackToDefaults) {
@@ -145,13 +154,14 @@ TEST_F(ScenarioHostTest, SuccessiveAnswersThrowsWrongTypesAndMissingMethodsFallB
     EXPECT_FALSE(calls[1].contains("result"));
     EXPECT_EQ(calls[5]["error"], "java.lang.NoSuchMethodException: getLanguage");
     EXPECT_THAT(calls[11]["error"].get<std::string>(), HasSubstr("ClassCastException"));
-    EXPECT_THAT(Logged(loaded),
-                testing::IsSupersetOf({"Exception with calling getSoftCurrency on Android: "
-                                       "java.lang.IllegalStateException: no wallet",
-                                       "Exception with calling getLanguage on Android: "
-                                       "java.lang.NoSuchMethodException: getLanguage",
-                                       "The host answered -4 to getShovelPowerUpCount, which cannot be a count; 0 "
-                                       "is used"}));
+    EXPECT_THAT(
+        Logged(loaded),
+        testing::IsSupersetOf({"Exception with calling getSoftCurrency on Android: "
+                               "java.lang.IllegalStateException: no wallet",
+                               "Exception with calling getLanguage on Android: "
+                               "java.lang.NoSuchMethodException: getLanguage",
+                               "The host answered -4 to getShovelPowerUpCount, which cannot be a count; 0 "
+                               "is used"}));
     const Json settings = Send({{"cmd", "settings"}})["settings"];
     EXPECT_EQ(settings["num_coins"], 0);
     EXPECT_EQ(settings["num_diamonds"], 45);
@@ -165,7 +175,8 @@ TEST_F(ScenarioHostTest, AHostThatCannotAnswerIsRefusedAndThePreviousGameStays) 
         {5, "\"host\" must be an object of host methods and their answers"},
         {{{"getLevel", {{"value", 1}}}}, "the host's answer to \"getLevel\" must be a value"},
         {{{"getLevel", Json::array()}}, "the host's answer to \"getLevel\" must be a value"},
-        {{{"getLevel", Json::array({1, {{"throw", 2}}})}}, "the host's answer to \"getLevel\" must be a value"},
+        {{{"getLevel", Json::array({1, {{"throw", 2}}})}},
+         "the host's answer to \"getLevel\" must be a value"},
     };
     for (const auto& [host, message] : cases) {
         const Json answer = Send({{"cmd", "load"}, {"level", "Levels/1"}, {"host", host}});

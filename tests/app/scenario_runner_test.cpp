@@ -10,12 +10,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -132,17 +132,20 @@ TEST_F(ScenarioTest, RandomCandiesNeverCompleteALineWithTheCellsToTheirLeftAndAb
         ASSERT_EQ(width, 9);
         const auto color = [&](int x, int y) -> std::string {
             const Json& tile = Cell(first, x, y)["tile"];
-            return tile.is_null() || !tile.contains("color") ? std::string() : tile["color"].get<std::string>();
+            return tile.is_null() || !tile.contains("color") ? std::string()
+                                                             : tile["color"].get<std::string>();
         };
         for (int y = 0; y < height; ++y) {
             for (int x = 0; x < width; ++x) {
                 const std::string c = color(x, y);
                 ASSERT_FALSE(c.empty()) << x << "," << y;
                 if (x >= 2) {
-                    EXPECT_FALSE(color(x - 1, y) == c && color(x - 2, y) == c) << "seed " << seed << " at " << x << "," << y;
+                    EXPECT_FALSE(color(x - 1, y) == c && color(x - 2, y) == c)
+                        << "seed " << seed << " at " << x << "," << y;
                 }
                 if (y >= 2) {
-                    EXPECT_FALSE(color(x, y - 1) == c && color(x, y - 2) == c) << "seed " << seed << " at " << x << "," << y;
+                    EXPECT_FALSE(color(x, y - 1) == c && color(x, y - 2) == c)
+                        << "seed " << seed << " at " << x << "," << y;
                 }
             }
         }
@@ -278,8 +281,9 @@ TEST(ScenarioSettingsFileTest, ASetWhoseWriteFailsAnswersTheErrorAndAWorkingWrit
     Lumora::RegisterBuiltInResources();
     Lumora::Engine::Testing::TempDirectory data;
     Lumora::App::ScenarioRunner runner(data.Path().native());
-    Lumora::Engine::SetAtomicFaultHookForTests(
-        [](Lumora::Engine::AtomicStep step) { return step == Lumora::Engine::AtomicStep::Write ? ENOSPC : 0; });
+    Lumora::Engine::SetAtomicFaultHookForTests([](Lumora::Engine::AtomicStep step) {
+        return step == Lumora::Engine::AtomicStep::Write ? ENOSPC : 0;
+    });
     const Json failed = Json::parse(runner.HandleLine(R"({"cmd":"set","key":"num_coins","value":5})"));
     Lumora::Engine::SetAtomicFaultHookForTests(nullptr);
     EXPECT_FALSE(failed["ok"].get<bool>());
@@ -288,8 +292,10 @@ TEST(ScenarioSettingsFileTest, ASetWhoseWriteFailsAnswersTheErrorAndAWorkingWrit
                   (data.Path() / "settings.json").native() +
                   "\": writing failed 3 times, last with: No space left on device");
     // The same value again is written once writing works.
-    EXPECT_TRUE(Json::parse(runner.HandleLine(R"({"cmd":"set","key":"num_coins","value":5})"))["ok"].get<bool>());
-    EXPECT_THAT(Lumora::Engine::Testing::ReadFile(data / "settings.json"), testing::HasSubstr("\"num_coins\": 5"));
+    EXPECT_TRUE(
+        Json::parse(runner.HandleLine(R"({"cmd":"set","key":"num_coins","value":5})"))["ok"].get<bool>());
+    EXPECT_THAT(Lumora::Engine::Testing::ReadFile(data / "settings.json"),
+                testing::HasSubstr("\"num_coins\": 5"));
 }
 
 // The limit is on the line as read, not on what is kept of it: a line of the limit is a command.
@@ -298,7 +304,9 @@ TEST_F(ScenarioTest, ALineOfTheLimitIsReadAndOneByteMoreEndsTheRun) {
     const std::size_t limit = Lumora::App::ScenarioRunner::MaxLineBytes;
     const std::string longest = command + std::string(limit - command.size() - 2, 'x') + "\"}";
     ASSERT_EQ(longest.size(), limit);
-    std::istringstream in(longest + "\n" + longest + " \n" + R"({"cmd":"settings"})" "\n");
+    std::istringstream in(longest + "\n" + longest + " \n" +
+                          R"({"cmd":"settings"})"
+                          "\n");
     std::ostringstream out;
     EXPECT_EQ(runner->Run(in, out), 1);
     std::istringstream answers(out.str());
@@ -371,10 +379,20 @@ struct SpecialCase {
 // candy in the pressed tile's cell; a vertical one lets it fall within its column.
 TEST_F(ScenarioTest, LinesOfFourAndFiveAndTAndLShapesLeaveTheirSpecialCandies) {
     const std::vector<SpecialCase> cases{
-        {"horizontal four made by a vertical swap", {"R R G R", "B G R O", "O B O B"}, {2, 1}, {2, 0}, 2,
-         "StripedCandy", "Vertical"},
-        {"vertical four made by a horizontal swap", {"G R B O", "B R O G", "O G R B", "B R G O"}, {2, 2}, {1, 2}, 1,
-         "StripedCandy", "Horizontal"},
+        {"horizontal four made by a vertical swap",
+         {"R R G R", "B G R O", "O B O B"},
+         {2, 1},
+         {2, 0},
+         2,
+         "StripedCandy",
+         "Vertical"},
+        {"vertical four made by a horizontal swap",
+         {"G R B O", "B R O G", "O G R B", "B R G O"},
+         {2, 2},
+         {1, 2},
+         1,
+         "StripedCandy",
+         "Horizontal"},
         {"five in a row", {"R R G R R", "B O R O B", "O B O B G"}, {2, 1}, {2, 0}, 2, "ColorBomb", nullptr},
         {"T shape", {"G R B O", "R B R G", "O R O B", "B R G O"}, {1, 0}, {1, 1}, 1, "WrappedCandy", nullptr},
         {"L shape", {"R G B O", "G R R B", "R O G O", "R B O G"}, {0, 0}, {0, 1}, 0, "WrappedCandy", nullptr},
@@ -435,8 +453,8 @@ TEST_F(ScenarioTest, AStripedCandyInAMatchFiresItsWholeRow) {
 
 TEST_F(ScenarioTest, CascadesAreCountedFromZeroAndTheSecondEarnsAGood) {
     // Unbreakable blocks cap every column, so nothing spawns and the falls alone line up each cascade.
-    Load(LevelFromPicture({"U U U U U", "B B R G P", "O B P B O", "O G R G B", "G G B R R", "O P B R B",
-                           "B O P O G"}));
+    Load(LevelFromPicture(
+        {"U U U U U", "B B R G P", "O B P B O", "O G R G B", "G G B R R", "O P B R B", "B O P O G"}));
     Send({{"cmd", "start"}});
     ASSERT_TRUE(Send({{"cmd", "drag"}, {"from", {2, 3}}, {"to", {3, 3}}})["accepted"].get<bool>());
     const Json state = Send({{"cmd", "settle"}})["state"];
@@ -521,14 +539,14 @@ TEST(ScriptCommandTest, AScenarioFileGivesTheSameAnswersOnEveryRun) {
 namespace {
 
 TEST(ScriptCommandTest, StoredSettingsOutliveTheRunInTheDataDirectory) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                      ("lumora_script_data_" + std::to_string(::getpid()));
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("lumora_script_data_" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     const auto run = [&dir](const std::string& lines) {
         const std::filesystem::path input = dir.string() + ".in";
         std::ofstream(input) << lines;
-        const std::string command = std::string("'") + LUMORA_BINARY + "' script --data-dir '" + dir.string() +
-                                    "' '" + input.string() + "' </dev/null";
+        const std::string command = std::string("'") + LUMORA_BINARY + "' script --data-dir '" +
+                                    dir.string() + "' '" + input.string() + "' </dev/null";
         std::string output;
         if (FILE* pipe = ::popen(command.c_str(), "r")) {
             char buffer[4096];
@@ -541,9 +559,11 @@ TEST(ScriptCommandTest, StoredSettingsOutliveTheRunInTheDataDirectory) {
         std::filesystem::remove(input);
         return output;
     };
-    const std::string first = run(R"({"cmd":"set","key":"num_coins","value":1234})" "\n");
+    const std::string first = run(R"({"cmd":"set","key":"num_coins","value":1234})"
+                                  "\n");
     EXPECT_NE(first.find("\"ok\":true"), std::string::npos) << first;
-    const std::string second = run(R"({"cmd":"settings"})" "\n");
+    const std::string second = run(R"({"cmd":"settings"})"
+                                   "\n");
     const Json settings = Json::parse(second)["settings"];
     EXPECT_EQ(settings["num_coins"], 1234) << "seeding keeps a stored value";
     EXPECT_EQ(settings["sound_enabled"], 1);
@@ -555,14 +575,15 @@ TEST(ScriptCommandTest, StoredSettingsOutliveTheRunInTheDataDirectory) {
 namespace {
 
 TEST_F(ScenarioTest, ALevelPathThatIsNoRegularFileIsRefusedWithoutWaiting) {
-    const std::filesystem::path fifo = std::filesystem::temp_directory_path() /
-                                       ("lumora_level_fifo_" + std::to_string(::getpid()));
+    const std::filesystem::path fifo =
+        std::filesystem::temp_directory_path() / ("lumora_level_fifo_" + std::to_string(::getpid()));
     std::filesystem::remove(fifo);
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     const Json answer = Send({{"cmd", "load"}, {"level", fifo.string()}});
     std::filesystem::remove(fifo);
     EXPECT_FALSE(answer["ok"].get<bool>());
-    EXPECT_NE(answer["error"].get<std::string>().find("not a regular file"), std::string::npos) << answer["error"];
+    EXPECT_NE(answer["error"].get<std::string>().find("not a regular file"), std::string::npos)
+        << answer["error"];
 }
 
 } // namespace

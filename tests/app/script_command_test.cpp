@@ -36,10 +36,13 @@ std::vector<Json> Answers(const std::string& out) {
 TEST(ScriptCommandTest, ASetThatCannotBeWrittenAnswersTheErrorAndTheRunGoesOn) {
     TempDirectory data;
     // No regular file may grow: every save of the settings fails as on a full disk.
-    const LumoraRun run =
-        RunLumora({"script", "--data-dir", data.Path().native()},
-                  {.input = R"({"cmd":"set","key":"num_coins","value":321})" "\n" R"({"cmd":"settings"})" "\n",
-                   .fileSizeLimit = 0, .addressSpaceLimit = {}});
+    const LumoraRun run = RunLumora({"script", "--data-dir", data.Path().native()},
+                                    {.input = R"({"cmd":"set","key":"num_coins","value":321})"
+                                              "\n"
+                                              R"({"cmd":"settings"})"
+                                              "\n",
+                                     .fileSizeLimit = 0,
+                                     .addressSpaceLimit = {}});
     EXPECT_EQ(run.status, 0) << run.err;
     const std::vector<Json> answers = Answers(run.out);
     ASSERT_EQ(answers.size(), 2u) << run.out;
@@ -52,10 +55,11 @@ TEST(ScriptCommandTest, ASetThatCannotBeWrittenAnswersTheErrorAndTheRunGoesOn) {
 TEST(ScriptCommandTest, LogLinesBeforeTheFirstLoadGoToStandardErrorAndAfterItIntoEvents) {
     TempDirectory data;
     // With no command at all, the line about the set-aside file is still printed.
-    for (const std::string input : {"", R"({"cmd":"settings"})" "\n"}) {
+    for (const std::string input : {"", R"({"cmd":"settings"})"
+                                        "\n"}) {
         Lumora::Engine::Testing::WriteFile(data / "settings.json", "{ not json");
-        const LumoraRun run =
-            RunLumora({"script", "--data-dir", data.Path().native()}, {.input = input, .fileSizeLimit = {}, .addressSpaceLimit = {}});
+        const LumoraRun run = RunLumora({"script", "--data-dir", data.Path().native()},
+                                        {.input = input, .fileSizeLimit = {}, .addressSpaceLimit = {}});
         EXPECT_EQ(run.status, 0);
         EXPECT_THAT(run.err, HasSubstr("[warning] stored settings"));
         EXPECT_THAT(run.err, HasSubstr("cannot be read"));
@@ -65,16 +69,22 @@ TEST(ScriptCommandTest, LogLinesBeforeTheFirstLoadGoToStandardErrorAndAfterItInt
     // load) fail to save, and so does a set after the load.
     TempDirectory fresh;
     const LumoraRun run = RunLumora({"script", "--data-dir", fresh.Path().native()},
-                                    {.input = R"({"cmd":"settings"})" "\n" R"({"cmd":"load","level":"Levels/1"})" "\n"
-                                              R"({"cmd":"set","key":"num_coins","value":9})" "\n",
-                                     .fileSizeLimit = 0, .addressSpaceLimit = {}});
+                                    {.input = R"({"cmd":"settings"})"
+                                              "\n"
+                                              R"({"cmd":"load","level":"Levels/1"})"
+                                              "\n"
+                                              R"({"cmd":"set","key":"num_coins","value":9})"
+                                              "\n",
+                                     .fileSizeLimit = 0,
+                                     .addressSpaceLimit = {}});
     EXPECT_THAT(run.err, HasSubstr("[error] stored settings not saved")) << run.out.substr(0, 300);
     const std::vector<Json> answers = Answers(run.out);
     ASSERT_EQ(answers.size(), 3u) << run.out;
     bool logged = false;
     for (const Json& event : answers[2]["state"]["events"]) {
-        logged = logged || (event["kind"] == "log" && event["level"] == "error" &&
-                            event["text"].get<std::string>().find("stored settings not saved") != std::string::npos);
+        logged = logged ||
+                 (event["kind"] == "log" && event["level"] == "error" &&
+                  event["text"].get<std::string>().find("stored settings not saved") != std::string::npos);
     }
     EXPECT_TRUE(logged) << answers[2]["state"]["events"];
 }
@@ -86,17 +96,21 @@ TEST(ScriptCommandTest, ADataDirectoryInUseByAnotherProcessIsRefusedAtTheStart) 
     auto holder = std::make_unique<Lumora::Engine::FileKeyValueStore>(data / "settings.json");
     holder->SetInt("num_coins", 10);
     const LumoraRun refused = RunLumora({"script", "--data-dir", data.Path().native()},
-                                        {.input = R"({"cmd":"set","key":"num_coins","value":20})" "\n",
-                                         .fileSizeLimit = {}, .addressSpaceLimit = {}});
+                                        {.input = R"({"cmd":"set","key":"num_coins","value":20})"
+                                                  "\n",
+                                         .fileSizeLimit = {},
+                                         .addressSpaceLimit = {}});
     EXPECT_EQ(refused.status, 1);
     EXPECT_EQ(refused.out, "");
     EXPECT_EQ(refused.err, "lumora script: the data directory \"" + data.Path().native() +
                                "\" is in use by another process; end it or give another --data-dir\n");
     EXPECT_EQ(holder->GetInt("num_coins"), 10);
     holder.reset();
-    const LumoraRun run = RunLumora({"script", "--data-dir", data.Path().native()},
-                                    {.input = R"({"cmd":"settings"})" "\n", .fileSizeLimit = {},
-                                     .addressSpaceLimit = {}});
+    const LumoraRun run =
+        RunLumora({"script", "--data-dir", data.Path().native()}, {.input = R"({"cmd":"settings"})"
+                                                                            "\n",
+                                                                   .fileSizeLimit = {},
+                                                                   .addressSpaceLimit = {}});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_THAT(run.out, HasSubstr("\"num_coins\":10"));
 }
@@ -105,20 +119,24 @@ constexpr std::size_t LineLimit = 8 * 1024 * 1024;
 
 // Reading all of /dev/zero as one line grew the process until memory ran out.
 TEST(ScriptCommandTest, AnOverLongLineFromADeviceGetsOneErrorAndEndsTheRunInBoundedMemory) {
-    const LumoraRun run =
-        RunLumora({"script", "/dev/zero"}, {.input = "", .fileSizeLimit = {}, .addressSpaceLimit = 2ull << 30});
+    const LumoraRun run = RunLumora({"script", "/dev/zero"},
+                                    {.input = "", .fileSizeLimit = {}, .addressSpaceLimit = 2ull << 30});
     EXPECT_EQ(run.status, 1) << run.err;
     const std::vector<Json> answers = Answers(run.out);
     ASSERT_EQ(answers.size(), 1u) << run.out.substr(0, 300);
     EXPECT_FALSE(answers[0]["ok"].get<bool>());
-    EXPECT_EQ(answers[0].value("error", ""), "a line is longer than the 8388608 bytes allowed; no further line is read");
+    EXPECT_EQ(answers[0].value("error", ""),
+              "a line is longer than the 8388608 bytes allowed; no further line is read");
 }
 
 TEST(ScriptCommandTest, AnOverLongLineThroughAPipeStopsTheRunAfterTheLinesBeforeIt) {
-    std::string input = R"({"cmd":"settings"})" "\n";
+    std::string input = R"({"cmd":"settings"})"
+                        "\n";
     input += std::string(LineLimit + 1, ' ') + "\n";
-    input += R"({"cmd":"set","key":"num_coins","value":1})" "\n";
-    const LumoraRun run = RunLumora({"script"}, {.input = input, .fileSizeLimit = {}, .addressSpaceLimit = {}});
+    input += R"({"cmd":"set","key":"num_coins","value":1})"
+             "\n";
+    const LumoraRun run =
+        RunLumora({"script"}, {.input = input, .fileSizeLimit = {}, .addressSpaceLimit = {}});
     EXPECT_EQ(run.status, 1) << run.err;
     const std::vector<Json> answers = Answers(run.out);
     ASSERT_EQ(answers.size(), 2u) << run.out.substr(0, 300);
@@ -132,7 +150,8 @@ TEST(ScriptCommandTest, ADirectoryAsTheScenarioFileIsRefused) {
     const LumoraRun run = RunLumora({"script", directory.Path().native()});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "lumora script: \"" + directory.Path().native() + "\" is a directory, not a scenario file\n");
+    EXPECT_EQ(run.err,
+              "lumora script: \"" + directory.Path().native() + "\" is a directory, not a scenario file\n");
 }
 
 } // namespace

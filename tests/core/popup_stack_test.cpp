@@ -26,20 +26,23 @@ protected:
         Register("Popups/Plain", [](Popup&) {});
         Register("Popups/Full", [](Popup& popup) { popup.isFullscreen = true; });
         Register("Popups/Delayed", [](Popup& popup) { popup.closingDelay = 1.0f; });
-        Register("Popups/Animated", [](Popup&) {}, true);
+        Register(
+            "Popups/Animated", [](Popup&) {}, true);
     }
 
     void Register(const std::string& path, void (*configure)(Popup&), bool animated = false) {
-        runtime.assets().Register(path, Engine::ObjectTemplate{path, [configure, animated](Engine::GameObject& object) {
-                                                                    if (animated) {
-                                                                        object.AddComponent<Engine::Animator>();
-                                                                    }
-                                                                    configure(object.AddComponent<Popup>());
-                                                                }});
+        runtime.assets().Register(
+            path, Engine::ObjectTemplate{path, [configure, animated](Engine::GameObject& object) {
+                                             if (animated) {
+                                                 object.AddComponent<Engine::Animator>();
+                                             }
+                                             configure(object.AddComponent<Popup>());
+                                         }});
     }
 
     Popup* Top() const {
-        return stack.currentPopups.empty() ? nullptr : stack.currentPopups.back().Get()->GetComponent<Popup>();
+        return stack.currentPopups.empty() ? nullptr
+                                           : stack.currentPopups.back().Get()->GetComponent<Popup>();
     }
     // The panels under the canvas, whether on the stack or fading out.
     int PanelObjects() const {
@@ -170,9 +173,8 @@ TEST_F(PopupStackTest, AnAnimatedPopupPlaysCloseAndGoesHalfASecondLater) {
 
 TEST_F(PopupStackTest, OnOpenIsRaisedWhenThePopupStarts) {
     int opened = 0;
-    stack.OpenPopup<Popup>("Popups/Plain", [&opened](Popup* popup) {
-        popup->onOpen.Subscribe([&opened] { ++opened; });
-    });
+    stack.OpenPopup<Popup>("Popups/Plain",
+                           [&opened](Popup* popup) { popup->onOpen.Subscribe([&opened] { ++opened; }); });
     RunSeconds(0.1);
     EXPECT_EQ(opened, 1);
 }

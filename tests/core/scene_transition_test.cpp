@@ -32,7 +32,8 @@ TEST(SceneTransitionTest, FadesInChangesToTheOpenTargetSceneAtFullOpacityAndFade
     EXPECT_EQ(scenes.ActiveScene(), &to) << "changed once opaque";
     EXPECT_EQ(scenes.GetScene("Loading"), nullptr) << "the scene it left is unloaded";
     runtime.RunFrames(31);
-    EXPECT_EQ(scenes.dontDestroyOnLoadScene().Find("SceneTransitionOverlay"), nullptr) << "faded out and gone";
+    EXPECT_EQ(scenes.dontDestroyOnLoadScene().Find("SceneTransitionOverlay"), nullptr)
+        << "faded out and gone";
 }
 
 } // namespace

@@ -5,9 +5,9 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cerrno>
-#include <nlohmann/json.hpp>
 
 namespace Lumora::Engine {
 namespace {
@@ -66,10 +66,9 @@ TEST_F(FileKeyValueStoreTest, ASecondStoreOnTheFileIsRefusedWhileTheFirstIsOpenA
         ADD_FAILURE() << "a second store opened the file of a store in use";
     } catch (const FileStoreInUseError& error) {
         EXPECT_EQ(error.directory(), directory.Path());
-        EXPECT_EQ(std::string(error.what()),
-                  "the settings directory \"" + directory.Path().native() +
-                      "\" is in use by another process (it holds the lock \"" +
-                      (directory / "settings.json.lock").native() + "\")");
+        EXPECT_EQ(std::string(error.what()), "the settings directory \"" + directory.Path().native() +
+                                                 "\" is in use by another process (it holds the lock \"" +
+                                                 (directory / "settings.json.lock").native() + "\")");
     }
     EXPECT_EQ(ReadFile(file), before);
     EXPECT_TRUE(std::filesystem::exists(directory / ".settings.json.tmp-Ab12Cd"));

@@ -10,7 +10,9 @@ namespace {
 
 class InputTest : public EngineTest {
 protected:
-    InputTest() { Input::AttachTo(runtime, [this] { ++polls; }); }
+    InputTest() {
+        Input::AttachTo(runtime, [this] { ++polls; });
+    }
 
     int polls = 0;
 };

@@ -120,9 +120,16 @@ TEST(QuoteForMessageTest, QuotesAndEscapes) {
          "\"\\u009B2J\""},                    // a C1 control introducer
         {"cut\xE2\x82", "\"cut\\xE2\\x82\""}, // a sequence cut short
         // Bidirectional embeddings, overrides and isolates would reorder the rest of the line.
-        {"a\xE2\x80\xAA" "b\xE2\x80\xAE" "c", "\"a\\u202Ab\\u202Ec\""},
-        {"\xE2\x81\xA6" "x\xE2\x81\xA9", "\"\\u2066x\\u2069\""},
-        {"\xE2\x80\xAF" "\xE2\x81\xB0", "\"\xE2\x80\xAF\xE2\x81\xB0\""}, // U+202F, U+2070 stay
+        {"a\xE2\x80\xAA"
+         "b\xE2\x80\xAE"
+         "c",
+         "\"a\\u202Ab\\u202Ec\""},
+        {"\xE2\x81\xA6"
+         "x\xE2\x81\xA9",
+         "\"\\u2066x\\u2069\""},
+        {"\xE2\x80\xAF"
+         "\xE2\x81\xB0",
+         "\"\xE2\x80\xAF\xE2\x81\xB0\""}, // U+202F, U+2070 stay
     };
     for (const auto& [text, expected] : cases) {
         EXPECT_EQ(QuoteForMessage(text), expected);

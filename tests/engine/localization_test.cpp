@@ -52,8 +52,9 @@ TEST_F(LocalizationTest, TheShippedTablesLoadAndABrokenOneIsLeftOutWithAMessage)
         codes.push_back(locale->code);
     }
     EXPECT_THAT(codes, testing::UnorderedElementsAre("de", "en"));
-    EXPECT_TRUE(log.Contains(LogLevel::Warn, "String table \"locales/broken\" cannot be read and is left out: the "
-                                             "string \"a\" is not a text"));
+    EXPECT_TRUE(log.Contains(LogLevel::Warn,
+                             "String table \"locales/broken\" cannot be read and is left out: the "
+                             "string \"a\" is not a text"));
     // Every key of the English table has its German text.
     const Locale* en = localization.FindLocale("en");
     const Locale* de = localization.FindLocale("de");
@@ -92,12 +93,9 @@ TEST_F(LocalizationTest, TheFirstSelectorWithAnAnswerChoosesTheStartupLocale) {
 
 TEST(FormatLocalizedTest, PlaceholdersTakeTheirArgumentsAndEverythingElseStays) {
     const std::vector<std::pair<std::string, std::string>> cases{
-        {"{0} of {1}", "3 of 7"},
-        {"{1}{0}{1}", "737"},
-        {"{2} stays", "{2} stays"},
-        {"{x} and {} and {0", "{x} and {} and {0"},
-        {"{{0}}", "{3}"},
-        {"no placeholder", "no placeholder"},
+        {"{0} of {1}", "3 of 7"},   {"{1}{0}{1}", "737"},
+        {"{2} stays", "{2} stays"}, {"{x} and {} and {0", "{x} and {} and {0"},
+        {"{{0}}", "{3}"},           {"no placeholder", "no placeholder"},
     };
     for (const auto& [text, expected] : cases) {
         EXPECT_EQ(FormatLocalized(text, {"3", "7"}), expected) << text;

@@ -47,7 +47,8 @@ std::int64_t ReadInteger(const nlohmann::json& value, std::string_view subject, 
         RefuseKind(value, subject, "a whole number");
     }
     if (!IsIntegerWithin(value, low, high)) {
-        throw CommandError(fmt::format("{} must be from {} to {}, not {}", subject, low, high, NumberText(value)));
+        throw CommandError(
+            fmt::format("{} must be from {} to {}, not {}", subject, low, high, NumberText(value)));
     }
     return value.is_number_unsigned() ? static_cast<std::int64_t>(value.get<std::uint64_t>())
                                       : value.get<std::int64_t>();
@@ -63,7 +64,8 @@ std::uint64_t ReadUnsigned(const nlohmann::json& value, std::string_view subject
     const bool negative = !value.is_number_unsigned() && value.get<std::int64_t>() < 0;
     const std::uint64_t number = negative ? 0 : value.get<std::uint64_t>();
     if (negative || number < low || number > high) {
-        throw CommandError(fmt::format("{} must be from {} to {}, not {}", subject, low, high, NumberText(value)));
+        throw CommandError(
+            fmt::format("{} must be from {} to {}, not {}", subject, low, high, NumberText(value)));
     }
     return number;
 }
@@ -74,8 +76,8 @@ double ReadNumberAbove(const nlohmann::json& value, std::string_view subject, do
     }
     const double number = value.get<double>();
     if (!(number > above && number <= atMost)) {
-        throw CommandError(
-            fmt::format("{} must be above {} and at most {}, not {}", subject, above, atMost, NumberText(value)));
+        throw CommandError(fmt::format("{} must be above {} and at most {}, not {}", subject, above, atMost,
+                                       NumberText(value)));
     }
     return number;
 }

@@ -32,10 +32,13 @@ const char* TypeName(HostResultType type) {
 }
 
 bool IsThrow(const Json& answer) {
-    return answer.is_object() && answer.size() == 1 && answer.contains("throw") && answer["throw"].is_string();
+    return answer.is_object() && answer.size() == 1 && answer.contains("throw") &&
+           answer["throw"].is_string();
 }
 
-bool IsPlainAnswer(const Json& answer) { return answer.is_primitive() || IsThrow(answer); }
+bool IsPlainAnswer(const Json& answer) {
+    return answer.is_primitive() || IsThrow(answer);
+}
 
 HostAnswer Failure(std::string error) {
     HostAnswer answer;
@@ -46,7 +49,8 @@ HostAnswer Failure(std::string error) {
 class InProcessChannel final : public Game::Invokers::HostChannel {
 public:
     explicit InProcessChannel(InProcessHost& host) : host_(host) {}
-    HostAnswer Call(std::string_view method, std::span<const HostArgument> arguments, HostResultType result) override {
+    HostAnswer Call(std::string_view method, std::span<const HostArgument> arguments,
+                    HostResultType result) override {
         return host_.Call(method, arguments, result);
     }
 
@@ -62,8 +66,9 @@ InProcessHost::InProcessHost(const Json& answers, std::string levelText, Report 
         throw CommandError("\"host\" must be an object of host methods and their answers");
     }
     for (const auto& [method, answer] : answers_.items()) {
-        const bool fits = answer.is_array() ? !answer.empty() && std::all_of(answer.begin(), answer.end(), IsPlainAnswer)
-                                            : IsPlainAnswer(answer);
+        const bool fits = answer.is_array()
+                              ? !answer.empty() && std::all_of(answer.begin(), answer.end(), IsPlainAnswer)
+                              : IsPlainAnswer(answer);
         if (!fits) {
             throw CommandError("the host's answer to " + Engine::QuoteForMessage(method) +
                                " must be a value, a non-empty array of values or {\"throw\": \"text\"}");
@@ -94,8 +99,8 @@ HostAnswer InProcessHost::Answer(const std::string& method, HostResultType resul
     HostAnswer answer;
     answer.ok = true;
     const auto wrongType = [&] {
-        return Failure("java.lang.ClassCastException: " + method + " answered " + std::string(given.type_name()) +
-                       ", not " + TypeName(result));
+        return Failure("java.lang.ClassCastException: " + method + " answered " +
+                       std::string(given.type_name()) + ", not " + TypeName(result));
     };
     switch (result) {
     case HostResultType::Void:
@@ -104,8 +109,9 @@ HostAnswer InProcessHost::Answer(const std::string& method, HostResultType resul
         if (!given.is_number_integer()) {
             return wrongType();
         }
-        if (given.is_number_unsigned() ? given.get<std::uint64_t>() > std::numeric_limits<std::int32_t>::max()
-                                       : given.get<std::int64_t>() < std::numeric_limits<std::int32_t>::min()) {
+        if (given.is_number_unsigned()
+                ? given.get<std::uint64_t>() > std::numeric_limits<std::int32_t>::max()
+                : given.get<std::int64_t>() < std::numeric_limits<std::int32_t>::min()) {
             return wrongType();
         }
         answer.intValue = static_cast<std::int32_t>(given.get<std::int64_t>());

@@ -24,7 +24,8 @@ public:
     // Throws CommandError naming the key whose answer is none of the forms above.
     InProcessHost(const nlohmann::json& answers, std::string levelText, Report report);
 
-    Game::Invokers::HostAnswer Call(std::string_view method, std::span<const Game::Invokers::HostArgument> arguments,
+    Game::Invokers::HostAnswer Call(std::string_view method,
+                                    std::span<const Game::Invokers::HostArgument> arguments,
                                     Game::Invokers::HostResultType result);
 
     // A channel to this host for one bridge; the host must outlive it. Successive answers go on

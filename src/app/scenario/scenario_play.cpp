@@ -1,7 +1,5 @@
-#include "app/scenario/scenario_session.h"
-
 #include "app/scenario/command_numbers.h"
-
+#include "app/scenario/scenario_session.h"
 #include "engine/clock.h"
 #include "game/common/board/game_board.h"
 #include "game/scenes/board_session.h"
@@ -14,11 +12,13 @@ using Json = nlohmann::json;
 namespace Common = Game::Common;
 
 void ScenarioSession::ReadCell(const Json& value, const char* field, int& x, int& y) const {
-    if (!value.is_array() || value.size() != 2 || !value[0].is_number_integer() || !value[1].is_number_integer()) {
+    if (!value.is_array() || value.size() != 2 || !value[0].is_number_integer() ||
+        !value[1].is_number_integer()) {
         throw CommandError(std::string("\"") + field + "\" must be a cell [x, y] of whole numbers");
     }
     const Common::GameBoard& board = game_->board();
-    if (!IsIntegerWithin(value[0], 0, board.Width() - 1) || !IsIntegerWithin(value[1], 0, board.Height() - 1)) {
+    if (!IsIntegerWithin(value[0], 0, board.Width() - 1) ||
+        !IsIntegerWithin(value[1], 0, board.Height() - 1)) {
         throw CommandError("cell [" + NumberText(value[0]) + ", " + NumberText(value[1]) + "] of \"" + field +
                            "\" is off the " + std::to_string(board.Width()) + " x " +
                            std::to_string(board.Height()) + " board");

@@ -43,7 +43,9 @@ ScenarioRunner::ScenarioRunner(std::string dataDirectory)
 
 ScenarioRunner::~ScenarioRunner() = default;
 
-nlohmann::json ScenarioRunner::Handle(const nlohmann::json& command) { return session_->Execute(command); }
+nlohmann::json ScenarioRunner::Handle(const nlohmann::json& command) {
+    return session_->Execute(command);
+}
 
 std::string ScenarioRunner::HandleLine(std::string_view line) {
     nlohmann::json command;
@@ -64,8 +66,9 @@ int ScenarioRunner::Run(std::istream& in, std::ostream& out) {
         }
         if (read == LineRead::TooLong) {
             // The rest of the line cannot be told from the lines after it: nothing further is trusted.
-            out << session_->Refuse("a line is longer than the " + std::to_string(MaxLineBytes) +
-                                    " bytes allowed; no further line is read")
+            out << session_
+                       ->Refuse("a line is longer than the " + std::to_string(MaxLineBytes) +
+                                " bytes allowed; no further line is read")
                        .dump()
                 << '\n';
             out.flush();

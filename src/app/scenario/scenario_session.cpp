@@ -3,6 +3,7 @@
 #include "app/scenario/command_numbers.h"
 #include "app/scenario/in_process_host.h"
 #include "app/scenario/load_command.h"
+#include "assets/load_asset_slot.h"
 #include "core/base_scene.h"
 #include "core/pooled_layered_object.h"
 #include "core/recording_audio_backend.h"
@@ -14,22 +15,21 @@
 #include "engine/runtime.h"
 #include "engine/scene.h"
 #include "engine/settings.h"
-#include "assets/load_asset_slot.h"
-#include "game/common/tiles/candy.h"
-#include "game/common/documents/document_error.h"
-#include "game/common/tiles/collectable.h"
-#include "game/common/vocabulary/enum_names.h"
 #include "game/common/accounts/coins_system.h"
 #include "game/common/accounts/lives_system.h"
+#include "game/common/board/game_board.h"
 #include "game/common/bridge/exit_game_popup_base.h"
 #include "game/common/bridge/game_flow_events.h"
 #include "game/common/bridge/game_scene_invoker.h"
-#include "game/common/board/game_board.h"
-#include "game/common/level/level_reader.h"
 #include "game/common/configuration/puzzle_match_manager.h"
+#include "game/common/documents/document_error.h"
+#include "game/common/level/level_reader.h"
+#include "game/common/tiles/candy.h"
+#include "game/common/tiles/collectable.h"
 #include "game/common/tiles/special_block.h"
 #include "game/common/tiles/striped_candy.h"
 #include "game/common/tiles/tile.h"
+#include "game/common/vocabulary/enum_names.h"
 #include "game/invokers/host_bridge.h"
 #include "game/scenes/board_session.h"
 
@@ -123,7 +123,8 @@ Json ScenarioSession::Execute(const Json& command) {
                 throw CommandError("no level is loaded");
             }
             answer = Json::object();
-        } else if (name == "start" || name == "drag" || name == "tap" || name == "advance" || name == "settle") {
+        } else if (name == "start" || name == "drag" || name == "tap" || name == "advance" ||
+                   name == "settle") {
             if (!loaded_) {
                 throw CommandError("no level is loaded");
             }
@@ -176,7 +177,9 @@ void ScenarioSession::DrainLog() {
     for (const Engine::LogLine& line : log_->Take()) {
         // Until a level is loaded no answer carries events: the line is printed like any other.
         if (game_) {
-            Report({{"kind", "log"}, {"level", std::string(Engine::LogLevelName(line.level))}, {"text", line.text}});
+            Report({{"kind", "log"},
+                    {"level", std::string(Engine::LogLevelName(line.level))},
+                    {"text", line.text}});
         } else {
             Engine::Log::WriteToStderr(line.level, line.text);
         }
@@ -231,11 +234,13 @@ void ScenarioSession::BuildGame(const LoadCommand& load, const std::string& leve
     // The manager reads the configuration this game is played with, as the board does.
     StartManager(game_->runtime(), load.configText);
 
-    soundSubscription_ = audio_->soundPlayed.Subscribe(
-        [this](const Core::PlayedSound& sound) { Report({{"kind", "sound"}, {"name", sound.name}}); });
+    soundSubscription_ = audio_->soundPlayed.Subscribe([this](const Core::PlayedSound& sound) {
+        Report({{"kind", "sound"}, {"name", sound.name}});
+    });
     Listen(Common::GameBoard::MoveSpentEvent, "MoveSpentEvent");
-    const auto cascades = Common::GameBoard::CascadeMatchEvent.Subscribe(
-        [this](int cascades) { Report({{"kind", "event"}, {"name", "CascadeMatchEvent"}, {"value", cascades}}); });
+    const auto cascades = Common::GameBoard::CascadeMatchEvent.Subscribe([this](int cascades) {
+        Report({{"kind", "event"}, {"name", "CascadeMatchEvent"}, {"value", cascades}});
+    });
     unsubscribe_.push_back([cascades] { Common::GameBoard::CascadeMatchEvent.Unsubscribe(cascades); });
     Listen(Common::GameSceneBase::WinEvent, "WinEvent");
     Listen(Common::PostGameSceneBase::GameFinished, "GameFinished");
@@ -267,8 +272,9 @@ void ScenarioSession::BuildGame(const LoadCommand& load, const std::string& leve
         }
         return;
     }
-    Game::Invokers::PlayStandalone(!load.builtInPath.empty() ? Common::Level::GetLevelIdFromPath(load.builtInPath)
-                                                             : Common::ReadLevel(levelText).id);
+    Game::Invokers::PlayStandalone(!load.builtInPath.empty()
+                                       ? Common::Level::GetLevelIdFromPath(load.builtInPath)
+                                       : Common::ReadLevel(levelText).id);
     game_->LoadLevel(levelText, load.configText);
     if (!load.builtInPath.empty()) {
         // As a built-in level read by path, the number comes from the path.
@@ -277,8 +283,9 @@ void ScenarioSession::BuildGame(const LoadCommand& load, const std::string& leve
 }
 
 template <class Face> void ScenarioSession::Listen(const Face& event, const char* name) {
-    const auto subscription =
-        event.Subscribe([this, name] { Report({{"kind", "event"}, {"name", name}, {"value", nullptr}}); });
+    const auto subscription = event.Subscribe([this, name] {
+        Report({{"kind", "event"}, {"name", name}, {"value", nullptr}});
+    });
     unsubscribe_.push_back([subscription] { Face::Get().Unsubscribe(subscription); });
 }
 
@@ -311,7 +318,8 @@ Json ScenarioSession::Set(const Json& command) {
     }
     settings_->SetInt(name, number);
     if (const auto error = settings_->LastWriteError()) {
-        throw CommandError(Engine::QuoteForMessage(name) + " is not saved (it holds for this run only): " + *error);
+        throw CommandError(Engine::QuoteForMessage(name) +
+                           " is not saved (it holds for this run only): " + *error);
     }
     return Json::object();
 }

@@ -17,7 +17,7 @@
 namespace Lumora::Engine {
 class KeyValueStore;
 class Runtime;
-}
+} // namespace Lumora::Engine
 
 namespace Lumora::Core {
 class RecordingAudioBackend;
@@ -49,7 +49,8 @@ private:
     Json Load(const Json& command);
     // Builds the game the command asks for in a fresh run, in place of the previous one.
     // With a host, the bridge is built over it and the level is the one the host gives.
-    void BuildGame(const LoadCommand& load, const std::string& levelText, std::unique_ptr<InProcessHost> host);
+    void BuildGame(const LoadCommand& load, const std::string& levelText,
+                   std::unique_ptr<InProcessHost> host);
     Json Settings(const Json& command);
     Json Set(const Json& command);
     Json Start(const Json& command);

@@ -1,19 +1,17 @@
 #include "app/scenario/scenario_session.h"
-
 #include "core/base_scene.h"
 #include "core/pooled_layered_object.h"
 #include "engine/game_object.h"
 #include "engine/runtime.h"
-#include "game/common/tiles/candy.h"
-#include "game/common/tiles/collectable.h"
-#include "game/common/vocabulary/enum_names.h"
 #include "game/common/board/game_board.h"
 #include "game/common/state/goals.h"
+#include "game/common/tiles/candy.h"
+#include "game/common/tiles/collectable.h"
 #include "game/common/tiles/special_block.h"
 #include "game/common/tiles/striped_candy.h"
 #include "game/common/tiles/tile.h"
+#include "game/common/vocabulary/enum_names.h"
 #include "game/scenes/board_session.h"
-
 
 namespace Lumora::App {
 

@@ -74,7 +74,8 @@ CityBuilder::CityBuilder(std::unique_ptr<HostChannel> channel) : channel_(std::m
     if (const auto language = CallString("getLanguage")) {
         CityBuilderPrefLocaleSelector::SetLocaleCode(*language);
     }
-    Scenes::ExposeEventNameAndLevel::localizedEventName = CallString("getLocalizedEventName").value_or(std::string());
+    Scenes::ExposeEventNameAndLevel::localizedEventName =
+        CallString("getLocalizedEventName").value_or(std::string());
 
     Engine::CrashMetadata& crash = Engine::CrashMetadata::Current();
     crash.Set("citybuilder", "1");
@@ -87,7 +88,9 @@ CityBuilder::CityBuilder(std::unique_ptr<HostChannel> channel) : channel_(std::m
     settings.SetInt(StoredKeys::PowerUpCountKey(PowerUpType::Switch), CallCount("getGlovesPowerUpCount"));
 }
 
-CityBuilder::~CityBuilder() { CityBuilder::StopListening(); }
+CityBuilder::~CityBuilder() {
+    CityBuilder::StopListening();
+}
 
 HostAnswer CityBuilder::AndroidCall(std::string_view method, std::initializer_list<HostArgument> arguments,
                                     HostResultType result) {
@@ -96,7 +99,8 @@ HostAnswer CityBuilder::AndroidCall(std::string_view method, std::initializer_li
         answer.error = "no host channel";
     } else {
         try {
-            answer = channel_->Call(method, std::span<const HostArgument>(arguments.begin(), arguments.size()), result);
+            answer = channel_->Call(
+                method, std::span<const HostArgument>(arguments.begin(), arguments.size()), result);
         } catch (const std::exception& error) {
             answer = HostAnswer{};
             answer.error = error.what();
@@ -143,12 +147,15 @@ std::string CityBuilder::GetLevelContentsToLoad() {
     }
     const Common::PuzzleMatchManager* manager = Common::PuzzleMatchManager::instance;
     Engine::Log::Warn("The host gave no level contents; the built-in level {} is loaded",
-                      manager != nullptr && manager->lastSelectedLevel > 0 ? std::to_string(manager->lastSelectedLevel)
-                                                                           : std::string("of the stored progress"));
+                      manager != nullptr && manager->lastSelectedLevel > 0
+                          ? std::to_string(manager->lastSelectedLevel)
+                          : std::string("of the stored progress"));
     return {};
 }
 
-std::int32_t CityBuilder::SpendSoftCurrency(int amount) { return CallInt("spendSoftCurrency", {amount}); }
+std::int32_t CityBuilder::SpendSoftCurrency(int amount) {
+    return CallInt("spendSoftCurrency", {amount});
+}
 
 std::int32_t CityBuilder::SpendHardCurrency(int amount) {
     // A failed call is no answer: taken as 0 it would let the purchase through without the host.
@@ -156,7 +163,9 @@ std::int32_t CityBuilder::SpendHardCurrency(int amount) {
     return answer.ok ? answer.intValue : -1;
 }
 
-bool CityBuilder::CanUseQAMenu() { return CallBool("canUseQAMenu"); }
+bool CityBuilder::CanUseQAMenu() {
+    return CallBool("canUseQAMenu");
+}
 
 bool CityBuilder::ConsumeLife() {
     // The host counts from its own start; the run's clock is what this side has.
@@ -164,19 +173,29 @@ bool CityBuilder::ConsumeLife() {
     return CallBool("consumeLife", {seconds});
 }
 
-bool CityBuilder::ConsumeSelectedBoosters() { return CallBool("consumeSelectedBoosters"); }
+bool CityBuilder::ConsumeSelectedBoosters() {
+    return CallBool("consumeSelectedBoosters");
+}
 
-void CityBuilder::OnWin() { CallVoid("win", {movesMade, maxConsecutiveCascades, powerupsConsumed}); }
+void CityBuilder::OnWin() {
+    CallVoid("win", {movesMade, maxConsecutiveCascades, powerupsConsumed});
+}
 
-void CityBuilder::OnLoss() { CallVoid("loss", {maxConsecutiveCascades, powerupsConsumed}); }
+void CityBuilder::OnLoss() {
+    CallVoid("loss", {maxConsecutiveCascades, powerupsConsumed});
+}
 
 void CityBuilder::OnCascadeMatch(int consecutiveCascades) {
     maxConsecutiveCascades = std::max(maxConsecutiveCascades, consecutiveCascades);
 }
 
-void CityBuilder::OnMoveSpent() { ++movesMade; }
+void CityBuilder::OnMoveSpent() {
+    ++movesMade;
+}
 
-void CityBuilder::BackToCityBuilder() { CallVoid("backToGame"); }
+void CityBuilder::BackToCityBuilder() {
+    CallVoid("backToGame");
+}
 
 void CityBuilder::OnGameFinished() {
     StopListening();
@@ -195,14 +214,21 @@ void CityBuilder::StopListening() {
     Common::GameBoard::MoveSpentEvent.Unsubscribe(std::exchange(moveSubscription_, {}));
 }
 
-bool CityBuilder::FireworkBoosterSelected() { return CallBool("isFireworkBoosterSelected"); }
+bool CityBuilder::FireworkBoosterSelected() {
+    return CallBool("isFireworkBoosterSelected");
+}
 
-bool CityBuilder::BombBoosterSelected() { return CallBool("isBombBoosterSelected"); }
+bool CityBuilder::BombBoosterSelected() {
+    return CallBool("isBombBoosterSelected");
+}
 
-bool CityBuilder::CrystalBallBoosterSelected() { return CallBool("isCrystalBallBoosterSelected"); }
+bool CityBuilder::CrystalBallBoosterSelected() {
+    return CallBool("isCrystalBallBoosterSelected");
+}
 
 bool CityBuilder::ConsumePowerUp(PowerUpType type) {
-    const char* method = HostPowerUpName(type, "consumeShovelPowerUp", "consumeRakePowerUp", "consumeGlovesPowerUp");
+    const char* method =
+        HostPowerUpName(type, "consumeShovelPowerUp", "consumeRakePowerUp", "consumeGlovesPowerUp");
     if (method == nullptr) {
         return false;
     }
@@ -225,7 +251,9 @@ bool CityBuilder::AddPowerUps(PowerUpType type, int amount) {
     return method == nullptr ? false : CallBool(method, {amount});
 }
 
-bool CityBuilder::ShowConfirmations() { return CallBool("showConfirmations"); }
+bool CityBuilder::ShowConfirmations() {
+    return CallBool("showConfirmations");
+}
 
 std::string CityBuilder::GetPowerUpName(PowerUpType type) {
     return CallString("getPowerUpName", {static_cast<std::int32_t>(type)}).value_or(std::string());

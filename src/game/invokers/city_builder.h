@@ -70,7 +70,8 @@ private:
     std::int32_t CallCount(std::string_view method);
     bool CallBool(std::string_view method, std::initializer_list<HostArgument> arguments = {});
     // Empty when the host answered null or the call failed.
-    std::optional<std::string> CallString(std::string_view method, std::initializer_list<HostArgument> arguments = {});
+    std::optional<std::string> CallString(std::string_view method,
+                                          std::initializer_list<HostArgument> arguments = {});
     void CallVoid(std::string_view method, std::initializer_list<HostArgument> arguments = {});
 
     std::unique_ptr<HostChannel> channel_;

@@ -11,7 +11,8 @@ struct SelectorOfRun {
     bool added = false;
 };
 
-const Engine::Locale* WithCode(const std::vector<const Engine::Locale*>& locales, const std::string& localeCode) {
+const Engine::Locale* WithCode(const std::vector<const Engine::Locale*>& locales,
+                               const std::string& localeCode) {
     for (const Engine::Locale* locale : locales) {
         if (locale != nullptr && locale->code == localeCode) {
             return locale;
@@ -42,8 +43,8 @@ void CityBuilderPrefLocaleSelector::SetLocaleCode(const std::string& localeCode)
     }
 }
 
-const Engine::Locale* CityBuilderPrefLocaleSelector::GetStartupLocale(
-    const std::vector<const Engine::Locale*>& availableLocales) {
+const Engine::Locale*
+CityBuilderPrefLocaleSelector::GetStartupLocale(const std::vector<const Engine::Locale*>& availableLocales) {
     startupLocaleAsked = true;
     if (!codePresent) {
         return nullptr;

@@ -36,7 +36,8 @@ public:
     static void SetLocaleCode(const std::string& localeCode);
 
     // The available locale with the kept code; null when no code was given or none has it.
-    const Engine::Locale* GetStartupLocale(const std::vector<const Engine::Locale*>& availableLocales) override;
+    const Engine::Locale*
+    GetStartupLocale(const std::vector<const Engine::Locale*>& availableLocales) override;
 };
 
 } // namespace Lumora::Game::Invokers

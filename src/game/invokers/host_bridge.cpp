@@ -14,6 +14,8 @@ void UseHostChannel(HostChannelFactory makeChannel) {
         });
 }
 
-void PlayStandalone(int level) { Common::GameSceneInvoker::Install(std::make_unique<Standalone>(level)); }
+void PlayStandalone(int level) {
+    Common::GameSceneInvoker::Install(std::make_unique<Standalone>(level));
+}
 
 } // namespace Lumora::Game::Invokers

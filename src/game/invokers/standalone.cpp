@@ -23,8 +23,9 @@ void TakeOneLife() {
 }
 
 // The configuration's value for the type, or 0 when it has none.
-std::int32_t ConfiguredFor(const std::unordered_map<PowerUpType, std::int32_t> Common::GameConfiguration::*table,
-                           PowerUpType type) {
+std::int32_t
+ConfiguredFor(const std::unordered_map<PowerUpType, std::int32_t> Common::GameConfiguration::*table,
+              PowerUpType type) {
     const Common::PuzzleMatchManager* manager = Common::PuzzleMatchManager::instance;
     if (manager == nullptr) {
         return 0;
@@ -51,35 +52,55 @@ Standalone::Standalone(int level) {
     }
 }
 
-std::string Standalone::GetLevelContentsToLoad() { return {}; }
+std::string Standalone::GetLevelContentsToLoad() {
+    return {};
+}
 
-std::int32_t Standalone::SpendSoftCurrency(int) { return Engine::Settings().GetInt(StoredKeys::NumCoins, 0); }
+std::int32_t Standalone::SpendSoftCurrency(int) {
+    return Engine::Settings().GetInt(StoredKeys::NumCoins, 0);
+}
 
-std::int32_t Standalone::SpendHardCurrency(int) { return Engine::Settings().GetInt(StoredKeys::NumDiamonds, 0); }
+std::int32_t Standalone::SpendHardCurrency(int) {
+    return Engine::Settings().GetInt(StoredKeys::NumDiamonds, 0);
+}
 
-bool Standalone::CanUseQAMenu() { return false; }
+bool Standalone::CanUseQAMenu() {
+    return false;
+}
 
 bool Standalone::ConsumeLife() {
     TakeOneLife();
     return true;
 }
 
-bool Standalone::ConsumeSelectedBoosters() { return true; }
+bool Standalone::ConsumeSelectedBoosters() {
+    return true;
+}
 
-void Standalone::OnLoss() { TakeOneLife(); }
+void Standalone::OnLoss() {
+    TakeOneLife();
+}
 
 void Standalone::OnGameFinished() {
     StopListening();
     ForgetInstance();
 }
 
-bool Standalone::FireworkBoosterSelected() { return false; }
+bool Standalone::FireworkBoosterSelected() {
+    return false;
+}
 
-bool Standalone::BombBoosterSelected() { return false; }
+bool Standalone::BombBoosterSelected() {
+    return false;
+}
 
-bool Standalone::CrystalBallBoosterSelected() { return false; }
+bool Standalone::CrystalBallBoosterSelected() {
+    return false;
+}
 
-bool Standalone::ConsumePowerUp(PowerUpType) { return true; }
+bool Standalone::ConsumePowerUp(PowerUpType) {
+    return true;
+}
 
 std::int32_t Standalone::GetPowerUpCost(PowerUpType type) {
     return ConfiguredFor(&Common::GameConfiguration::ingamePowerUpCost, type);
@@ -89,9 +110,13 @@ std::int32_t Standalone::GetPowerUpSaleQty(PowerUpType type) {
     return ConfiguredFor(&Common::GameConfiguration::ingamePowerUpAmount, type);
 }
 
-bool Standalone::AddPowerUps(PowerUpType, int) { return true; }
+bool Standalone::AddPowerUps(PowerUpType, int) {
+    return true;
+}
 
-bool Standalone::ShowConfirmations() { return false; }
+bool Standalone::ShowConfirmations() {
+    return false;
+}
 
 std::string Standalone::GetPowerUpName(PowerUpType type) {
     switch (type) {

@@ -1,28 +1,33 @@
 #include "game/scenes/board_scene_setup.h"
 
+#include "core/base_scene.h"
 #include "core/object_pool.h"
+#include "engine/asset_catalog.h"
 #include "engine/camera.h"
 #include "engine/canvas.h"
 #include "engine/game_object.h"
 #include "engine/rect_transform.h"
 #include "engine/scene.h"
 #include "engine/sprite.h"
-#include "game/common/frame/board_frame_templates.h"
-#include "game/common/pools/board_pools_builder.h"
 #include "game/common/board/game_board.h"
-#include "game/common/vocabulary/layer_sorting_names.h"
+#include "game/common/frame/board_frame_templates.h"
 #include "game/common/frame/m3_board_limits.h"
-#include "core/base_scene.h"
-#include "engine/asset_catalog.h"
+#include "game/common/pools/board_pools_builder.h"
+#include "game/common/vocabulary/layer_sorting_names.h"
 #include "game/popups/popup_templates.h"
 #include "game/scenes/board_play_driver.h"
 
 namespace Lumora::Game::Scenes {
 
 const std::vector<std::string>& BoardSoundNames() {
-    static const std::vector<std::string> names{
-        "CandyMatch", "LineVerticalHorizontal", "CandyWrap", "ColorBomb", "CandyFalling", "Collectable",
-        "Sand", "WoodenCrate", "Honey", "Ice", "Jelly", "SandExpand", "WaterExpand", "PowerUpAward", "Error"};
+    static const std::vector<std::string> names{"CandyMatch",   "LineVerticalHorizontal",
+                                                "CandyWrap",    "ColorBomb",
+                                                "CandyFalling", "Collectable",
+                                                "Sand",         "WoodenCrate",
+                                                "Honey",        "Ice",
+                                                "Jelly",        "SandExpand",
+                                                "WaterExpand",  "PowerUpAward",
+                                                "Error"};
     return names;
 }
 

@@ -70,7 +70,8 @@ void BoardSession::RunFrames(std::uint64_t count) {
 Engine::Vector2 BoardSession::CellOnScreen(int x, int y) const {
     const Common::GameBoard& board = *objects_.board;
     if (x < 0 || y < 0 || x >= board.Width() || y >= board.Height()) {
-        throw std::out_of_range("cell [" + std::to_string(x) + ", " + std::to_string(y) + "] is off the board");
+        throw std::out_of_range("cell [" + std::to_string(x) + ", " + std::to_string(y) +
+                                "] is off the board");
     }
     const auto index = static_cast<std::size_t>(x + y * board.Width());
     return objects_.camera->WorldToScreenPoint(board.tilePositions.at(index)).xy();
@@ -102,9 +103,12 @@ SettleResult BoardSession::Settle() {
 }
 
 bool BoardSession::IsStill() const {
-    return objects_.board->IsAtRest() && (objects_.popups == nullptr || !objects_.popups->ArePopupsInTransition());
+    return objects_.board->IsAtRest() &&
+           (objects_.popups == nullptr || !objects_.popups->ArePopupsInTransition());
 }
 
-std::uint64_t BoardSession::StateHash() const { return BoardStateHash(*objects_.board); }
+std::uint64_t BoardSession::StateHash() const {
+    return BoardStateHash(*objects_.board);
+}
 
 } // namespace Lumora::Game::Scenes

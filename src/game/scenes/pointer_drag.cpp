@@ -19,7 +19,8 @@ void FeedDrag(Engine::Vector2 from, Engine::Vector2 to, float cells, const std::
     // The small allowance keeps a whole number of steps from gaining one through rounding.
     const int steps = std::max(1, static_cast<int>(std::ceil(cells / CellsPerFrame - 1e-4f)));
     for (int step = 1; step <= steps; ++step) {
-        Engine::Input::Move(Engine::Vector2::Lerp(from, to, static_cast<float>(step) / static_cast<float>(steps)));
+        Engine::Input::Move(
+            Engine::Vector2::Lerp(from, to, static_cast<float>(step) / static_cast<float>(steps)));
         runFrame();
     }
     Engine::Input::Release(to);

@@ -2,9 +2,8 @@
 // coin spending and asked before diamonds go, and lives coming back one per refill time of the run's
 // clock.
 
-#include "game/invokers/host_bridge_fixture.h"
-
 #include "game/common/configuration/stored_keys.h"
+#include "game/invokers/host_bridge_fixture.h"
 
 #include <gmock/gmock.h>
 
@@ -48,7 +47,8 @@ TEST_F(AccountsTest, BuyingCoinsAsksNothingOfTheHost) {
     coins->BuyCoins(250);
     EXPECT_EQ(Stored(StoredKeys::NumCoins), 1750);
     coins->BuyCoins(std::numeric_limits<std::int32_t>::max());
-    EXPECT_EQ(Stored(StoredKeys::NumCoins), std::numeric_limits<std::int32_t>::max()) << "held at the largest count";
+    EXPECT_EQ(Stored(StoredKeys::NumCoins), std::numeric_limits<std::int32_t>::max())
+        << "held at the largest count";
     EXPECT_TRUE(host.calls.empty());
     EXPECT_EQ(heard.size(), 2u);
 }

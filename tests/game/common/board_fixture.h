@@ -16,8 +16,11 @@
 //   BB FU PF      beach ball, floaty unicorn, pot flower
 //   element: i ice, h honey, j jelly, w water, with an optional layer count ("R:i2", ".:j")
 
+#include "assets/load_asset_slot.h"
 #include "core/recording_audio_backend.h"
 #include "core/sound_manager.h"
+#include "engine/camera.h"
+#include "engine/input.h"
 #include "engine/log_capture.h"
 #include "engine/memory_key_value_store.h"
 #include "engine/random.h"
@@ -26,22 +29,19 @@
 #include "engine/scene.h"
 #include "engine/screen.h"
 #include "engine/settings.h"
-#include "assets/load_asset_slot.h"
-#include "engine/input.h"
 #include "game/common/board/board_services.h"
-#include "game/common/tiles/candy.h"
+#include "game/common/board/game_board.h"
 #include "game/common/bridge/exit_game_popup_base.h"
 #include "game/common/bridge/game_scene_invoker.h"
-#include "game/common/board/game_board.h"
+#include "game/common/configuration/puzzle_match_manager.h"
 #include "game/common/state/game_state.h"
 #include "game/common/state/goals.h"
-#include "game/common/configuration/puzzle_match_manager.h"
+#include "game/common/tiles/candy.h"
 #include "game/common/tiles/tile.h"
 #include "game/scenes/board_play_driver.h"
+#include "game/scenes/board_scene_setup.h"
 #include "game/scenes/board_session.h"
 #include "game/scenes/pointer_drag.h"
-#include "game/scenes/board_scene_setup.h"
-#include "engine/camera.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -100,13 +100,20 @@ inline Json CellJson(const std::string& token) {
     Json cell = Json::object();
     const auto colorName = [](char letter) -> std::string {
         switch (letter) {
-        case 'R': return "Red";
-        case 'G': return "Green";
-        case 'B': return "Blue";
-        case 'O': return "Orange";
-        case 'P': return "Purple";
-        case 'Y': return "Yellow";
-        default: throw std::invalid_argument("unknown colour letter in board picture");
+        case 'R':
+            return "Red";
+        case 'G':
+            return "Green";
+        case 'B':
+            return "Blue";
+        case 'O':
+            return "Orange";
+        case 'P':
+            return "Purple";
+        case 'Y':
+            return "Yellow";
+        default:
+            throw std::invalid_argument("unknown colour letter in board picture");
         }
     };
     int layer = 0;
@@ -183,18 +190,19 @@ inline Json LevelFromPicture(const std::vector<std::string>& rows, Json override
         }
         width = count;
     }
-    Json level = {{"id", 1},
-                  {"width", width},
-                  {"height", static_cast<int>(rows.size())},
-                  {"tiles", tiles},
-                  {"limitType", "Moves"},
-                  {"limit", 20},
-                  {"goals", Json::array({{{"$type", "Lumora.Game.Common.ReachScoreGoal"}, {"score", 100000}}})},
-                  {"availableColors", {"Blue", "Green", "Orange", "Purple", "Red", "Yellow"}},
-                  {"score1", 100},
-                  {"score2", 200},
-                  {"score3", 300},
-                  {"collectableChance", 0}};
+    Json level = {
+        {"id", 1},
+        {"width", width},
+        {"height", static_cast<int>(rows.size())},
+        {"tiles", tiles},
+        {"limitType", "Moves"},
+        {"limit", 20},
+        {"goals", Json::array({{{"$type", "Lumora.Game.Common.ReachScoreGoal"}, {"score", 100000}}})},
+        {"availableColors", {"Blue", "Green", "Orange", "Purple", "Red", "Yellow"}},
+        {"score1", 100},
+        {"score2", 200},
+        {"score3", 300},
+        {"collectableChance", 0}};
     level.update(overrides);
     return level;
 }

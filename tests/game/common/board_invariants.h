@@ -19,8 +19,8 @@
 
 namespace Lumora::Testing {
 
-inline void ExpectBoardInvariants(const Game::Common::GameBoard& board, const Game::Common::TilePool& tilePool,
-                                  const std::string& where) {
+inline void ExpectBoardInvariants(const Game::Common::GameBoard& board,
+                                  const Game::Common::TilePool& tilePool, const std::string& where) {
     namespace Common = Game::Common;
     SCOPED_TRACE(where);
     const int width = board.Width();
@@ -52,7 +52,8 @@ inline void ExpectBoardInvariants(const Game::Common::GameBoard& board, const Ga
             EXPECT_EQ(tile->y, y);
             EXPECT_EQ(board.TileComponentAt(x, y), tile) << "mirror out of step at " << x << "," << y;
             const auto color = board.CandyColorAt(x, y);
-            EXPECT_EQ(color.has_value(), tile->AsCandy() != nullptr) << "colour byte out of step at " << x << "," << y;
+            EXPECT_EQ(color.has_value(), tile->AsCandy() != nullptr)
+                << "colour byte out of step at " << x << "," << y;
             if (color && tile->AsCandy() != nullptr) {
                 EXPECT_EQ(*color, tile->AsCandy()->color) << "colour byte out of step at " << x << "," << y;
             }
@@ -65,7 +66,8 @@ inline void ExpectBoardInvariants(const Game::Common::GameBoard& board, const Ga
     std::vector<Common::Tile*> pooledTiles;
     tilePool.gameObject().GetComponentsInChildren<Common::Tile>(pooledTiles, false);
     for (const Common::Tile* tile : pooledTiles) {
-        EXPECT_TRUE(seen.count(&tile->gameObject())) << "an active tile in no cell: " << tile->gameObject().name;
+        EXPECT_TRUE(seen.count(&tile->gameObject()))
+            << "an active tile in no cell: " << tile->gameObject().name;
     }
 }
 

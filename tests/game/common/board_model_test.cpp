@@ -1,13 +1,12 @@
 // The board's grid, positions, camera and loading, and the initial fill, on the real board scene.
 
-#include "game/common/board_fixture.h"
-
-#include "engine/camera.h"
-#include "engine/canvas.h"
 #include "core/object_pool.h"
 #include "core/pooled_layered_object.h"
+#include "engine/camera.h"
+#include "engine/canvas.h"
 #include "engine/rect_transform.h"
 #include "engine/sprite.h"
+#include "game/common/board_fixture.h"
 #include "game/common/level/level_tile.h"
 #include "game/common/pools/tile_factory.h"
 #include "game/common/pools/tile_pool.h"
@@ -105,7 +104,8 @@ TEST_F(BoardModelTest, RandomCandiesAvoidTheColourOfAPairToTheirLeftOrAbove) {
         EXPECT_NE(TileAt(2, 0)->AsCandy()->color, red) << "a striped candy counts for its colour";
         Engine::Random::SeedGame(seed);
         LoadPicture({"G Y B", "Y G B", "R R ?"}, {{"availableColors", {"Red", "Blue", "Green"}}});
-        EXPECT_EQ(TileAt(2, 2)->AsCandy()->color, Common::CandyColor::Green) << "red pair to the left, blue pair above";
+        EXPECT_EQ(TileAt(2, 2)->AsCandy()->color, Common::CandyColor::Green)
+            << "red pair to the left, blue pair above";
     }
     std::set<Common::CandyColor> afterOne;
     std::set<Common::CandyColor> besideBomb;
@@ -135,7 +135,8 @@ TEST_F(BoardModelTest, RandomCandiesDrawFromEveryEntryOfALongColourList) {
     for (int i = 0; i < 64; ++i) {
         drawn.insert(board->TileComponentAtIndex(i)->AsCandy()->color);
     }
-    EXPECT_EQ(drawn, (std::set{Common::CandyColor::Blue, Common::CandyColor::Green, Common::CandyColor::Red}));
+    EXPECT_EQ(drawn,
+              (std::set{Common::CandyColor::Blue, Common::CandyColor::Green, Common::CandyColor::Red}));
 }
 
 TEST_F(BoardModelTest, TheFillWritesChosenColoursIntoTheLevelAndARestartDrawsThemAgain) {
@@ -152,7 +153,8 @@ TEST_F(BoardModelTest, TheFillWritesChosenColoursIntoTheLevelAndARestartDrawsThe
     for (int restart = 0; restart < 5 && !changed; ++restart) {
         board->ResetLevelData();
         for (int i = 0; i < 36; ++i) {
-            changed = changed || static_cast<int>(board->TileComponentAtIndex(i)->AsCandy()->color) != first[i];
+            changed =
+                changed || static_cast<int>(board->TileComponentAtIndex(i)->AsCandy()->color) != first[i];
         }
     }
     EXPECT_TRUE(changed) << "a restart reads the level again and draws new colours";
@@ -180,8 +182,10 @@ TEST_F(BoardModelTest, ElementsAreShownWithAtLeastOneLayerAndWaterBehindTheTile)
     ASSERT_NE(board->GetElementAt(Common::ElementType::Jelly, 0), nullptr);
     EXPECT_EQ(layerOf(board->GetElementAt(Common::ElementType::Jelly, 0)), 1);
     EXPECT_EQ(layerOf(board->GetElementAt(Common::ElementType::Ice, 1)), 3);
-    const auto* water = board->GetElementAt(Common::ElementType::Water, 2)->GetComponentInChildren<Engine::Sprite>(true);
-    const auto* ice = board->GetElementAt(Common::ElementType::Ice, 1)->GetComponentInChildren<Engine::Sprite>(true);
+    const auto* water =
+        board->GetElementAt(Common::ElementType::Water, 2)->GetComponentInChildren<Engine::Sprite>(true);
+    const auto* ice =
+        board->GetElementAt(Common::ElementType::Ice, 1)->GetComponentInChildren<Engine::Sprite>(true);
     EXPECT_EQ(water->sortingOrder, -1);
     EXPECT_EQ(ice->sortingOrder, 1);
     EXPECT_TRUE(board->IsElementInTileOfType(At(1, 0), Common::ElementType::Ice));
@@ -193,7 +197,8 @@ TEST_F(BoardModelTest, ElementsAreShownWithAtLeastOneLayerAndWaterBehindTheTile)
 TEST_F(BoardModelTest, ASecondElementForACellIsRefusedAndGoesBackToItsPool) {
     LoadPicture({"R:w G:i2", "B R"});
     const auto activeInPoolOf = [](Engine::GameObject* element) {
-        return element->GetComponent<Core::PooledObject>()->pool->gameObject()
+        return element->GetComponent<Core::PooledObject>()
+            ->pool->gameObject()
             .GetComponentsInChildren<Core::PooledObject>(false)
             .size();
     };

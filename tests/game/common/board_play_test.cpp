@@ -1,14 +1,13 @@
 // Whole games driven through the pointer: what must hold after every move, and that a seeded game
 // is the same game every time.
 
-#include "game/common/board_fixture.h"
-#include "game/common/board_invariants.h"
-
 #include "core/object_pool.h"
 #include "core/pooled_object.h"
 #include "engine/resources.h"
-#include "game/common/tiles/special_block.h"
+#include "game/common/board_fixture.h"
+#include "game/common/board_invariants.h"
 #include "game/common/pools/tile_pool.h"
+#include "game/common/tiles/special_block.h"
 
 #include <algorithm>
 #include <set>
@@ -49,7 +48,6 @@ protected:
     void ExpectBoardInvariants(const std::string& where) {
         Testing::ExpectBoardInvariants(*board, *objects.tilePool, where);
     }
-
 };
 
 TEST_F(BoardPlayTest, RandomDragsNeverBreakTheBoard) {
@@ -108,15 +106,22 @@ TEST_F(BoardPlayTest, DragsWhileACombosSpecialCandiesWaitNeverBreakTheBoard) {
             Engine::Random drags(seed);
             while (Now() - resolved < 1.4) {
                 Engine::GameObject* picked =
-                    generated[static_cast<std::size_t>(drags.Range(0, static_cast<int>(generated.size())))].Get();
+                    generated[static_cast<std::size_t>(drags.Range(0, static_cast<int>(generated.size())))]
+                        .Get();
                 if (picked == nullptr) {
                     RunFrames(1);
                     continue;
                 }
                 const Common::Tile* from = picked->GetComponent<Common::Tile>();
                 const int side = drags.Range(0, 4);
-                const int toX = std::clamp(from->x + (side == 0 ? 1 : side == 1 ? -1 : 0), 0, board->Width() - 1);
-                const int toY = std::clamp(from->y + (side == 2 ? 1 : side == 3 ? -1 : 0), 0, board->Height() - 1);
+                const int toX = std::clamp(from->x + (side == 0   ? 1
+                                                      : side == 1 ? -1
+                                                                  : 0),
+                                           0, board->Width() - 1);
+                const int toY = std::clamp(from->y + (side == 2   ? 1
+                                                      : side == 3 ? -1
+                                                                  : 0),
+                                           0, board->Height() - 1);
                 Drag(from->x, from->y, toX, toY);
             }
             while (Now() - resolved < 1.5 - 1e-9) {

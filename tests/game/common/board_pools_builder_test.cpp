@@ -7,16 +7,16 @@
 #include "engine/particle_effect.h"
 #include "engine/sprite.h"
 #include "engine/text.h"
-#include "game/common/pools/board_pools_builder.h"
-#include "game/common/tiles/candy.h"
 #include "game/common/board/cell_highlight.h"
-#include "game/common/tiles/collectable.h"
+#include "game/common/pools/board_pools_builder.h"
 #include "game/common/pools/fx_pool.h"
+#include "game/common/pools/tile_pool.h"
+#include "game/common/tile_family_fixture.h"
+#include "game/common/tiles/candy.h"
+#include "game/common/tiles/collectable.h"
 #include "game/common/tiles/special_block.h"
 #include "game/common/tiles/striped_candy.h"
 #include "game/common/tiles/tile.h"
-#include "game/common/tile_family_fixture.h"
-#include "game/common/pools/tile_pool.h"
 
 #include <gtest/gtest.h>
 

@@ -35,8 +35,9 @@ TEST(ShippedLevels, FirstLevelIsASmallMovesLimitedLevelOfRandomCandies) {
 TEST(ShippedLevels, EveryPlayableCellCanReceiveATile) {
     for (int number = 1; number <= 12; ++number) {
         SCOPED_TRACE("level " + std::to_string(number));
-        const Level level = ReadLevel(Engine::ReadFileBounded(
-            std::string(LUMORA_RESOURCES_DIR) + "/Levels/" + std::to_string(number) + ".json", MaxDocumentBytes));
+        const Level level = ReadLevel(Engine::ReadFileBounded(std::string(LUMORA_RESOURCES_DIR) + "/Levels/" +
+                                                                  std::to_string(number) + ".json",
+                                                              MaxDocumentBytes));
         EXPECT_THAT(FindLevelWarnings(level), testing::IsEmpty());
         for (int x = 0; x < level.width; ++x) {
             bool unbreakableAbove = false;
@@ -51,7 +52,8 @@ TEST(ShippedLevels, EveryPlayableCellCanReceiveATile) {
                     unbreakableAbove = true;
                     continue;
                 }
-                EXPECT_FALSE(unbreakableAbove) << "cell " << x << "," << y << " lies under an unbreakable block";
+                EXPECT_FALSE(unbreakableAbove)
+                    << "cell " << x << "," << y << " lies under an unbreakable block";
             }
         }
     }

@@ -46,8 +46,9 @@ protected:
             std::string row;
             for (int x = 0; x < board->Width(); ++x) {
                 const Common::TileHandle& tile = before[static_cast<std::size_t>(x + y * board->Width())];
-                row += std::string(row.empty() ? "" : " ") +
-                       (tile.TakenOf() == nullptr ? "." : tile.Get() == nullptr ? "x" : "-");
+                row += std::string(row.empty() ? "" : " ") + (tile.TakenOf() == nullptr ? "."
+                                                              : tile.Get() == nullptr   ? "x"
+                                                                                        : "-");
             }
             rows.push_back(row);
         }
@@ -164,50 +165,59 @@ const Picture RedsTaken{"x x - -", "x - - x", "- x - -", "- - x -"};
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, ComboTakes,
-    testing::Values(
-        TakenCase{"BombDraggedOntoARedCandyTakesEveryRedWithoutFiringThem", RedsAmongOthers, {0, 0}, {1, 0},
-                  RedsTaken, 6, "ColorBomb"},
-        TakenCase{"RedCandyDraggedOntoTheBombIsTheSameCombo", RedsAmongOthers, {1, 0}, {0, 0}, RedsTaken, 6,
-                  "ColorBomb"},
-        // Blocks and collectables stay; the crate beside a bomb is hit through its neighbours.
-        TakenCase{"TwoBombsTakeEveryCandyAndBombButNoBlockOrCollectable",
-                  {"* * R G", "Gv U B O", "BB O Y Rw"},
-                  {0, 0},
-                  {1, 0},
-                  {"x x x x", "x - x x", "- x x x"},
-                  10,
-                  "ColorBomb"},
-        // The row and the column of the cell dragged onto; the crossing cell goes once.
-        TakenCase{"TwoStripesOfCrossingDirectionsTakeARowAndAColumn",
-                  {"G B O P", "Y Rh Gv B", "O P Y G", "B G O P"},
-                  {1, 1},
-                  {2, 1},
-                  {"- - x -", "x x x x", "- - x -", "- - x -"},
-                  7,
-                  "LineVerticalHorizontal"},
-        TakenCase{"TwoVerticalStripesTakeARowToo",
-                  {"G B O P", "Y Rv Gv B", "O P Y G", "B G O P"},
-                  {2, 1},
-                  {1, 1},
-                  {"- x - -", "x x x x", "- x - -", "- x - -"},
-                  7,
-                  "LineVerticalHorizontal"},
-        // Centred on the corner cell dragged onto: only the on-board part of the square.
-        TakenCase{"TwoWrappedCandiesAtTheEdgeTakeThePartOfTheSquareOnTheBoard",
-                  {"Rw Gw B O", "G B O P", "B O P Y", "O P Y G"},
-                  {1, 0},
-                  {0, 0},
-                  {"x x x -", "x x x -", "x x x -", "- - - -"},
-                  9,
-                  "CandyWrap"},
-        // A cross three wide around the cell dragged onto, each crossing cell once.
-        TakenCase{"WrappedWithStripedTakesACrossThreeWide",
-                  {"G B O P Y", "B O P Y G", "O P Rw Gh B", "P Y G B O", "Y G B O P"},
-                  {2, 2},
-                  {3, 2},
-                  {"- - x x x", "x x x x x", "x x x x x", "x x x x x", "- - x x x"},
-                  21,
-                  "LineVerticalHorizontal"}),
+    testing::Values(TakenCase{"BombDraggedOntoARedCandyTakesEveryRedWithoutFiringThem",
+                              RedsAmongOthers,
+                              {0, 0},
+                              {1, 0},
+                              RedsTaken,
+                              6,
+                              "ColorBomb"},
+                    TakenCase{"RedCandyDraggedOntoTheBombIsTheSameCombo",
+                              RedsAmongOthers,
+                              {1, 0},
+                              {0, 0},
+                              RedsTaken,
+                              6,
+                              "ColorBomb"},
+                    // Blocks and collectables stay; the crate beside a bomb is hit through its neighbours.
+                    TakenCase{"TwoBombsTakeEveryCandyAndBombButNoBlockOrCollectable",
+                              {"* * R G", "Gv U B O", "BB O Y Rw"},
+                              {0, 0},
+                              {1, 0},
+                              {"x x x x", "x - x x", "- x x x"},
+                              10,
+                              "ColorBomb"},
+                    // The row and the column of the cell dragged onto; the crossing cell goes once.
+                    TakenCase{"TwoStripesOfCrossingDirectionsTakeARowAndAColumn",
+                              {"G B O P", "Y Rh Gv B", "O P Y G", "B G O P"},
+                              {1, 1},
+                              {2, 1},
+                              {"- - x -", "x x x x", "- - x -", "- - x -"},
+                              7,
+                              "LineVerticalHorizontal"},
+                    TakenCase{"TwoVerticalStripesTakeARowToo",
+                              {"G B O P", "Y Rv Gv B", "O P Y G", "B G O P"},
+                              {2, 1},
+                              {1, 1},
+                              {"- x - -", "x x x x", "- x - -", "- x - -"},
+                              7,
+                              "LineVerticalHorizontal"},
+                    // Centred on the corner cell dragged onto: only the on-board part of the square.
+                    TakenCase{"TwoWrappedCandiesAtTheEdgeTakeThePartOfTheSquareOnTheBoard",
+                              {"Rw Gw B O", "G B O P", "B O P Y", "O P Y G"},
+                              {1, 0},
+                              {0, 0},
+                              {"x x x -", "x x x -", "x x x -", "- - - -"},
+                              9,
+                              "CandyWrap"},
+                    // A cross three wide around the cell dragged onto, each crossing cell once.
+                    TakenCase{"WrappedWithStripedTakesACrossThreeWide",
+                              {"G B O P Y", "B O P Y G", "O P Rw Gh B", "P Y G B O", "Y G B O P"},
+                              {2, 2},
+                              {3, 2},
+                              {"- - x x x", "x x x x x", "x x x x x", "x x x x x", "- - x x x"},
+                              21,
+                              "LineVerticalHorizontal"}),
     [](const testing::TestParamInfo<TakenCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ComboTest, CrossingStripesShowBothLineEffectsOverTheCrossingCell) {
@@ -274,13 +284,15 @@ TEST_F(ComboTest, BombWithAStripeTurnsItsColourStripedThatFireLaterThenTheBoardF
     EXPECT_EQ(board->currentLimit, 19);
 
     RunSeconds(1.5 - 1.0 / 60.0 - (Now() - resolved));
-    EXPECT_TRUE(std::all_of(generated.begin(), generated.end(), [](const auto& h) { return h.Get() != nullptr; }));
+    EXPECT_TRUE(
+        std::all_of(generated.begin(), generated.end(), [](const auto& h) { return h.Get() != nullptr; }));
     while (generated.front().Get() != nullptr) {
         RunFrames(1);
     }
     EXPECT_NEAR(Now() - resolved, 1.5, 1e-6);
-    EXPECT_TRUE(std::none_of(generated.begin(), generated.end(), [](const auto& h) { return h.Get() != nullptr; }))
-        << "all of them fire in the same frame";
+    EXPECT_TRUE(std::none_of(generated.begin(), generated.end(), [](const auto& h) {
+        return h.Get() != nullptr;
+    })) << "all of them fire in the same frame";
     EXPECT_TRUE(board->inputLocked);
     const double fired = Now();
     while (At(0, 0) == nullptr) {

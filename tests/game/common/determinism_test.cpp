@@ -38,8 +38,8 @@ protected:
              static_cast<int>(played.hashes.size()) < acceptedMoves && tries < 4 * acceptedMoves; ++tries) {
             const int before = board->AcceptedMoveCount();
             const auto [from, to] = ChooseDrag(drags);
-            const bool combo =
-                board->comboDetector->GetCombo(TileAt(to.first, to.second), TileAt(from.first, from.second)) != nullptr;
+            const bool combo = board->comboDetector->GetCombo(TileAt(to.first, to.second),
+                                                              TileAt(from.first, from.second)) != nullptr;
             Drag(from.first, from.second, to.first, to.second);
             EXPECT_TRUE(Settle());
             if (board->AcceptedMoveCount() == before) {

@@ -3,8 +3,8 @@
 #include "engine/game_object.h"
 #include "engine/log_capture.h"
 #include "game/common/board_fixture.h"
-#include "game/common/pools/fx_pool.h"
 #include "game/common/level/level.h"
+#include "game/common/pools/fx_pool.h"
 #include "game/common/pools/tile_pool.h"
 
 #include <gtest/gtest.h>

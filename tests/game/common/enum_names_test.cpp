@@ -1,6 +1,6 @@
+#include "game/common/tiles/internal/special_candy_decoding.h"
 #include "game/common/vocabulary/enum_names.h"
 #include "game/common/vocabulary/enums.h"
-#include "game/common/tiles/internal/special_candy_decoding.h"
 
 #include <gtest/gtest.h>
 

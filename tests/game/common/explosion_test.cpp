@@ -2,8 +2,8 @@
 #include "engine/animator.h"
 #include "engine/game_object.h"
 #include "game/common/board_fixture.h"
-#include "game/common/pools/fx_pool.h"
 #include "game/common/level/level.h"
+#include "game/common/pools/fx_pool.h"
 
 #include <gtest/gtest.h>
 

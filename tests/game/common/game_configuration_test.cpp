@@ -1,10 +1,10 @@
-#include "engine/runtime.h"
 #include "engine/file_read.h"
 #include "engine/resources.h"
+#include "engine/runtime.h"
 #include "engine/screen.h"
-#include "game/common/documents/document_error.h"
 #include "game/common/configuration/game_configuration.h"
 #include "game/common/configuration/game_configuration_reader.h"
+#include "game/common/documents/document_error.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -141,7 +141,8 @@ TEST(GameConfiguration, UnknownKeysAreIgnoredAndNotedWhereTheyStand) {
         "ingamePowerUpCost": [{"Key": "Cross", "Value": 250, "Vale": 1}],
         "ingamePowerUpAmount": {"Cross": 2, "$comment": "per purchase"},
         "dailyBonus": [{"type": "Lives", "amont": 1}]
-    })", &notes);
+    })",
+                                              &notes);
     EXPECT_EQ(config.maxLives, 0);
     EXPECT_EQ(config.ingamePowerUpCost.at(PowerUpType::Cross), 250);
     EXPECT_THAT(notes, testing::ElementsAre("unknown key \"maxLive\" at the top level",

@@ -1,7 +1,7 @@
-#include "game/common/state/game_state.h"
-#include "game/common/state/goals.h"
 #include "game/common/grid_level.h"
 #include "game/common/level/level.h"
+#include "game/common/state/game_state.h"
+#include "game/common/state/goals.h"
 
 #include <gtest/gtest.h>
 

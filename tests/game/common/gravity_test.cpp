@@ -4,8 +4,8 @@
 #include "core/object_pool.h"
 #include "core/pooled_object.h"
 #include "game/common/board_fixture.h"
-#include "game/common/tiles/tile.h"
 #include "game/common/pools/tile_factory.h"
+#include "game/common/tiles/tile.h"
 
 #include <gtest/gtest.h>
 

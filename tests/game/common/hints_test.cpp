@@ -1,8 +1,7 @@
 // The idle hint and the regeneration of a board without a usable move, in simulated time.
 
-#include "game/common/board_fixture.h"
-
 #include "engine/animator.h"
+#include "game/common/board_fixture.h"
 
 #include <algorithm>
 
@@ -62,7 +61,8 @@ TEST_F(HintsTest, APlayableColourBombIsHintedAndSparesTheBoard) {
 }
 
 TEST_F(HintsTest, ABoardWhoseOnlySwapIsIcedIsRegeneratedAfterASecondOfRest) {
-    LoadPicture({"O:i R O O", "O B G B", "G R R G", "G G O B"}, {{"availableColors", {"Red", "Green", "Blue", "Orange"}}});
+    LoadPicture({"O:i R O O", "O B G B", "G R R G", "G G O B"},
+                {{"availableColors", {"Red", "Green", "Blue", "Orange"}}});
     ASSERT_EQ(board->possibleSwaps.size(), 1u) << "the iced swap is listed";
     ASSERT_TRUE(board->GetPossibleSwapsWithoutBoosters().empty()) << "but it is not usable";
     const std::vector<Engine::GameObject*> before = board->tiles;
@@ -81,7 +81,8 @@ TEST_F(HintsTest, ABoardWhoseOnlySwapIsIcedIsRegeneratedAfterASecondOfRest) {
 }
 
 TEST_F(HintsTest, RegenerationKeepsSpecialCandiesAndBlocksInPlace) {
-    LoadPicture({"Rh O B G", "G * O C", "B O G B", "O Gw B O"}, {{"availableColors", {"Purple", "Yellow", "Green"}}});
+    LoadPicture({"Rh O B G", "G * O C", "B O G B", "O Gw B O"},
+                {{"availableColors", {"Purple", "Yellow", "Green"}}});
     Engine::GameObject* striped = At(0, 0);
     Engine::GameObject* bomb = At(1, 1);
     Engine::GameObject* crate = At(3, 1);

@@ -1,8 +1,7 @@
 // The player's drag turned into swaps, through the real pointer, picks and animations.
 
-#include "game/common/board_fixture.h"
-
 #include "engine/animator.h"
+#include "game/common/board_fixture.h"
 #include "game/common/bridge/exit_game_popup_base.h"
 #include "game/common/bridge/game_scene_invoker.h"
 
@@ -43,7 +42,8 @@ class InputSwapTest : public BoardFixture {
 protected:
     void SetUp() override {
         BoardFixture::SetUp();
-        bridge = &static_cast<RecordingBridge&>(Common::GameSceneInvoker::Install(std::make_unique<RecordingBridge>()));
+        bridge = &static_cast<RecordingBridge&>(
+            Common::GameSceneInvoker::Install(std::make_unique<RecordingBridge>()));
     }
 
     void PressOn(int x, int y) {
@@ -99,7 +99,8 @@ TEST_F(InputSwapTest, ARefusedSwapGoesOutAndBackWithErrorAndCostsNothing) {
     ASSERT_TRUE(board->currentlySwapping);
     EXPECT_EQ(SoundsPlayed(), (std::vector<std::string>{"Error"}));
     RunSeconds(0.15);
-    EXPECT_NEAR(a->transform().position().x, restB.x, 1e-4) << "half way: each tile stands on the other's cell";
+    EXPECT_NEAR(a->transform().position().x, restB.x, 1e-4)
+        << "half way: each tile stands on the other's cell";
     EXPECT_NEAR(b->transform().position().x, restA.x, 1e-4);
     while (board->currentlySwapping) {
         RunFrames(1);
@@ -224,7 +225,7 @@ TEST(TileIndicesTest, OnlyOrthogonalNeighboursAreNextToEachOther) {
         int a;
         int b;
         bool next;
-    } cases[] = {{5, 6, true}, {5, 4, true}, {5, 1, true}, {5, 9, true}, {5, 10, false},
+    } cases[] = {{5, 6, true},  {5, 4, true},  {5, 1, true},  {5, 9, true},  {5, 10, false},
                  {5, 0, false}, {3, 4, false}, {5, 7, false}, {5, 13, false}};
     for (const auto& c : cases) {
         EXPECT_EQ(board.AreTileIndicesNextToEachOther(c.a, c.b), c.next) << c.a << " and " << c.b;

@@ -1,6 +1,6 @@
 #include "game/common/documents/document_error.h"
-#include "game/common/level/level_reader.h"
 #include "game/common/level/internal/level_validation.h"
+#include "game/common/level/level_reader.h"
 
 #include <gtest/gtest.h>
 

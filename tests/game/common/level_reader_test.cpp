@@ -205,11 +205,10 @@ TEST(LevelReader, UnknownKeysAreIgnoredAndNotedWhereTheyStand) {
     const Level level = ReadLevel(text, &notes);
     EXPECT_EQ(level.limit, 20);
     EXPECT_EQ(level.tiles[3]->elementType, ElementType::Water);
-    EXPECT_THAT(notes, testing::ElementsAre("unknown key \"limt\" at the top level",
-                                            "unknown key \"type\" at tiles[2]",
-                                            "unknown key \"elementTyp\" at tiles[3]",
-                                            "unknown key \"amout\" at goals[0]",
-                                            "unknown key \"$id\" at goals[1]"));
+    EXPECT_THAT(notes, testing::ElementsAre(
+                           "unknown key \"limt\" at the top level", "unknown key \"type\" at tiles[2]",
+                           "unknown key \"elementTyp\" at tiles[3]", "unknown key \"amout\" at goals[0]",
+                           "unknown key \"$id\" at goals[1]"));
 
     std::vector<std::string> none;
     ReadLevel(ExampleLevel, &none);

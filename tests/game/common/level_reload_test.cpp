@@ -5,7 +5,6 @@
 
 #include "game/common/board_fixture.h"
 #include "game/common/board_invariants.h"
-
 #include "game/common/configuration/game_configuration.h"
 #include "game/common/pools/tile_factory.h"
 #include "game/scenes/board_state_hash.h"
@@ -83,7 +82,9 @@ struct Moment {
 
 enum class Reload { LoadLevel, ResetLevelData };
 
-void PrintTo(const Moment& moment, std::ostream* out) { *out << moment.name; }
+void PrintTo(const Moment& moment, std::ostream* out) {
+    *out << moment.name;
+}
 void PrintTo(Reload reload, std::ostream* out) {
     *out << (reload == Reload::LoadLevel ? "LoadLevel" : "ResetLevelData");
 }
@@ -111,7 +112,8 @@ std::vector<Moment> Moments() {
         {"DuringARegeneration",
          // No swap lines up three: a second of rest starts the regeneration, which waits a second.
          {"R G B R", "G B R G", "B R G B", "R G B R"},
-         Json::object(), [](LevelReloadTest& t) { t.Seconds(1.5); },
+         Json::object(),
+         [](LevelReloadTest& t) { t.Seconds(1.5); },
          [](const Common::GameBoard& b) { return b.IsResolving(); }},
         {"DuringTheCountdown", RandomBoard, Json{{"limitType", "Time"}, {"limit", 60}},
          [](LevelReloadTest& t) { t.Seconds(2.5); },
@@ -152,13 +154,14 @@ TEST_P(ReloadAtAMomentTest, GivesTheBoardOfAFreshLoadWithTheSameSeed) {
     ExpectBoardInvariants(*board, *objects.tilePool, moment.name);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EachMoment, ReloadAtAMomentTest,
-    ::testing::Combine(::testing::ValuesIn(Moments()), ::testing::Values(Reload::LoadLevel, Reload::ResetLevelData)),
-    [](const ::testing::TestParamInfo<std::tuple<Moment, Reload>>& info) {
-        return std::get<0>(info.param).name +
-               (std::get<1>(info.param) == Reload::LoadLevel ? "_LoadLevel" : "_ResetLevelData");
-    });
+INSTANTIATE_TEST_SUITE_P(EachMoment, ReloadAtAMomentTest,
+                         ::testing::Combine(::testing::ValuesIn(Moments()),
+                                            ::testing::Values(Reload::LoadLevel, Reload::ResetLevelData)),
+                         [](const ::testing::TestParamInfo<std::tuple<Moment, Reload>>& info) {
+                             return std::get<0>(info.param).name +
+                                    (std::get<1>(info.param) == Reload::LoadLevel ? "_LoadLevel"
+                                                                                  : "_ResetLevelData");
+                         });
 
 // ---- a load that fails ----
 

@@ -3,12 +3,12 @@
 #include "core/pooled_object.h"
 #include "engine/game_object.h"
 #include "engine/log_capture.h"
-#include "game/common/pools/board_pools_builder.h"
 #include "game/common/level/level_tile.h"
+#include "game/common/pools/board_pools_builder.h"
 #include "game/common/pools/internal/level_tile_picking.h"
-#include "game/common/tiles/tile.h"
-#include "game/common/tile_family_fixture.h"
 #include "game/common/pools/tile_pool.h"
+#include "game/common/tile_family_fixture.h"
+#include "game/common/tiles/tile.h"
 
 #include <gtest/gtest.h>
 

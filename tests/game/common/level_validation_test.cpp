@@ -1,6 +1,6 @@
 #include "game/common/documents/document_error.h"
-#include "game/common/level/level_reader.h"
 #include "game/common/level/internal/level_validation.h"
+#include "game/common/level/level_reader.h"
 
 #include <fmt/format.h>
 #include <gmock/gmock.h>
@@ -74,14 +74,15 @@ TEST(LevelValidation, LimitsScoresAmountsAndChancesOutOfRangeAreRefusedNamingThe
              d["score3"] = -3;
          },
          {"Level score1 -1 is negative", "Level score2 -2 is negative", "Level score3 -3 is negative"}},
-        {"negative collectable chance", [](Json& d) { d["collectableChance"] = -1; },
+        {"negative collectable chance",
+         [](Json& d) { d["collectableChance"] = -1; },
          {"Level collectableChance -1 is negative"}},
         {"negative goal numbers",
          [&](Json& d) {
-             d["goals"] = Json::array({goal("ReachScoreGoal", "score", -100), goal("CollectCandyGoal", "amount", -1),
-                                       goal("CollectElementGoal", "amount", -2),
-                                       goal("CollectSpecialBlockGoal", "amount", -3),
-                                       goal("CollectCollectableGoal", "amount", -4)});
+             d["goals"] = Json::array(
+                 {goal("ReachScoreGoal", "score", -100), goal("CollectCandyGoal", "amount", -1),
+                  goal("CollectElementGoal", "amount", -2), goal("CollectSpecialBlockGoal", "amount", -3),
+                  goal("CollectCollectableGoal", "amount", -4)});
          },
          {"Level goals[0] score -100 is negative", "Level goals[1] amount -1 is negative",
           "Level goals[2] amount -2 is negative", "Level goals[3] amount -3 is negative",

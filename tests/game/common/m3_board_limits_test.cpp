@@ -4,11 +4,11 @@
 #include "engine/runtime.h"
 #include "engine/scene.h"
 #include "engine/sprite.h"
-#include "game/common/frame/board_frame_templates.h"
 #include "game/common/board/game_board.h"
-#include "game/common/grid_level.h"
+#include "game/common/frame/board_frame_templates.h"
 #include "game/common/frame/m3_board_limit_sprite.h"
 #include "game/common/frame/m3_board_limits.h"
+#include "game/common/grid_level.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "game/common/board_fixture.h"
 #include "game/common/board/game_board.h"
+#include "game/common/board_fixture.h"
 #include "game/common/matching/match.h"
 #include "game/common/matching/match_detectors.h"
 #include "game/common/tiles/tile.h"

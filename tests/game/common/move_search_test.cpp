@@ -2,10 +2,10 @@
 #include "engine/game_object.h"
 #include "engine/object_template.h"
 #include "engine/random.h"
-#include "game/common/board_fixture.h"
-#include "game/common/pools/fx_pool.h"
 #include "game/common/board/game_board.h"
+#include "game/common/board_fixture.h"
 #include "game/common/matching/match.h"
+#include "game/common/pools/fx_pool.h"
 #include "game/common/tiles/tile.h"
 
 #include <gtest/gtest.h>

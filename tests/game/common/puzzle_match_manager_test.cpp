@@ -4,9 +4,9 @@
 #include "engine/runtime.h"
 #include "engine/scene.h"
 #include "engine/settings.h"
-#include "game/common/documents/document_reader.h"
 #include "game/common/configuration/puzzle_match_manager.h"
 #include "game/common/configuration/stored_keys.h"
+#include "game/common/documents/document_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -60,8 +60,9 @@ TEST_F(PuzzleMatchManagerTest, StoredValuesAreKeptEvenWhenZero) {
 // A run that brings its own configuration document starts the manager with it instead of the
 // built-in one: the popups read prices from this copy, and it seeds the missing settings.
 TEST_F(PuzzleMatchManagerTest, AGivenConfigurationDocumentIsTheOneReadAndSeeded) {
-    auto& manager = scene.CreateObject("PuzzleMatchManager")
-                        .AddComponent<PuzzleMatchManager>(std::string(R"({"initialCoins": 4321, "extraMovesCost": 77})"));
+    auto& manager =
+        scene.CreateObject("PuzzleMatchManager")
+            .AddComponent<PuzzleMatchManager>(std::string(R"({"initialCoins": 4321, "extraMovesCost": 77})"));
     EXPECT_EQ(manager.gameConfig.initialCoins, 4321);
     EXPECT_EQ(manager.gameConfig.extraMovesCost, 77);
     EXPECT_EQ(manager.gameConfig.maxLives, 0) << "a field the document lacks keeps its default";

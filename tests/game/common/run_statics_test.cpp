@@ -106,9 +106,11 @@ TEST(RunStaticsTest, UsingAStaticWithoutARunNamesIt) {
         return std::string("no error");
     };
     EXPECT_THAT(message([] { ExitGamePopupBase::PlayerActed = true; }), ::testing::HasSubstr("PlayerActed"));
-    EXPECT_THAT(message([] { (void)GameSceneInvoker::lastInstance(); }), ::testing::HasSubstr("GameSceneInvoker"));
+    EXPECT_THAT(message([] { (void)GameSceneInvoker::lastInstance(); }),
+                ::testing::HasSubstr("GameSceneInvoker"));
     EXPECT_THAT(message([] { GameBoard::MoveSpentEvent.Raise(); }), ::testing::HasSubstr("MoveSpentEvent"));
-    EXPECT_THAT(message([] { GameBoard::CascadeMatchEvent.Raise(1); }), ::testing::HasSubstr("CascadeMatchEvent"));
+    EXPECT_THAT(message([] { GameBoard::CascadeMatchEvent.Raise(1); }),
+                ::testing::HasSubstr("CascadeMatchEvent"));
 }
 
 } // namespace

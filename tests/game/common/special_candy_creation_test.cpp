@@ -1,11 +1,11 @@
 // Which special candy a match leaves, in which cell and of which colour.
 
 #include "game/common/board_fixture.h"
+#include "game/common/pools/tile_pool.h"
 #include "game/common/tiles/candy.h"
 #include "game/common/tiles/color_bomb.h"
 #include "game/common/tiles/striped_candy.h"
 #include "game/common/tiles/tile.h"
-#include "game/common/pools/tile_pool.h"
 #include "game/common/tiles/wrapped_candy.h"
 
 #include <gtest/gtest.h>

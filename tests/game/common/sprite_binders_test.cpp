@@ -1,6 +1,6 @@
-#include "game/common/state/goals.h"
 #include "game/common/level/level_editor_binder.h"
 #include "game/common/sprites/match3_sprites_binder.h"
+#include "game/common/state/goals.h"
 
 #include <gtest/gtest.h>
 

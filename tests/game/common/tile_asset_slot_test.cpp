@@ -5,10 +5,10 @@
 #include "engine/collider2d.h"
 #include "engine/game_object.h"
 #include "engine/sprite.h"
-#include "game/common/tiles/candy.h"
-#include "game/common/vocabulary/layer_sorting_names.h"
 #include "game/common/tile_family_fixture.h"
+#include "game/common/tiles/candy.h"
 #include "game/common/tiles/tile_templates.h"
+#include "game/common/vocabulary/layer_sorting_names.h"
 
 #include <gtest/gtest.h>
 

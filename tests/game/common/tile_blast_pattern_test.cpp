@@ -1,8 +1,8 @@
 #include "core/object_pool.h"
 #include "engine/game_object.h"
 #include "game/common/board_fixture.h"
-#include "game/common/tiles/color_bomb.h"
 #include "game/common/pools/fx_pool.h"
+#include "game/common/tiles/color_bomb.h"
 #include "game/common/tiles/striped_candy.h"
 #include "game/common/tiles/wrapped_candy.h"
 

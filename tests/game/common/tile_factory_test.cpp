@@ -5,14 +5,14 @@
 #include "engine/game_object.h"
 #include "engine/log_capture.h"
 #include "engine/random.h"
-#include "game/common/pools/board_pools_builder.h"
-#include "game/common/tiles/collectable.h"
-#include "game/common/state/goals.h"
 #include "game/common/level/level.h"
 #include "game/common/level/level_tile.h"
+#include "game/common/pools/board_pools_builder.h"
 #include "game/common/pools/tile_factory.h"
-#include "game/common/tile_family_fixture.h"
 #include "game/common/pools/tile_pool.h"
+#include "game/common/state/goals.h"
+#include "game/common/tile_family_fixture.h"
+#include "game/common/tiles/collectable.h"
 #include "game/common/tiles/wooden_crate.h"
 
 #include <gtest/gtest.h>

@@ -3,10 +3,9 @@
 // same address as another tile. And the routines that keep the board busy count themselves, so a
 // routine stopped half-way leaves the board at rest.
 
-#include "game/common/board_fixture.h"
-
 #include "core/object_pool.h"
 #include "core/pooled_object.h"
+#include "game/common/board_fixture.h"
 #include "game/common/tiles/tile_handle.h"
 
 #include <functional>
@@ -98,27 +97,27 @@ TEST_P(RoutineStoppedByALoadTest, LeavesTheBoardAtRest) {
 
 INSTANTIATE_TEST_SUITE_P(
     EachKind, RoutineStoppedByALoadTest,
-    ::testing::Values(
-        BusyMoment{"GravityPassWhileTilesFall",
-                   {". . .", "R G B", "G B R"},
-                   [](TileHandleTest&, Common::GameBoard& board) { board.ApplyGravity(true); },
-                   0.2},
-        BusyMoment{"GravityPassInItsDelay",
-                   {". . .", "R G B", "G B R"},
-                   [](TileHandleTest&, Common::GameBoard& board) { board.StartGravity(0.2f, false); },
-                   0.1},
-        BusyMoment{"DelayedExplosion",
-                   {"G Rh B", "O P Y", "Y O G"},
-                   [](TileHandleTest&, Common::GameBoard& board) {
-                       board.ExplodeGeneratedTiles({board.GetTile(1, 0)});
-                   },
-                   0.5},
-        BusyMoment{"Regeneration",
-                   // No swap lines up three: a second of rest starts the regeneration, which waits a
-                   // second more.
-                   {"R G B", "G B R", "B R G"},
-                   [](TileHandleTest& test, Common::GameBoard&) { test.StartPlayForTests(); },
-                   1.5}),
+    ::testing::Values(BusyMoment{"GravityPassWhileTilesFall",
+                                 {". . .", "R G B", "G B R"},
+                                 [](TileHandleTest&, Common::GameBoard& board) { board.ApplyGravity(true); },
+                                 0.2},
+                      BusyMoment{
+                          "GravityPassInItsDelay",
+                          {". . .", "R G B", "G B R"},
+                          [](TileHandleTest&, Common::GameBoard& board) { board.StartGravity(0.2f, false); },
+                          0.1},
+                      BusyMoment{"DelayedExplosion",
+                                 {"G Rh B", "O P Y", "Y O G"},
+                                 [](TileHandleTest&, Common::GameBoard& board) {
+                                     board.ExplodeGeneratedTiles({board.GetTile(1, 0)});
+                                 },
+                                 0.5},
+                      BusyMoment{"Regeneration",
+                                 // No swap lines up three: a second of rest starts the regeneration, which
+                                 // waits a second more.
+                                 {"R G B", "G B R", "B R G"},
+                                 [](TileHandleTest& test, Common::GameBoard&) { test.StartPlayForTests(); },
+                                 1.5}),
     [](const ::testing::TestParamInfo<BusyMoment>& info) { return info.param.name; });
 
 } // namespace

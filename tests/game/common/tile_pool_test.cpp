@@ -5,8 +5,8 @@
 #include "game/common/pools/board_pools_builder.h"
 #include "game/common/pools/fx_pool.h"
 #include "game/common/pools/pool_error.h"
-#include "game/common/tile_family_fixture.h"
 #include "game/common/pools/tile_pool.h"
+#include "game/common/tile_family_fixture.h"
 
 #include <gtest/gtest.h>
 

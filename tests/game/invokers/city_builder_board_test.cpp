@@ -2,7 +2,6 @@
 // it counts.
 
 #include "game/common/board_fixture.h"
-
 #include "game/common/bridge/game_flow_events.h"
 #include "game/common/bridge/game_scene_invoker.h"
 #include "game/invokers/city_builder.h"

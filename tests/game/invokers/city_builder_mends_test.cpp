@@ -1,10 +1,9 @@
 // The two mends of the host bridge: a failed diamond purchase is refused, and a finished bridge is not
 // deleted inside its own listener.
 
-#include "game/invokers/host_bridge_fixture.h"
-
 #include "game/common/bridge/game_flow_events.h"
 #include "game/common/configuration/stored_keys.h"
+#include "game/invokers/host_bridge_fixture.h"
 
 namespace Lumora::Testing {
 namespace {
@@ -43,7 +42,8 @@ TEST_F(CityBuilderMendsTest, AFinishedBridgeIsDeletedAtTheEndOfTheFrameNotInside
     (void)Bridge();
     ASSERT_EQ(host.channelsOpen, 1);
     int openWhenHeardAfter = -1;
-    (void)Game::Common::PostGameSceneBase::GameFinished.Subscribe([&] { openWhenHeardAfter = host.channelsOpen; });
+    (void)Game::Common::PostGameSceneBase::GameFinished.Subscribe(
+        [&] { openWhenHeardAfter = host.channelsOpen; });
 
     Game::Common::PostGameSceneBase::GameFinished.Raise();
     EXPECT_EQ(openWhenHeardAfter, 1);

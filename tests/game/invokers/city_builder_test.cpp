@@ -2,14 +2,13 @@
 // operation with the contract's argument and result types, the game's reports, and a failed call
 // logged and answered with its type's default.
 
-#include "game/invokers/host_bridge_fixture.h"
-
 #include "engine/crash_metadata.h"
 #include "engine/localization.h"
 #include "game/common/board/game_board.h"
 #include "game/common/bridge/exit_game_popup_base.h"
 #include "game/common/bridge/game_flow_events.h"
 #include "game/common/configuration/stored_keys.h"
+#include "game/invokers/host_bridge_fixture.h"
 #include "game/scenes/expose_event_name_and_level.h"
 
 #include <gmock/gmock.h>
@@ -22,11 +21,19 @@ using Game::Common::PowerUpType;
 namespace StoredKeys = Game::Common::StoredKeys;
 using ::testing::ElementsAre;
 
-const std::vector<std::string> ConstructionCalls{
-    "getLevel",           "getSoftCurrency",       "getHardCurrency",       "getOutOfMovesPrice",
-    "getOutOfMovesCurrency", "getLanguage",        "getLocalizedEventName", "getLevel",
-    "getSoftCurrency",    "getHardCurrency",       "getShovelPowerUpCount", "getRakePowerUpCount",
-    "getGlovesPowerUpCount"};
+const std::vector<std::string> ConstructionCalls{"getLevel",
+                                                 "getSoftCurrency",
+                                                 "getHardCurrency",
+                                                 "getOutOfMovesPrice",
+                                                 "getOutOfMovesCurrency",
+                                                 "getLanguage",
+                                                 "getLocalizedEventName",
+                                                 "getLevel",
+                                                 "getSoftCurrency",
+                                                 "getHardCurrency",
+                                                 "getShovelPowerUpCount",
+                                                 "getRakePowerUpCount",
+                                                 "getGlovesPowerUpCount"};
 
 using CityBuilderTest = HostBridgeFixture;
 
@@ -50,7 +57,8 @@ TEST_F(CityBuilderTest, ConstructionAsksTheHostInOrderAndKeepsItsAnswers) {
     EXPECT_EQ(manager->gameConfig.extraMovesCost, 12);
     EXPECT_EQ(manager->gameConfig.extraMovesCostCurrency, "premium");
     EXPECT_EQ(std::string(Game::Scenes::ExposeEventNameAndLevel::localizedEventName), "Harvest Fair");
-    EXPECT_EQ(Engine::Localization::Current().SelectedLocale()->code, "de") << "the host's language starts the run";
+    EXPECT_EQ(Engine::Localization::Current().SelectedLocale()->code, "de")
+        << "the host's language starts the run";
 
     const auto& crash = Engine::CrashMetadata::Current();
     EXPECT_EQ(crash.Get("citybuilder"), "1");
@@ -82,67 +90,177 @@ TEST_F(CityBuilderTest, EveryOperationIsOneHostCallWithTheContractsTypes) {
         }
     };
     const std::vector<Case> cases{
-        {[&] { return bridge.GetLevelContentsToLoad(); }, "getLevelFileContents", {}, HostResultType::String,
-         StringAnswer("{\"id\": 3}"), "{\"id\": 3}"},
-        {[&] { return text(bridge.SpendSoftCurrency(40)); }, "spendSoftCurrency", {40}, HostResultType::Int,
-         IntAnswer(960), "960"},
-        {[&] { return text(bridge.SpendHardCurrency(6)); }, "spendHardCurrency", {6}, HostResultType::Int,
-         IntAnswer(24), "24"},
-        {[&] { return text(bridge.CanUseQAMenu()); }, "canUseQAMenu", {}, HostResultType::Boolean, BoolAnswer(true), "1"},
-        {[&] { return text(bridge.ConsumeLife()); }, "consumeLife", {0.0f}, HostResultType::Boolean, BoolAnswer(true), "1"},
-        {[&] { return text(bridge.ConsumeSelectedBoosters()); }, "consumeSelectedBoosters", {}, HostResultType::Boolean,
-         BoolAnswer(true), "1"},
-        {[&] { return text(bridge.FireworkBoosterSelected()); }, "isFireworkBoosterSelected", {},
-         HostResultType::Boolean, BoolAnswer(true), "1"},
-        {[&] { return text(bridge.BombBoosterSelected()); }, "isBombBoosterSelected", {}, HostResultType::Boolean,
-         BoolAnswer(true), "1"},
-        {[&] { return text(bridge.CrystalBallBoosterSelected()); }, "isCrystalBallBoosterSelected", {},
-         HostResultType::Boolean, BoolAnswer(true), "1"},
-        {[&] { return text(bridge.ConsumePowerUp(PowerUpType::OneTile)); }, "consumeShovelPowerUp", {},
-         HostResultType::Boolean, BoolAnswer(true), "1"},
-        {[&] { return text(bridge.ConsumePowerUp(PowerUpType::Cross)); }, "consumeRakePowerUp", {},
-         HostResultType::Boolean, BoolAnswer(true), "1"},
-        {[&] { return text(bridge.ConsumePowerUp(PowerUpType::Switch)); }, "consumeGlovesPowerUp", {},
-         HostResultType::Boolean, BoolAnswer(true), "1"},
-        {[&] { return text(bridge.GetPowerUpCost(PowerUpType::OneTile)); }, "getShovelCost", {}, HostResultType::Int,
-         IntAnswer(11), "11"},
-        {[&] { return text(bridge.GetPowerUpCost(PowerUpType::Cross)); }, "getRakeCost", {}, HostResultType::Int,
-         IntAnswer(12), "12"},
-        {[&] { return text(bridge.GetPowerUpCost(PowerUpType::Switch)); }, "getGlovesCost", {}, HostResultType::Int,
-         IntAnswer(13), "13"},
-        {[&] { return text(bridge.GetPowerUpSaleQty(PowerUpType::OneTile)); }, "getShovelSaleQty", {},
-         HostResultType::Int, IntAnswer(2), "2"},
-        {[&] { return text(bridge.GetPowerUpSaleQty(PowerUpType::Cross)); }, "getRakeSaleQty", {}, HostResultType::Int,
-         IntAnswer(3), "3"},
-        {[&] { return text(bridge.GetPowerUpSaleQty(PowerUpType::Switch)); }, "getGlovesSaleQty", {},
-         HostResultType::Int, IntAnswer(4), "4"},
-        {[&] { return text(bridge.AddPowerUps(PowerUpType::OneTile, 5)); }, "addShovels", {5}, HostResultType::Boolean,
-         BoolAnswer(true), "1"},
-        {[&] { return text(bridge.AddPowerUps(PowerUpType::Cross, 6)); }, "addRakes", {6}, HostResultType::Boolean,
-         BoolAnswer(true), "1"},
-        {[&] { return text(bridge.AddPowerUps(PowerUpType::Switch, 7)); }, "addGloves", {7}, HostResultType::Boolean,
-         BoolAnswer(true), "1"},
-        {[&] { return text(bridge.ShowConfirmations()); }, "showConfirmations", {}, HostResultType::Boolean,
-         BoolAnswer(true), "1"},
-        {[&] { return bridge.GetPowerUpName(PowerUpType::Cross); }, "getPowerUpName", {1}, HostResultType::String,
-         StringAnswer("Rake"), "Rake"},
-        {[&] { return bridge.GetPowerUpDescription(PowerUpType::ColorBomb); }, "getPowerUpDescription", {3},
-         HostResultType::String, StringAnswer("Boom"), "Boom"},
+        {[&] { return bridge.GetLevelContentsToLoad(); },
+         "getLevelFileContents",
+         {},
+         HostResultType::String,
+         StringAnswer("{\"id\": 3}"),
+         "{\"id\": 3}"},
+        {[&] { return text(bridge.SpendSoftCurrency(40)); },
+         "spendSoftCurrency",
+         {40},
+         HostResultType::Int,
+         IntAnswer(960),
+         "960"},
+        {[&] { return text(bridge.SpendHardCurrency(6)); },
+         "spendHardCurrency",
+         {6},
+         HostResultType::Int,
+         IntAnswer(24),
+         "24"},
+        {[&] { return text(bridge.CanUseQAMenu()); },
+         "canUseQAMenu",
+         {},
+         HostResultType::Boolean,
+         BoolAnswer(true),
+         "1"},
+        {[&] { return text(bridge.ConsumeLife()); },
+         "consumeLife",
+         {0.0f},
+         HostResultType::Boolean,
+         BoolAnswer(true),
+         "1"},
+        {[&] { return text(bridge.ConsumeSelectedBoosters()); },
+         "consumeSelectedBoosters",
+         {},
+         HostResultType::Boolean,
+         BoolAnswer(true),
+         "1"},
+        {[&] { return text(bridge.FireworkBoosterSelected()); },
+         "isFireworkBoosterSelected",
+         {},
+         HostResultType::Boolean,
+         BoolAnswer(true),
+         "1"},
+        {[&] { return text(bridge.BombBoosterSelected()); },
+         "isBombBoosterSelected",
+         {},
+         HostResultType::Boolean,
+         BoolAnswer(true),
+         "1"},
+        {[&] { return text(bridge.CrystalBallBoosterSelected()); },
+         "isCrystalBallBoosterSelected",
+         {},
+         HostResultType::Boolean,
+         BoolAnswer(true),
+         "1"},
+        {[&] { return text(bridge.ConsumePowerUp(PowerUpType::OneTile)); },
+         "consumeShovelPowerUp",
+         {},
+         HostResultType::Boolean,
+         BoolAnswer(true),
+         "1"},
+        {[&] { return text(bridge.ConsumePowerUp(PowerUpType::Cross)); },
+         "consumeRakePowerUp",
+         {},
+         HostResultType::Boolean,
+         BoolAnswer(true),
+         "1"},
+        {[&] { return text(bridge.ConsumePowerUp(PowerUpType::Switch)); },
+         "consumeGlovesPowerUp",
+         {},
+         HostResultType::Boolean,
+         BoolAnswer(true),
+         "1"},
+        {[&] { return text(bridge.GetPowerUpCost(PowerUpType::OneTile)); },
+         "getShovelCost",
+         {},
+         HostResultType::Int,
+         IntAnswer(11),
+         "11"},
+        {[&] { return text(bridge.GetPowerUpCost(PowerUpType::Cross)); },
+         "getRakeCost",
+         {},
+         HostResultType::Int,
+         IntAnswer(12),
+         "12"},
+        {[&] { return text(bridge.GetPowerUpCost(PowerUpType::Switch)); },
+         "getGlovesCost",
+         {},
+         HostResultType::Int,
+         IntAnswer(13),
+         "13"},
+        {[&] { return text(bridge.GetPowerUpSaleQty(PowerUpType::OneTile)); },
+         "getShovelSaleQty",
+         {},
+         HostResultType::Int,
+         IntAnswer(2),
+         "2"},
+        {[&] { return text(bridge.GetPowerUpSaleQty(PowerUpType::Cross)); },
+         "getRakeSaleQty",
+         {},
+         HostResultType::Int,
+         IntAnswer(3),
+         "3"},
+        {[&] { return text(bridge.GetPowerUpSaleQty(PowerUpType::Switch)); },
+         "getGlovesSaleQty",
+         {},
+         HostResultType::Int,
+         IntAnswer(4),
+         "4"},
+        {[&] { return text(bridge.AddPowerUps(PowerUpType::OneTile, 5)); },
+         "addShovels",
+         {5},
+         HostResultType::Boolean,
+         BoolAnswer(true),
+         "1"},
+        {[&] { return text(bridge.AddPowerUps(PowerUpType::Cross, 6)); },
+         "addRakes",
+         {6},
+         HostResultType::Boolean,
+         BoolAnswer(true),
+         "1"},
+        {[&] { return text(bridge.AddPowerUps(PowerUpType::Switch, 7)); },
+         "addGloves",
+         {7},
+         HostResultType::Boolean,
+         BoolAnswer(true),
+         "1"},
+        {[&] { return text(bridge.ShowConfirmations()); },
+         "showConfirmations",
+         {},
+         HostResultType::Boolean,
+         BoolAnswer(true),
+         "1"},
+        {[&] { return bridge.GetPowerUpName(PowerUpType::Cross); },
+         "getPowerUpName",
+         {1},
+         HostResultType::String,
+         StringAnswer("Rake"),
+         "Rake"},
+        {[&] { return bridge.GetPowerUpDescription(PowerUpType::ColorBomb); },
+         "getPowerUpDescription",
+         {3},
+         HostResultType::String,
+         StringAnswer("Boom"),
+         "Boom"},
         {[&] {
              bridge.TrackSpentHCForPowerUps(20, PowerUpType::Switch);
              return std::string("-");
          },
-         "trackSpentHCForPowerUps", {20, 2}, HostResultType::Void, VoidAnswer(), "-"},
+         "trackSpentHCForPowerUps",
+         {20, 2},
+         HostResultType::Void,
+         VoidAnswer(),
+         "-"},
         {[&] {
              bridge.TrackSpentHCForExtraMoves(15, 5);
              return std::string("-");
          },
-         "trackSpentHCForExtraMoves", {15, 5}, HostResultType::Void, VoidAnswer(), "-"},
+         "trackSpentHCForExtraMoves",
+         {15, 5},
+         HostResultType::Void,
+         VoidAnswer(),
+         "-"},
         {[&] {
              bridge.BackToCityBuilder();
              return std::string("-");
          },
-         "backToGame", {}, HostResultType::Void, VoidAnswer(), "-"},
+         "backToGame",
+         {},
+         HostResultType::Void,
+         VoidAnswer(),
+         "-"},
     };
     for (const Case& c : cases) {
         host.calls.clear();
@@ -233,7 +351,8 @@ TEST_F(CityBuilderTest, TheGamesEventsAreCountedAndReported) {
     host.calls.clear();
     Game::Common::GameSceneBase::WinEvent.Raise();
     ASSERT_THAT(host.Methods(), ElementsAre("win"));
-    EXPECT_EQ(host.calls[0].arguments, (std::vector<HostArgument>{2, 5, 1})) << "moves, cascade maximum, power-ups";
+    EXPECT_EQ(host.calls[0].arguments, (std::vector<HostArgument>{2, 5, 1}))
+        << "moves, cascade maximum, power-ups";
 }
 
 TEST_F(CityBuilderTest, AWinWithoutCascadesOrPowerUpsReportsTheMovesAlone) {

@@ -52,7 +52,9 @@ public:
     std::vector<HostCall> calls;
     int channelsOpen = 0;
 
-    std::unique_ptr<Game::Invokers::HostChannel> Channel() { return std::make_unique<ScriptedChannel>(*this); }
+    std::unique_ptr<Game::Invokers::HostChannel> Channel() {
+        return std::make_unique<ScriptedChannel>(*this);
+    }
 
     std::vector<std::string> Methods() const {
         std::vector<std::string> names;

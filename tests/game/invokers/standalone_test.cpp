@@ -1,11 +1,10 @@
 // The standalone bridge plays without a host: the stored settings and the configuration answer, a life
 // is taken per game and per loss, and the game's end forgets it.
 
-#include "game/invokers/host_bridge_fixture.h"
-
 #include "game/common/bridge/exit_game_popup_base.h"
 #include "game/common/bridge/game_flow_events.h"
 #include "game/common/configuration/stored_keys.h"
+#include "game/invokers/host_bridge_fixture.h"
 #include "game/invokers/standalone.h"
 
 namespace Lumora::Testing {
@@ -75,7 +74,8 @@ TEST_F(StandaloneTest, ALifeGoesAtTheFirstActionAndAtALoss) {
     Game::Common::ExitGamePopupBase::ExitEvent.Raise();
     EXPECT_EQ(settings.GetInt(StoredKeys::NumLives, -1), 1);
     Game::Common::NoMovesOrTimePopupBase::ExitEvent.Raise();
-    EXPECT_EQ(settings.GetInt(StoredKeys::NumLives, -1), 1) << "only the host bridge listens to the out-of-moves exit";
+    EXPECT_EQ(settings.GetInt(StoredKeys::NumLives, -1), 1)
+        << "only the host bridge listens to the out-of-moves exit";
 }
 
 TEST_F(StandaloneTest, TheGamesEndForgetsItAndTheNextReadBuildsTheHostBridge) {

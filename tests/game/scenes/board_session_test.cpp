@@ -19,7 +19,9 @@
 namespace Lumora::Game::Scenes {
 namespace {
 
-Common::BoardServices NoServices() { return {}; }
+Common::BoardServices NoServices() {
+    return {};
+}
 
 BoardRunSetup Seeded(std::uint64_t seed, std::shared_ptr<Engine::KeyValueStore> settings = nullptr) {
     BoardRunSetup setup;

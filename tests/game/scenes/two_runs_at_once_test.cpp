@@ -46,13 +46,14 @@ Outcome Play(const Game& game, std::latch* start) {
         }
         session.StartPlay();
         Engine::Random choices(game.seed * 31 + 7);
-        for (int tries = 0; static_cast<int>(outcome.hashes.size()) < AcceptedMoves && tries < 4 * AcceptedMoves;
-             ++tries) {
+        for (int tries = 0;
+             static_cast<int>(outcome.hashes.size()) < AcceptedMoves && tries < 4 * AcceptedMoves; ++tries) {
             const auto& swaps = session.board().possibleSwaps;
             if (swaps.empty()) {
                 break;
             }
-            const auto& swap = swaps[static_cast<std::size_t>(choices.Range(0, static_cast<int>(swaps.size())))];
+            const auto& swap =
+                swaps[static_cast<std::size_t>(choices.Range(0, static_cast<int>(swaps.size())))];
             const auto* a = swap.tileA->GetComponent<Common::Tile>();
             const auto* b = swap.tileB->GetComponent<Common::Tile>();
             const bool accepted = session.Drag(a->x, a->y, b->x, b->y);

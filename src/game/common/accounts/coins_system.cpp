@@ -49,7 +49,8 @@ void CoinsSystem::BuyCoins(int amount) {
     }
     auto& settings = Engine::Settings();
     const std::int64_t sum = std::int64_t{settings.GetInt(StoredKeys::NumCoins, 0)} + amount;
-    const auto coins = static_cast<std::int32_t>(std::min<std::int64_t>(sum, std::numeric_limits<std::int32_t>::max()));
+    const auto coins =
+        static_cast<std::int32_t>(std::min<std::int64_t>(sum, std::numeric_limits<std::int32_t>::max()));
     settings.SetInt(StoredKeys::NumCoins, coins);
     if (coinsUpdated) {
         coinsUpdated(coins);

@@ -21,12 +21,15 @@ LifeLimits Limits() {
     if (PuzzleMatchManager::instance == nullptr) {
         return {};
     }
-    return {PuzzleMatchManager::instance->gameConfig.maxLives, PuzzleMatchManager::instance->gameConfig.timeToNextLife};
+    return {PuzzleMatchManager::instance->gameConfig.maxLives,
+            PuzzleMatchManager::instance->gameConfig.timeToNextLife};
 }
 
 } // namespace
 
-bool LivesSystem::refillRunning() const { return Engine::Runtime::Get().routines().IsRunning(refill_); }
+bool LivesSystem::refillRunning() const {
+    return Engine::Runtime::Get().routines().IsRunning(refill_);
+}
 
 void LivesSystem::RemoveLife() {
     auto& settings = Engine::Settings();

@@ -9,13 +9,13 @@
 #include "engine/rect_transform.h"
 #include "engine/sprite.h"
 #include "engine/transform.h"
-#include "game/common/tiles/candy.h"
-#include "game/common/matching/combo_detector.h"
 #include "game/common/board/ihighlightable.h"
-#include "game/common/tiles/tile.h"
+#include "game/common/matching/combo_detector.h"
+#include "game/common/pools/fx_pool.h"
 #include "game/common/pools/tile_factory.h"
 #include "game/common/pools/tile_pool.h"
-#include "game/common/pools/fx_pool.h"
+#include "game/common/tiles/candy.h"
+#include "game/common/tiles/tile.h"
 #include "game/common/vocabulary/enum_names.h"
 
 #include <algorithm>
@@ -212,7 +212,8 @@ bool GameBoard::AddElementToDictionary(ElementType elementType, int idx, GameObj
     Engine::Log::Error("A second {} element for cell index {} is refused; it goes back to its pool",
                        EnumName(elementType), idx);
     if (element != nullptr) {
-        if (auto* pooled = element->GetComponent<Core::PooledObject>(); pooled != nullptr && pooled->pool != nullptr) {
+        if (auto* pooled = element->GetComponent<Core::PooledObject>();
+            pooled != nullptr && pooled->pool != nullptr) {
             pooled->pool->ReturnObject(element, 0);
         } else {
             element->SetActive(false);

@@ -1,20 +1,20 @@
 #pragma once
 
-#include "engine/run_static.h"
 #include "engine/component.h"
 #include "engine/event.h"
 #include "engine/math.h"
 #include "engine/random.h"
 #include "engine/routine.h"
 #include "engine/routine_handle.h"
+#include "engine/run_static.h"
 #include "game/common/board/board_services.h"
 #include "game/common/board/busy_counter.h"
-#include "game/common/vocabulary/enums.h"
 #include "game/common/configuration/game_configuration.h"
-#include "game/common/state/game_state.h"
 #include "game/common/level/level.h"
 #include "game/common/matching/match.h"
 #include "game/common/matching/match_detectors.h"
+#include "game/common/state/game_state.h"
+#include "game/common/vocabulary/enums.h"
 #include "game/common/vocabulary/swap_direction.h"
 
 #include <array>
@@ -179,7 +179,8 @@ public:
     }
     int GetIndexForTile(const Tile* tile) const;
     int GetIndexForTile(const GameObject* tile) const;
-    std::vector<GameObject*> GetNeighbourTiles(GameObject* tile, const TileCondition& condition = nullptr) const;
+    std::vector<GameObject*> GetNeighbourTiles(GameObject* tile,
+                                               const TileCondition& condition = nullptr) const;
     bool TileHasElement(GameObject* tile, ElementType elementType) const;
     bool IsElementInTileOfType(GameObject* tile, ElementType type) const;
     bool IsElementTile(GameObject* tile) const;
@@ -227,7 +228,8 @@ public:
     void SetTileValues(Tile* tile, int x, int y);
     void SetTileValues(Tile* tile, const LevelTile& levelTile, int x, int y);
 
-    // ---- move search: moves/game_board_move_search.cpp (effect preloading: game_board_effect_preloading.cpp) ----
+    // ---- move search: moves/game_board_move_search.cpp (effect preloading:
+    // game_board_effect_preloading.cpp) ----
     GameObject* GetTileWhenSimulatingSwap(int x, int y, const Swap* swap) const;
     bool HasMatch(int x, int y, const Swap* swap) const;
     bool HasHorizontalMatch(int x, int y, const Swap* swap) const;

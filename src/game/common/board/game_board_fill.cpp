@@ -1,16 +1,15 @@
-#include "game/common/board/game_board.h"
-
 #include "core/object_pool.h"
 #include "engine/game_object.h"
 #include "engine/particle_effect.h"
 #include "engine/random.h"
-#include "game/common/tiles/candy.h"
+#include "game/common/board/game_board.h"
+#include "game/common/frame/m3_board_limits.h"
 #include "game/common/pools/fx_pool.h"
 #include "game/common/pools/internal/level_tile_picking.h"
-#include "game/common/frame/m3_board_limits.h"
-#include "game/common/tiles/tile.h"
 #include "game/common/pools/tile_factory.h"
 #include "game/common/pools/tile_pool.h"
+#include "game/common/tiles/candy.h"
+#include "game/common/tiles/tile.h"
 
 #include <algorithm>
 
@@ -28,8 +27,9 @@ void GameBoard::InitializeTiles() {
             tilePositions.emplace_back(pos.x, pos.y, 0.0f);
             GameObject* tile = InitializeTileAt(i, j, levelTile, pos);
             PutTile(idx, tile);
-            bgTiles.push_back(tileFactory ? tileFactory->InitializeCheckboardBackgroundForTile(i, j, levelTile, pos)
-                                          : nullptr);
+            bgTiles.push_back(tileFactory
+                                  ? tileFactory->InitializeCheckboardBackgroundForTile(i, j, levelTile, pos)
+                                  : nullptr);
             InitializeElementBackgroundForTile(levelTile, pos, idx);
         }
     }
@@ -92,8 +92,7 @@ CandyColor GameBoard::GetRandomColorTile(int x, int y) {
     if (const auto up = pairColor(x, y - 1, x, y - 2)) {
         removedUp = firstRemaining(*up);
     }
-    const std::size_t count =
-        colors.size() - (removedLeft != none ? 1 : 0) - (removedUp != none ? 1 : 0);
+    const std::size_t count = colors.size() - (removedLeft != none ? 1 : 0) - (removedUp != none ? 1 : 0);
     if (count == 0) {
         // Levels are refused with fewer than three distinct colours, so this cannot happen; fall back
         // to the first colour rather than divide by zero.
@@ -136,8 +135,9 @@ GameBoard::GameObject* GameBoard::CreateTile(int x, int y, bool runtime) {
     return tile;
 }
 
-GameBoard::GameObject* GameBoard::CreateHorizontalStripedTile(int x, int y, CandyColor color,
-                                                            const std::function<void(GameObject*)>& flyAnimation) {
+GameBoard::GameObject*
+GameBoard::CreateHorizontalStripedTile(int x, int y, CandyColor color,
+                                       const std::function<void(GameObject*)>& flyAnimation) {
     GameObject* tile = tileFactory->GetStripedCandyTile(StripeDirection::Horizontal, color);
     if (tile != nullptr && flyAnimation) {
         flyAnimation(tile);

@@ -1,9 +1,8 @@
-#include "game/common/board/game_board.h"
-
 #include "engine/camera.h"
 #include "engine/game_object.h"
 #include "engine/rect_transform.h"
 #include "engine/transform.h"
+#include "game/common/board/game_board.h"
 #include "game/common/pools/tile_pool.h"
 
 #include <algorithm>
@@ -20,8 +19,10 @@ GameBoard::Vector3 GameBoard::GetTilePosition(int x, int y) {
     currentCenter = c;
     const float width = static_cast<float>(Width());
     const float height = static_cast<float>(Height());
-    return {c.x - (tileW + horizontalSpacing) * (width - 1) * 0.5f + (tileW + horizontalSpacing) * static_cast<float>(x),
-            c.y + (tileH + verticalSpacing) * (height - 1) * 0.5f - (tileH + verticalSpacing) * static_cast<float>(y),
+    return {c.x - (tileW + horizontalSpacing) * (width - 1) * 0.5f +
+                (tileW + horizontalSpacing) * static_cast<float>(x),
+            c.y + (tileH + verticalSpacing) * (height - 1) * 0.5f -
+                (tileH + verticalSpacing) * static_cast<float>(y),
             0.0f};
 }
 

@@ -1,15 +1,14 @@
-#include "game/common/board/game_board.h"
-
 #include "core/object_pool.h"
 #include "engine/game_object.h"
 #include "engine/runtime.h"
 #include "engine/settings.h"
 #include "engine/tween_manager.h"
-#include "game/common/pools/fx_pool.h"
+#include "game/common/board/game_board.h"
 #include "game/common/configuration/game_configuration_reader.h"
-#include "game/common/level/level_reader.h"
 #include "game/common/configuration/puzzle_match_manager.h"
 #include "game/common/configuration/stored_keys.h"
+#include "game/common/level/level_reader.h"
+#include "game/common/pools/fx_pool.h"
 #include "game/common/pools/tile_factory.h"
 #include "game/common/pools/tile_pool.h"
 

@@ -53,7 +53,9 @@ GameSceneInvoker* GameSceneInvoker::lastInstance() {
     return _instance;
 }
 
-GameSceneInvoker::~GameSceneInvoker() { GameSceneInvoker::StopListening(); }
+GameSceneInvoker::~GameSceneInvoker() {
+    GameSceneInvoker::StopListening();
+}
 
 void GameSceneInvoker::ListenToGameEnd() {
     _instance = nullptr;
@@ -84,7 +86,9 @@ void GameSceneInvoker::ForgetInstance() {
     }
 }
 
-void GameSceneInvoker::RegisterFactory(Factory factory) { State().factory = std::move(factory); }
+void GameSceneInvoker::RegisterFactory(Factory factory) {
+    State().factory = std::move(factory);
+}
 
 GameSceneInvoker& GameSceneInvoker::Install(std::unique_ptr<GameSceneInvoker> invoker) {
     InvokerState& state = State();
@@ -96,8 +100,12 @@ GameSceneInvoker& GameSceneInvoker::Install(std::unique_ptr<GameSceneInvoker> in
     return *state.owned;
 }
 
-bool GameSceneInvoker::IsFirstTimePlaying() const { return !Engine::Settings().HasKey(StoredKeys::StartedAGame); }
+bool GameSceneInvoker::IsFirstTimePlaying() const {
+    return !Engine::Settings().HasKey(StoredKeys::StartedAGame);
+}
 
-void GameSceneInvoker::GameStarted() { Engine::Settings().SetInt(StoredKeys::StartedAGame, 1); }
+void GameSceneInvoker::GameStarted() {
+    Engine::Settings().SetInt(StoredKeys::StartedAGame, 1);
+}
 
 } // namespace Lumora::Game::Common

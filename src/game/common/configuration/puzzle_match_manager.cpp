@@ -1,11 +1,11 @@
 #include "game/common/configuration/puzzle_match_manager.h"
 
 #include "engine/game_object.h"
-#include "game/common/accounts/coins_system.h"
-#include "game/common/accounts/lives_system.h"
 #include "engine/scene.h"
 #include "engine/scene_manager.h"
 #include "engine/settings.h"
+#include "game/common/accounts/coins_system.h"
+#include "game/common/accounts/lives_system.h"
 #include "game/common/configuration/game_configuration_reader.h"
 #include "game/common/configuration/stored_keys.h"
 
@@ -27,7 +27,8 @@ void PuzzleMatchManager::Awake() {
     livesSystem = gameObject().GetComponent<LivesSystem>();
     coinsSystem = gameObject().GetComponent<CoinsSystem>();
 
-    gameConfig = configurationDocument_ ? ReadGameConfiguration(*configurationDocument_) : LoadGameConfiguration();
+    gameConfig =
+        configurationDocument_ ? ReadGameConfiguration(*configurationDocument_) : LoadGameConfiguration();
 
     auto& settings = Engine::Settings();
     if (!settings.HasKey(StoredKeys::NumLives)) {

@@ -335,7 +335,8 @@ void DocumentReader::ReadMap(const Json& value, std::unordered_map<K, V>& target
         const auto keyField = entry.find(std::string(MapEntryKey));
         const auto valueField = entry.find(std::string(MapEntryValue));
         if (keyField == entry.end() || valueField == entry.end()) {
-            Fail(fmt::format("Field {} must hold both \"{}\" and \"{}\"", entryPath, MapEntryKey, MapEntryValue));
+            Fail(fmt::format("Field {} must hold both \"{}\" and \"{}\"", entryPath, MapEntryKey,
+                             MapEntryValue));
             continue;
         }
         if (const auto key = ReadEnumValue(*keyField, keys, fmt::format("{}.{}", entryPath, MapEntryKey))) {

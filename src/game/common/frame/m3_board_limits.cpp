@@ -4,8 +4,8 @@
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "game/common/board/game_board.h"
-#include "game/common/level/level.h"
 #include "game/common/frame/m3_board_limit_sprite.h"
+#include "game/common/level/level.h"
 
 #include <algorithm>
 #include <cstddef>

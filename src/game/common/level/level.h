@@ -1,8 +1,8 @@
 #pragma once
 
-#include "game/common/vocabulary/enums.h"
-#include "game/common/state/goals.h"
 #include "game/common/level/level_tile.h"
+#include "game/common/state/goals.h"
+#include "game/common/vocabulary/enums.h"
 
 #include <cstdint>
 #include <memory>

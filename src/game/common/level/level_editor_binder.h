@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/common/vocabulary/enums.h"
 #include "game/common/sprites/sprite_binders.h"
+#include "game/common/vocabulary/enums.h"
 
 #include <cstdint>
 #include <string>

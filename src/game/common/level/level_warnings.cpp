@@ -1,8 +1,8 @@
 #include "game/common/level/level_warnings.h"
 
-#include "game/common/vocabulary/enum_names.h"
 #include "game/common/level/internal/level_validation.h"
 #include "game/common/tiles/internal/special_candy_decoding.h"
+#include "game/common/vocabulary/enum_names.h"
 
 #include <fmt/format.h>
 

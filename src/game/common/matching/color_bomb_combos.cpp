@@ -80,7 +80,8 @@ void ColorBombCombo::Resolve(GameBoard& board, std::vector<GameObject*>&, FxPool
     Core::SoundManager::Instance().Play("ColorBomb");
 }
 
-void TwoColorBombCombo::Resolve(GameBoard& board, std::vector<GameObject*>& tiles, FxPool&, bool expandWater) {
+void TwoColorBombCombo::Resolve(GameBoard& board, std::vector<GameObject*>& tiles, FxPool&,
+                                bool expandWater) {
     if (expandWater) {
         std::vector<GameObject*> everyTile;
         for (GameObject* tile : tiles) {
@@ -118,8 +119,8 @@ void ColorBombWithCandyCombo::Resolve(GameBoard& board, std::vector<GameObject*>
     board.StartGravity(0.0f, true);
 }
 
-void ColorBombWithStripedCandyCombo::Resolve(GameBoard& board, std::vector<GameObject*>& tiles, FxPool& fxPool,
-                                             bool expandWater) {
+void ColorBombWithStripedCandyCombo::Resolve(GameBoard& board, std::vector<GameObject*>& tiles,
+                                             FxPool& fxPool, bool expandWater) {
     const Tile* striped = PickOfPair(*this, &Tile::IsStripedCandy);
     const CandyColor color = striped->AsCandy()->color;
     ColorBombCombo::Resolve(board, tiles, fxPool, expandWater);
@@ -129,13 +130,13 @@ void ColorBombWithStripedCandyCombo::Resolve(GameBoard& board, std::vector<GameO
     });
 }
 
-void ColorBombWithWrappedCandyCombo::Resolve(GameBoard& board, std::vector<GameObject*>& tiles, FxPool& fxPool,
-                                             bool expandWater) {
+void ColorBombWithWrappedCandyCombo::Resolve(GameBoard& board, std::vector<GameObject*>& tiles,
+                                             FxPool& fxPool, bool expandWater) {
     const Tile* wrapped = PickOfPair(*this, &Tile::IsWrappedCandy);
     const CandyColor color = wrapped->AsCandy()->color;
     ColorBombCombo::Resolve(board, tiles, fxPool, expandWater);
-    TurnColorIntoSpecialCandies(board, tiles, color,
-                                [&board, color](int x, int y) { return board.CreateWrappedTile(x, y, color); });
+    TurnColorIntoSpecialCandies(
+        board, tiles, color, [&board, color](int x, int y) { return board.CreateWrappedTile(x, y, color); });
 }
 
 } // namespace Lumora::Game::Common

@@ -1,6 +1,6 @@
 #include "engine/game_object.h"
-#include "game/common/tiles/candy.h"
 #include "game/common/board/game_board.h"
+#include "game/common/tiles/candy.h"
 #include "game/common/tiles/tile.h"
 
 #include <algorithm>

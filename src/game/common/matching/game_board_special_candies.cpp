@@ -1,8 +1,8 @@
 #include "engine/game_object.h"
 #include "engine/random.h"
-#include "game/common/tiles/candy.h"
 #include "game/common/board/game_board.h"
 #include "game/common/level/level_tile.h"
+#include "game/common/tiles/candy.h"
 #include "game/common/tiles/tile.h"
 
 #include <algorithm>
@@ -54,7 +54,8 @@ GameBoard::GameObject* GameBoard::ExecuteForRelevantTileInMatch(const Match& mat
             x = lastSelectedTileX;
             y = lastSelectedTileY;
             color = lastSelectedCandyColor;
-        } else if (lastOtherSelectedTile.TakenOf() != nullptr && match.Contains(lastOtherSelectedTile.TakenOf())) {
+        } else if (lastOtherSelectedTile.TakenOf() != nullptr &&
+                   match.Contains(lastOtherSelectedTile.TakenOf())) {
             x = lastOtherSelectedTileX;
             y = lastOtherSelectedTileY;
             color = lastOtherSelectedCandyColor;

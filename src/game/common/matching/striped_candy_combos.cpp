@@ -64,13 +64,13 @@ void ExplodeListed(GameBoard& board, const std::vector<GameObject*>& tilesToExpl
 
 } // namespace
 
-void TwoStripedCandyCombo::ExplodeRow(GameBoard& board, FxPool& fxPool, std::vector<GameObject*>& tilesToExplode,
-                                      int y) {
+void TwoStripedCandyCombo::ExplodeRow(GameBoard& board, FxPool& fxPool,
+                                      std::vector<GameObject*>& tilesToExplode, int y) {
     ExplodeRowOf(board, fxPool, tilesToExplode, y);
 }
 
-void TwoStripedCandyCombo::ExplodeColumn(GameBoard& board, FxPool& fxPool, std::vector<GameObject*>& tilesToExplode,
-                                         int x) {
+void TwoStripedCandyCombo::ExplodeColumn(GameBoard& board, FxPool& fxPool,
+                                         std::vector<GameObject*>& tilesToExplode, int x) {
     ExplodeColumnOf(board, fxPool, tilesToExplode, x);
 }
 
@@ -84,7 +84,8 @@ void WrappedWithStripedCandyCombo::ExplodeColumn(GameBoard& board, FxPool& fxPoo
     ExplodeColumnOf(board, fxPool, tilesToExplode, x);
 }
 
-void TwoStripedCandyCombo::Resolve(GameBoard& board, std::vector<GameObject*>&, FxPool& fxPool, bool expandWater) {
+void TwoStripedCandyCombo::Resolve(GameBoard& board, std::vector<GameObject*>&, FxPool& fxPool,
+                                   bool expandWater) {
     const int x = tileB->x;
     const int y = tileB->y;
     std::vector<GameObject*> tilesToExplode;

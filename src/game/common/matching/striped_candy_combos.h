@@ -13,8 +13,8 @@ public:
                  bool expandWater) override;
     static void ExplodeRow(GameBoard& board, FxPool& fxPool, std::vector<Engine::GameObject*>& tilesToExplode,
                            int y);
-    static void ExplodeColumn(GameBoard& board, FxPool& fxPool, std::vector<Engine::GameObject*>& tilesToExplode,
-                              int x);
+    static void ExplodeColumn(GameBoard& board, FxPool& fxPool,
+                              std::vector<Engine::GameObject*>& tilesToExplode, int x);
 };
 
 // A wrapped with a striped candy: a cross three rows and three columns wide; rows and columns as for
@@ -25,8 +25,8 @@ public:
                  bool expandWater) override;
     static void ExplodeRow(GameBoard& board, FxPool& fxPool, std::vector<Engine::GameObject*>& tilesToExplode,
                            int y);
-    static void ExplodeColumn(GameBoard& board, FxPool& fxPool, std::vector<Engine::GameObject*>& tilesToExplode,
-                              int x);
+    static void ExplodeColumn(GameBoard& board, FxPool& fxPool,
+                              std::vector<Engine::GameObject*>& tilesToExplode, int x);
 };
 
 } // namespace Lumora::Game::Common

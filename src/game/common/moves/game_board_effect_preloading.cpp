@@ -1,7 +1,6 @@
-#include "game/common/board/game_board.h"
-
 #include "core/object_pool.h"
 #include "engine/game_object.h"
+#include "game/common/board/game_board.h"
 #include "game/common/pools/fx_pool.h"
 #include "game/common/tiles/tile.h"
 

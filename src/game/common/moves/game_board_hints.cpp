@@ -1,11 +1,10 @@
-#include "game/common/board/game_board.h"
-
 #include "engine/animator.h"
 #include "engine/game_object.h"
 #include "engine/runtime.h"
 #include "engine/wait.h"
-#include "game/common/vocabulary/gameplay_constants.h"
+#include "game/common/board/game_board.h"
 #include "game/common/tiles/tile.h"
+#include "game/common/vocabulary/gameplay_constants.h"
 
 #include <algorithm>
 
@@ -84,7 +83,9 @@ Engine::Routine GameBoard::HighlightBestMatchAsync() {
     HighlightBestMatch();
 }
 
-void GameBoard::StopHighlightBestMatchRoutine() { highlightBestMatchRoutine.Stop(); }
+void GameBoard::StopHighlightBestMatchRoutine() {
+    highlightBestMatchRoutine.Stop();
+}
 
 void GameBoard::RestartHighlightBestMatchRoutine() {
     highlightBestMatchRoutine.Stop();

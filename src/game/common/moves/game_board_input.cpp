@@ -1,5 +1,3 @@
-#include "game/common/board/game_board.h"
-
 #include "core/sound_manager.h"
 #include "engine/animator.h"
 #include "engine/camera.h"
@@ -8,8 +6,9 @@
 #include "engine/input.h"
 #include "engine/physics2d.h"
 #include "engine/runtime.h"
-#include "game/common/vocabulary/gameplay_constants.h"
+#include "game/common/board/game_board.h"
 #include "game/common/tiles/tile.h"
+#include "game/common/vocabulary/gameplay_constants.h"
 
 #include <cstdlib>
 #include <memory>
@@ -30,7 +29,8 @@ const Engine::Collider2D* GameBoard::PickUnderPointer() const {
     return Engine::Physics2D::Raycast(*gameObject().scene(), world.xy(), Vector2{}).collider;
 }
 
-GameBoard::GameObject* GameBoard::FindTileUsingCollider(const Engine::Collider2D* collider, int& index) const {
+GameBoard::GameObject* GameBoard::FindTileUsingCollider(const Engine::Collider2D* collider,
+                                                        int& index) const {
     index = -1;
     if (collider == nullptr) {
         return nullptr;
@@ -90,7 +90,8 @@ void GameBoard::HandleInput() {
     }
     if (drag && selectedTile != nullptr) {
         const Engine::Collider2D* collider = picked ? pressPick : PickUnderPointer();
-        if (collider != nullptr && selectedTileComponent != nullptr && !selectedTileComponent->UsesCollider(collider)) {
+        if (collider != nullptr && selectedTileComponent != nullptr &&
+            !selectedTileComponent->UsesCollider(collider)) {
             HandleSwapWithTileUsingCollider(collider);
         }
     }
@@ -136,7 +137,9 @@ bool GameBoard::HandleSwapWithTileUsingCollider(const Engine::Collider2D* collid
         PerformMove();
         return true;
     }
-    if (SolveSwappingIfPossible(tileObj, [this] { HandleMatchesAndCollectables(HandleStrategy::IsPlayerMatchThatCanExpandSand); })) {
+    if (SolveSwappingIfPossible(tileObj, [this] {
+            HandleMatchesAndCollectables(HandleStrategy::IsPlayerMatchThatCanExpandSand);
+        })) {
         PerformMove();
         return true;
     }
@@ -158,7 +161,8 @@ bool GameBoard::AreTileIndicesNextToEachOther(int indexA, int indexB) const {
 }
 
 bool GameBoard::SwappingInvolvesIce(GameObject* tileObj) const {
-    return IsElementInTileOfType(tileObj, ElementType::Ice) || IsElementInTileOfType(selectedTile, ElementType::Ice);
+    return IsElementInTileOfType(tileObj, ElementType::Ice) ||
+           IsElementInTileOfType(selectedTile, ElementType::Ice);
 }
 
 } // namespace Lumora::Game::Common

@@ -1,5 +1,4 @@
 #include "game/common/board/game_board.h"
-
 #include "game/common/bridge/exit_game_popup_base.h"
 #include "game/common/bridge/game_scene_invoker.h"
 

@@ -1,9 +1,9 @@
 #include "core/object_pool.h"
 #include "engine/game_object.h"
-#include "game/common/tiles/candy.h"
-#include "game/common/pools/fx_pool.h"
 #include "game/common/board/game_board.h"
 #include "game/common/level/internal/level_validation.h"
+#include "game/common/pools/fx_pool.h"
+#include "game/common/tiles/candy.h"
 #include "game/common/tiles/tile.h"
 
 #include <algorithm>

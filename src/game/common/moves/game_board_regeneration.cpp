@@ -1,10 +1,9 @@
-#include "game/common/board/game_board.h"
-
 #include "core/object_pool.h"
 #include "core/pooled_object.h"
 #include "engine/game_object.h"
 #include "engine/runtime.h"
 #include "engine/wait.h"
+#include "game/common/board/game_board.h"
 #include "game/common/tiles/tile.h"
 #include "game/common/vocabulary/gameplay_constants.h"
 
@@ -55,7 +54,9 @@ Engine::Routine GameBoard::RegenerateLevel() {
     RestartRegenerateLevelRoutine();
 }
 
-void GameBoard::StopRegenerateLevelRoutine() { regenerateLevelRoutine.Stop(); }
+void GameBoard::StopRegenerateLevelRoutine() {
+    regenerateLevelRoutine.Stop();
+}
 
 void GameBoard::RestartRegenerateLevelRoutine() {
     regenerateLevelRoutine.Stop();

@@ -1,9 +1,8 @@
-#include "game/common/board/game_board.h"
-
 #include "core/sound_manager.h"
 #include "engine/easing.h"
 #include "engine/game_object.h"
 #include "engine/runtime.h"
+#include "game/common/board/game_board.h"
 #include "game/common/matching/combo_detector.h"
 #include "game/common/tiles/candy.h"
 #include "game/common/tiles/tile.h"
@@ -21,8 +20,10 @@ constexpr Engine::Ease SwapEase = Engine::Ease::EaseOutQuad;
 } // namespace
 
 bool GameBoard::SolveWithComboIfPossible(GameObject* tileObj, std::function<void()> afterSolvingCombo) {
-    const bool expandWater = TileHasElement(tileObj, ElementType::Water) || TileHasElement(selectedTile, ElementType::Water);
-    std::shared_ptr<Combo> combo = comboDetector->GetCombo(tileObj->GetComponent<Tile>(), selectedTileComponent);
+    const bool expandWater =
+        TileHasElement(tileObj, ElementType::Water) || TileHasElement(selectedTile, ElementType::Water);
+    std::shared_ptr<Combo> combo =
+        comboDetector->GetCombo(tileObj->GetComponent<Tile>(), selectedTileComponent);
     if (!combo) {
         return false;
     }
@@ -49,7 +50,8 @@ bool GameBoard::SolveSwappingIfPossible(GameObject* tileObj, std::function<void(
 bool GameBoard::IsSwappingPossible(GameObject* tileObj) const {
     for (const Swap& swap : possibleSwaps) {
         // A listed tile that has left the board since equals no tile on it.
-        if ((swap.tileA == tileObj && swap.tileB == selectedTile) || (swap.tileB == tileObj && swap.tileA == selectedTile)) {
+        if ((swap.tileA == tileObj && swap.tileB == selectedTile) ||
+            (swap.tileB == tileObj && swap.tileA == selectedTile)) {
             return true;
         }
     }
@@ -107,7 +109,8 @@ void GameBoard::LogicallySwapTiles(GameObject* tileA, GameObject* tileB) {
     }
 }
 
-void GameBoard::VisuallySwapTiles(GameObject* tileAbove, GameObject* tileBelow, std::function<void()> afterSwapping) {
+void GameBoard::VisuallySwapTiles(GameObject* tileAbove, GameObject* tileBelow,
+                                  std::function<void()> afterSwapping) {
     SetDrawingOrderAfterLoading(tileAbove, 1);
     currentlySwapping = true;
     Engine::TweenManager& tweens = Engine::Runtime::Get().tweens();
@@ -143,7 +146,8 @@ void GameBoard::VisuallySwapTilesBackAndForth(GameObject* tileAbove, GameObject*
     const float half = GameplayConstants::HalfSwappingDelayForBackAndForth;
     tweens.MoveTo(tileBelow->transform(), aboveRest, half, SwapEase);
     tweens.MoveTo(tileAbove->transform(), belowRest, half, SwapEase)
-        .OnComplete([this, above = TileHandle(tileAbove), below = TileHandle(tileBelow), aboveRest, belowRest, half] {
+        .OnComplete([this, above = TileHandle(tileAbove), below = TileHandle(tileBelow), aboveRest, belowRest,
+                     half] {
             GameObject* aboveObject = above.Get();
             GameObject* belowObject = below.Get();
             if (aboveObject == nullptr || belowObject == nullptr) {

@@ -4,8 +4,8 @@
 #include "core/object_pool.h"
 #include "engine/asset_catalog.h"
 #include "engine/game_object.h"
-#include "game/common/pools/fx_pool.h"
 #include "game/common/level/internal/level_validation.h"
+#include "game/common/pools/fx_pool.h"
 #include "game/common/pools/tile_pool.h"
 
 #include <fmt/format.h>

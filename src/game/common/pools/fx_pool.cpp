@@ -1,7 +1,6 @@
 #include "game/common/pools/fx_pool.h"
 
 #include <algorithm>
-
 #include <cstddef>
 #include <cstdint>
 
@@ -23,11 +22,12 @@ void FxPool::BuildLookupTables() {
     elementExplosions = {nullptr, honeyExplosion, iceExplosion, jellyExplosion, jellyExplosion};
     specialBlockExplosions = {woodenCrateExplosion, sandExplosion, nullptr};
     linkedPools.clear();
-    for (ObjectPool* pool : {spawnParticles, blueCandyExplosion, greenCandyExplosion, orangeCandyExplosion,
-                             purpleCandyExplosion, redCandyExplosion, yellowCandyExplosion,
-                             horizontalStripedCandyExplosion, verticalStripedCandyExplosion, wrappedCandyExplosion,
-                             colorBombExplosion, honeyExplosion, iceExplosion, jellyExplosion, woodenCrateExplosion,
-                             sandExplosion, collectableExplosion, complimentTextPool}) {
+    for (ObjectPool* pool :
+         {spawnParticles, blueCandyExplosion, greenCandyExplosion, orangeCandyExplosion, purpleCandyExplosion,
+          redCandyExplosion, yellowCandyExplosion, horizontalStripedCandyExplosion,
+          verticalStripedCandyExplosion, wrappedCandyExplosion, colorBombExplosion, honeyExplosion,
+          iceExplosion, jellyExplosion, woodenCrateExplosion, sandExplosion, collectableExplosion,
+          complimentTextPool}) {
         if (pool != nullptr && std::find(linkedPools.begin(), linkedPools.end(), pool) == linkedPools.end()) {
             linkedPools.push_back(pool);
         }

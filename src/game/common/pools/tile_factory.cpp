@@ -5,11 +5,11 @@
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/random.h"
-#include "game/common/state/goals.h"
 #include "game/common/level/level.h"
 #include "game/common/level/level_tile.h"
-#include "game/common/tiles/tile.h"
 #include "game/common/pools/tile_pool.h"
+#include "game/common/state/goals.h"
+#include "game/common/tiles/tile.h"
 
 #include <algorithm>
 

@@ -3,8 +3,8 @@
 #include "core/layered_object_pool.h"
 #include "core/object_pool.h"
 #include "engine/log.h"
-#include "game/common/vocabulary/enum_names.h"
 #include "game/common/pools/pool_error.h"
+#include "game/common/vocabulary/enum_names.h"
 
 #include <fmt/format.h>
 

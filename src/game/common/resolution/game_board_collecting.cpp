@@ -1,10 +1,9 @@
-#include "game/common/board/game_board.h"
-
 #include "core/object_pool.h"
 #include "core/pooled_object.h"
 #include "core/sound_manager.h"
 #include "engine/game_object.h"
 #include "engine/transform.h"
+#include "game/common/board/game_board.h"
 #include "game/common/pools/fx_pool.h"
 #include "game/common/tiles/collectable.h"
 #include "game/common/tiles/tile.h"

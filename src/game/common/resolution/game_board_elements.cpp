@@ -3,13 +3,13 @@
 #include "core/sound_manager.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
-#include "game/common/vocabulary/enum_names.h"
-#include "game/common/pools/fx_pool.h"
 #include "game/common/board/game_board.h"
+#include "game/common/pools/fx_pool.h"
+#include "game/common/pools/tile_factory.h"
 #include "game/common/resolution/internal/game_board_hits.h"
 #include "game/common/tiles/special_block.h"
 #include "game/common/tiles/tile.h"
-#include "game/common/pools/tile_factory.h"
+#include "game/common/vocabulary/enum_names.h"
 
 #include <algorithm>
 #include <array>

@@ -4,12 +4,12 @@
 #include "engine/game_object.h"
 #include "engine/runtime.h"
 #include "engine/wait.h"
-#include "game/common/tiles/candy.h"
-#include "game/common/pools/fx_pool.h"
 #include "game/common/board/game_board.h"
+#include "game/common/pools/fx_pool.h"
 #include "game/common/resolution/internal/game_board_hits.h"
-#include "game/common/vocabulary/gameplay_constants.h"
+#include "game/common/tiles/candy.h"
 #include "game/common/tiles/tile.h"
+#include "game/common/vocabulary/gameplay_constants.h"
 
 #include <algorithm>
 #include <array>

@@ -6,10 +6,10 @@
 #include "engine/tween.h"
 #include "engine/wait.h"
 #include "game/common/board/game_board.h"
-#include "game/common/vocabulary/gameplay_constants.h"
 #include "game/common/level/internal/level_validation.h"
 #include "game/common/level/level_tile.h"
 #include "game/common/tiles/tile.h"
+#include "game/common/vocabulary/gameplay_constants.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -64,7 +64,8 @@ struct FallLanding : TileHandle {
     std::int16_t fall;
 
     FallLanding(TileHandle tile, int fromCell, int rows)
-        : TileHandle(tile), from(static_cast<std::int16_t>(fromCell)), fall(static_cast<std::int16_t>(rows)) {}
+        : TileHandle(tile), from(static_cast<std::int16_t>(fromCell)), fall(static_cast<std::int16_t>(rows)) {
+    }
 
     void operator()() const {
         GameObject* object = Get();

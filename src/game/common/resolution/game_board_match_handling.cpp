@@ -1,8 +1,8 @@
 #include "engine/game_object.h"
-#include "game/common/tiles/candy.h"
 #include "game/common/board/game_board.h"
-#include "game/common/vocabulary/gameplay_constants.h"
+#include "game/common/tiles/candy.h"
 #include "game/common/tiles/tile.h"
+#include "game/common/vocabulary/gameplay_constants.h"
 
 #include <algorithm>
 #include <cstddef>

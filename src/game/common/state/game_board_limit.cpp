@@ -1,7 +1,6 @@
-#include "game/common/board/game_board.h"
-
 #include "engine/runtime.h"
 #include "engine/wait.h"
+#include "game/common/board/game_board.h"
 #include "game/common/bridge/exit_game_popup_base.h"
 
 #include <fmt/format.h>
@@ -34,7 +33,9 @@ Engine::Routine GameBoard::StartCountdown() {
     }
 }
 
-void GameBoard::EndGame() { countdownRoutine.Stop(); }
+void GameBoard::EndGame() {
+    countdownRoutine.Stop();
+}
 
 void GameBoard::Continue() {
     if (level->limitType == LimitType::Moves) {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/common/vocabulary/enums.h"
 #include "game/common/tiles/tile.h"
+#include "game/common/vocabulary/enums.h"
 
 #include <vector>
 

@@ -2,8 +2,8 @@
 
 #include "core/layered_object_pool.h"
 #include "game/common/pools/fx_pool.h"
-#include "game/common/state/game_state.h"
 #include "game/common/pools/tile_pool.h"
+#include "game/common/state/game_state.h"
 
 namespace Lumora::Game::Common {
 

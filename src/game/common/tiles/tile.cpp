@@ -6,9 +6,9 @@
 #include "engine/sprite.h"
 #include "game/common/tiles/candy.h"
 #include "game/common/tiles/collectable.h"
-#include "game/common/vocabulary/layer_sorting_names.h"
 #include "game/common/tiles/special_block.h"
 #include "game/common/tiles/striped_candy.h"
+#include "game/common/vocabulary/layer_sorting_names.h"
 
 #include <algorithm>
 #include <string>

@@ -43,7 +43,9 @@ public:
     friend bool operator==(const TileHandle& a, const TileHandle& b) {
         return a.object_ == b.object_ && a.generation_ == b.generation_;
     }
-    friend bool operator==(const TileHandle& handle, const GameObject* object) { return handle.Get() == object; }
+    friend bool operator==(const TileHandle& handle, const GameObject* object) {
+        return handle.Get() == object;
+    }
 
 private:
     GameObject* object_ = nullptr;

@@ -9,11 +9,10 @@
 #include "engine/particle_effect.h"
 #include "engine/rect_transform.h"
 #include "engine/sprite.h"
-#include "game/common/tiles/candy.h"
 #include "game/common/board/cell_highlight.h"
+#include "game/common/tiles/candy.h"
 #include "game/common/tiles/collectable.h"
 #include "game/common/tiles/color_bomb.h"
-#include "game/common/vocabulary/enum_names.h"
 #include "game/common/tiles/pot_flower.h"
 #include "game/common/tiles/pot_sprout.h"
 #include "game/common/tiles/sand.h"
@@ -21,6 +20,7 @@
 #include "game/common/tiles/unbreakable.h"
 #include "game/common/tiles/wooden_crate.h"
 #include "game/common/tiles/wrapped_candy.h"
+#include "game/common/vocabulary/enum_names.h"
 
 #include <fmt/format.h>
 

@@ -2,8 +2,8 @@
 
 #include "core/object_pool.h"
 #include "core/sound_manager.h"
-#include "game/common/pools/fx_pool.h"
 #include "game/common/board/game_board.h"
+#include "game/common/pools/fx_pool.h"
 
 namespace Lumora::Game::Common {
 

@@ -24,8 +24,8 @@ bool CanBeDragged(const GameBoard& board, GameObject* a, GameObject* b) {
         const Tile* tile = object != nullptr ? object->GetComponent<Tile>() : nullptr;
         return tile != nullptr && tile->IsSpecialBlock();
     };
-    return !board.IsElementInTileOfType(a, ElementType::Ice) && !board.IsElementInTileOfType(b, ElementType::Ice) &&
-           !isBlock(a) && !isBlock(b);
+    return !board.IsElementInTileOfType(a, ElementType::Ice) &&
+           !board.IsElementInTileOfType(b, ElementType::Ice) && !isBlock(a) && !isBlock(b);
 }
 
 void AddCombos(GameBoard& board, std::vector<BotMove>& moves) {

@@ -69,7 +69,8 @@ std::vector<std::string> ValidateLevel(const Level& level) {
         }
         // A goal of a negative number is met before play starts. The number is the score of a score
         // goal and the amount of every other goal that counts (a destroy-all goal counts nothing).
-        const std::string_view field = dynamic_cast<const ReachScoreGoal*>(goal) != nullptr ? "score" : "amount";
+        const std::string_view field =
+            dynamic_cast<const ReachScoreGoal*>(goal) != nullptr ? "score" : "amount";
         refuseNegative(fmt::format("goals[{}] {}", i, field), goal->GoalAmount());
     }
 

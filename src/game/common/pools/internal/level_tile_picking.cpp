@@ -4,8 +4,8 @@
 #include "core/object_pool.h"
 #include "engine/log.h"
 #include "game/common/level/level_tile.h"
-#include "game/common/tiles/internal/special_candy_decoding.h"
 #include "game/common/pools/tile_pool.h"
+#include "game/common/tiles/internal/special_candy_decoding.h"
 
 namespace Lumora::Game::Common {
 
