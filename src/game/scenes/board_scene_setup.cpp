@@ -31,7 +31,8 @@ const std::vector<std::string>& BoardSoundNames() {
     return names;
 }
 
-BoardSceneObjects BuildBoardScene(Engine::Scene& scene, const Common::BoardServices& services) {
+BoardSceneObjects BuildBoardScene(Engine::Scene& scene, const Common::BoardServices& services,
+                                  const BoardSceneOptions& options) {
     BoardSceneObjects objects;
     Engine::Sprite::SetSortingLayers({std::string(Common::LayerSortingNames::DEFAULT),
                                       std::string(Common::LayerSortingNames::HIGHLIGHTED)});
@@ -50,6 +51,7 @@ BoardSceneObjects BuildBoardScene(Engine::Scene& scene, const Common::BoardServi
     canvas.planeDistance = 10.0f;
     canvas.referenceResolution = {1080.0f, 1920.0f};
     canvas.matchWidthOrHeight = 0.0f;
+    objects.canvas = &canvas;
 
     // Between the top bar and the power-up bar, the whole width.
     Engine::GameObject& limitsObject = canvasObject.CreateChild("BoardLimits");
@@ -61,13 +63,17 @@ BoardSceneObjects BuildBoardScene(Engine::Scene& scene, const Common::BoardServi
 
     // Popups open over the same canvas the board's area is laid out in.
     Game::Popups::RegisterPopupTemplates(Engine::AssetCatalog::Current());
-    auto& popups = scene.CreateObject("SceneController").AddComponent<Core::BaseScene>();
+    Core::BaseScene& popups = options.controller != nullptr
+                                  ? *options.controller
+                                  : scene.CreateObject("SceneController").AddComponent<Core::BaseScene>();
     popups.canvas = &canvas;
     objects.popups = &popups;
 
     Engine::GameObject& boardObject = scene.CreateObject("GameBoard");
     Engine::GameObject& center = boardObject.CreateChild("BoardCenter");
-    Common::BoardPools pools = Common::BuildBoardPools(boardObject);
+    Common::BoardPoolsOptions poolOptions;
+    poolOptions.complimentTextBehaviour = options.complimentTextBehaviour;
+    Common::BoardPools pools = Common::BuildBoardPools(boardObject, poolOptions);
     objects.tilePool = pools.tilePool;
     objects.fxPool = pools.fxPool;
 
@@ -85,6 +91,9 @@ BoardSceneObjects BuildBoardScene(Engine::Scene& scene, const Common::BoardServi
     board.gameSounds = BoardSoundNames();
     objects.board = &board;
 
+    if (options.controller != nullptr) {
+        return objects;
+    }
     auto& driver = boardObject.AddComponent<BoardPlayDriver>();
     driver.board = &board;
     driver.popups = &popups;

@@ -1,16 +1,21 @@
 #include "game/scenes/board_session.h"
 
 #include "core/base_scene.h"
+#include "core/popup.h"
 #include "core/recording_audio_backend.h"
 #include "core/sound_manager.h"
+#include "engine/button.h"
 #include "engine/camera.h"
+#include "engine/game_object.h"
 #include "engine/input.h"
 #include "engine/runtime.h"
 #include "engine/scene.h"
 #include "game/common/board/game_board.h"
 #include "game/scenes/board_play_driver.h"
 #include "game/scenes/board_state_hash.h"
+#include "game/scenes/game_scene.h"
 #include "game/scenes/pointer_drag.h"
+#include "game/scenes/scene_buttons.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -20,10 +25,33 @@ namespace Lumora::Game::Scenes {
 
 BoardSession::BoardSession(const Common::BoardServices& services, BoardRunSetup setup) {
     StartFreshRun(std::move(setup));
-    // The headless front ends activate the game scene at once, as the loading scene's transition would.
-    scene_ = &runtime_->sceneManager().CreateScene("GameScene");
-    runtime_->sceneManager().SetActiveScene(*scene_);
+    CreateActiveGameScene();
     objects_ = BuildBoardScene(*scene_, services);
+    boardObject_ = objects_.board->gameObject().Ref();
+}
+
+BoardSession::BoardSession(BoardRunSetup setup) {
+    StartFreshRun(std::move(setup));
+    RegisterGameScenes(runtime_->sceneManager());
+    CreateActiveGameScene();
+    gameObjects_ = BuildGameScene(*scene_);
+    objects_ = gameObjects_.board;
+    boardObject_ = objects_.board->gameObject().Ref();
+}
+
+std::unique_ptr<BoardSession> BoardSession::WithGameScene(BoardRunSetup setup) {
+    return std::unique_ptr<BoardSession>(new BoardSession(std::move(setup)));
+}
+
+void BoardSession::CreateActiveGameScene() {
+    // The headless front ends activate the game scene at once, as the loading scene's transition would.
+    scene_ = &runtime_->sceneManager().CreateScene(GameScene::SceneName);
+    runtime_->sceneManager().SetActiveScene(*scene_);
+}
+
+bool BoardSession::HasBoard() const {
+    const Engine::GameObject* board = boardObject_.Get();
+    return board != nullptr && !board->IsDestroyed();
 }
 
 BoardSession::~BoardSession() = default;
@@ -44,10 +72,43 @@ void BoardSession::LoadLevel(const std::string& levelText, std::optional<std::st
     objects_.board->LoadLevel(levelText);
 }
 
-void BoardSession::StartPlay() {
-    RunFrame();
-    objects_.board->StartGame();
-    objects_.driver->playing = true;
+void BoardSession::StartGameScene(std::optional<std::string> configurationDocument) {
+    GameScene* controller = gameScene();
+    if (controller == nullptr) {
+        throw std::logic_error("StartGameScene needs a session with the game scene");
+    }
+    controller->configurationDocument = std::move(configurationDocument);
+    controller->StartScene();
+}
+
+bool BoardSession::StartPlay() {
+    GameScene* controller = gameScene();
+    if (controller == nullptr) {
+        RunFrame();
+        objects_.board->StartGame();
+        objects_.driver->playing = true;
+        return true;
+    }
+    const Engine::GameObject* closing = nullptr;
+    for (std::uint64_t frames = 0; frames < MaxSettleFrames && HasBoard(); ++frames) {
+        if (controller->gameStarted && !controller->ArePopupsOpen() && !controller->ArePopupsInTransition() &&
+            objects_.board->flyingBoostersCount == 0) {
+            return true;
+        }
+        // The first game shows how to play; a player closes it with its close button.
+        if (!controller->currentPopups.empty()) {
+            const Engine::GameObject* top = controller->currentPopups.back().Get();
+            const Core::Popup* popup = top != nullptr ? top->GetComponent<Core::Popup>() : nullptr;
+            if (popup != nullptr && top != closing && popup->resourcePath == GameScene::HowToPlayPopupPath) {
+                if (Engine::Button* close = FindButton(*top, "Close")) {
+                    close->Press();
+                    closing = top;
+                }
+            }
+        }
+        RunFrame();
+    }
+    return false;
 }
 
 void BoardSession::RunFrame() {
@@ -103,8 +164,14 @@ SettleResult BoardSession::Settle() {
 }
 
 bool BoardSession::IsStill() const {
+    if (!HasBoard()) {
+        // After the hand-back nothing of the game moves any more.
+        return true;
+    }
+    const GameScene* controller = gameScene();
     return objects_.board->IsAtRest() &&
-           (objects_.popups == nullptr || !objects_.popups->ArePopupsInTransition());
+           (objects_.popups == nullptr || !objects_.popups->ArePopupsInTransition()) &&
+           (controller == nullptr || !controller->IsEndGamePopupPending());
 }
 
 std::uint64_t BoardSession::StateHash() const {

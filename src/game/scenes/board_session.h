@@ -2,10 +2,12 @@
 
 #include "engine/clock.h"
 #include "engine/math.h"
+#include "engine/object_ref.h"
 #include "engine/random.h"
 #include "engine/screen.h"
 #include "game/common/board/board_services.h"
 #include "game/scenes/board_scene_setup.h"
+#include "game/scenes/game_scene_setup.h"
 
 #include <cstdint>
 #include <functional>
@@ -40,16 +42,21 @@ struct SettleResult {
     std::uint64_t frames = 0;
 };
 
-// One board played without a window: a fresh run with the game scene active and the board's part of
-// it built, then a level, the start of play, the pointer's drags and taps, settling and the board's
-// hash. The scenario runner, the tests of the rules and the benchmarks all play through it, so they
-// play the same game. It owns its runtime; the scene's services stay the caller's and must outlive it.
+// One board played without a window: a fresh run with the game scene active, then a level, the start
+// of play, the pointer's drags and taps, settling and the board's hash. The scenario runner, the demo,
+// the tests and the benchmarks all play through it, so they play the same game. Either the plain
+// board, with the scene's services the caller's (the tests of the rules and the benchmarks), or the
+// real game scene, whose controller decides the game's course from its start to the hand-back. It owns
+// its runtime; the services handed to a plain board stay the caller's and must outlive it.
 class BoardSession {
 public:
     // Ten simulated minutes: a board that has not come to rest by then never will.
     static constexpr std::uint64_t MaxSettleFrames = 600 * Engine::Clock::FramesPerSecond;
 
+    // The plain board: only its part of the game scene, with the given services.
     explicit BoardSession(const Common::BoardServices& services, BoardRunSetup setup = {});
+    // The real game scene, with the game's scenes registered; its start is StartGameScene.
+    static std::unique_ptr<BoardSession> WithGameScene(BoardRunSetup setup = {});
     ~BoardSession();
     BoardSession(const BoardSession&) = delete;
     BoardSession& operator=(const BoardSession&) = delete;
@@ -59,6 +66,11 @@ public:
     Common::GameBoard& board() const { return *objects_.board; }
     const BoardSceneObjects& objects() const { return objects_; }
     Engine::Scene& scene() const { return *scene_; }
+    // Null for the plain board.
+    GameScene* gameScene() const { return gameObjects_.gameScene; }
+    const GameSceneObjects& gameObjects() const { return gameObjects_; }
+    // False once the game scene has gone (after the hand-back the post-game scene is active).
+    bool HasBoard() const;
 
     // Called after every frame the session runs (the runner gathers the log there).
     void SetAfterFrame(std::function<void()> afterFrame) { afterFrame_ = std::move(afterFrame); }
@@ -67,9 +79,15 @@ public:
     // configuration document the built-in one is read.
     void LoadLevel(const std::string& levelText, std::optional<std::string> configurationDocument = {});
 
-    // The board's first frame, StartGame, then the pointer handed to the board every frame: play as
-    // the game scene runs it once the goals popup has closed.
-    void StartPlay();
+    // The game scene's start, with the bridge the run has (the level comes from it). Throws the
+    // reader's DocumentError for a level or configuration that cannot be read.
+    void StartGameScene(std::optional<std::string> configurationDocument = {});
+
+    // Until play has begun. The plain board: its first frame, StartGame, then the pointer handed to the
+    // board every frame, as the game scene does once the goals popup has closed. The game scene: frames
+    // until it has started the game and no popup is open or loading and no booster flies, closing a
+    // how-to-play popup with its close button; false after MaxSettleFrames.
+    bool StartPlay();
 
     void RunFrame();
     void RunFrames(std::uint64_t count);
@@ -82,7 +100,8 @@ public:
     bool Drag(int fromX, int fromY, int toX, int toY);
     void Tap(int x, int y);
 
-    // Whether the board is at rest and no popup is loading or closing (or will close by itself).
+    // Whether the board is at rest and no popup is loading or closing (or will close by itself), and
+    // for the game scene no end-of-game popup is about to open.
     bool IsStill() const;
 
     // Runs frames until still (IsStill), none when it already is, at most MaxSettleFrames.
@@ -91,12 +110,16 @@ public:
     std::uint64_t StateHash() const;
 
 private:
+    explicit BoardSession(BoardRunSetup setup);
     // The one place a fresh run is made and given its seed, screen, store and audio.
     void StartFreshRun(BoardRunSetup setup);
+    void CreateActiveGameScene();
 
     std::unique_ptr<Engine::Runtime> runtime_;
     Engine::Scene* scene_ = nullptr;
     BoardSceneObjects objects_;
+    GameSceneObjects gameObjects_;
+    Engine::ObjectRef boardObject_;
     std::function<void()> afterFrame_;
 };
 

@@ -1,0 +1,354 @@
+#include "game/scenes/game_scene.h"
+
+#include "core/object_pool.h"
+#include "engine/button.h"
+#include "engine/canvas.h"
+#include "engine/canvas_group.h"
+#include "engine/game_object.h"
+#include "engine/image.h"
+#include "engine/runtime.h"
+#include "engine/scene.h"
+#include "engine/scene_manager.h"
+#include "engine/settings.h"
+#include "engine/text.h"
+#include "engine/tween.h"
+#include "engine/tween_manager.h"
+#include "engine/wait.h"
+#include "game/common/accounts/lives_system.h"
+#include "game/common/board/game_board.h"
+#include "game/common/bridge/game_scene_invoker.h"
+#include "game/common/configuration/puzzle_match_manager.h"
+#include "game/common/configuration/stored_keys.h"
+#include "game/common/level/level.h"
+#include "game/common/pools/fx_pool.h"
+#include "game/common/state/goals.h"
+#include "game/common/vocabulary/gameplay_constants.h"
+#include "game/popups/qa_popup.h"
+
+namespace Lumora::Game::Scenes {
+
+namespace Keys = Common::StoredKeys;
+
+void GameScene::Start() {
+    BaseScene::Start();
+    if (!sceneStarted_) {
+        StartScene();
+    }
+}
+
+void GameScene::StartScene() {
+    if (sceneStarted_) {
+        return;
+    }
+    sceneStarted_ = true;
+    Common::GameSceneInvoker::standaloneLevel = standaloneLevel;
+    invoker = Common::GameSceneInvoker::lastInstance();
+    if (invoker != nullptr && invoker->CanUseQAMenu()) {
+        if (QAMenu != nullptr && QAMenuTemplate) {
+            Engine::GameObject& menu = QAMenu->CreateChild(QAMenuTemplate.name);
+            QAMenuTemplate.build(menu);
+        }
+        Popups::QAPopup::gameScene = this;
+    } else {
+        Popups::QAPopup::gameScene = nullptr;
+    }
+    assumeGoalsAreComplete = false;
+    gameBoard->InitializeObjectPools();
+    gameBoard->configurationDocument = configurationDocument;
+    gameBoard->LoadLevel(invoker != nullptr ? invoker->GetLevelContentsToLoad() : std::string());
+    level = gameBoard->level.get();
+    levelLoadedEvent.Raise();
+    RefreshPauseButton();
+    ShowLevelGoals();
+}
+
+void GameScene::OnDestroy() {
+    StopAllRoutines();
+    invoker = nullptr;
+    if (Popups::QAPopup::gameScene == this) {
+        Popups::QAPopup::gameScene = nullptr;
+    }
+}
+
+void GameScene::ShowLevelGoals() {
+    StartRoutine(ShowLevelGoalsWhenSceneIsActive(SceneName));
+}
+
+Engine::Routine GameScene::ShowLevelGoalsWhenSceneIsActive(std::string sceneName) {
+    co_await Engine::WaitUntil([sceneName] {
+        const Engine::Scene* active = Engine::Runtime::Get().sceneManager().ActiveScene();
+        return active != nullptr && active->name() == sceneName;
+    });
+    // PLACEHOLDER(merge): the goals popup's class and SetGoalsAndLevel.
+    OpenPopup<Core::Popup>(LevelGoalsPopupPath);
+    startTime = static_cast<float>(Engine::Runtime::Get().clock().Time());
+}
+
+void GameScene::OnLevelGoalsPopupClosed() {
+    if (invoker != nullptr && invoker->IsFirstTimePlaying()) {
+        StartRoutine(OpenHowToPlayPopup());
+    } else {
+        StartGame();
+    }
+}
+
+Engine::Routine GameScene::OpenHowToPlayPopup() {
+    // The goals popup may still be closing.
+    co_await Engine::WaitWhile([this] { return ArePopupsOpen(); });
+    OpenPopup<Core::Popup>(HowToPlayPopupPath);
+}
+
+void GameScene::OnHowToPlayPopupClosed() {
+    // The same popup opens from the settings during play.
+    if (!gameStarted) {
+        StartGame();
+    }
+}
+
+void GameScene::StartGame() {
+    gameStarted = true;
+    gameBoard->StartGame();
+    if (invoker != nullptr) {
+        invoker->GameStarted();
+    }
+    RefreshPauseButton();
+}
+
+void GameScene::Update() {
+    if (!gameStarted || gameFinished || ArePopupsOpen()) {
+        return;
+    }
+    if (!powerUpMode) {
+        gameBoard->HandleInput();
+    }
+    // Not yet: in power-up mode the board's power-up handlers read the pointer (the switch, or the
+    // power-up of the armed button); they come with the power-ups, and until then the armed board takes
+    // no input.
+}
+
+bool GameScene::AllGoalsMet() const {
+    if (assumeGoalsAreComplete) {
+        return true;
+    }
+    for (const auto& goal : level->goals) {
+        if (goal != nullptr && !goal->IsComplete(gameBoard->gameState)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void GameScene::CheckEndGame() {
+    if (gameFinished || level == nullptr) {
+        return;
+    }
+    const bool goalsMet = AllGoalsMet();
+    if (gameBoard->currentLimit == 0) {
+        // Over whatever the goals say.
+        EndGame();
+    }
+    if (goalsMet) {
+        EndGame();
+        const int nextLevel = std::max(1, Engine::Settings().GetInt(Keys::NextLevel, 0));
+        const bool unlocked = level->id == nextLevel;
+        if (unlocked) {
+            Engine::Settings().SetInt(Keys::NextLevel, nextLevel + 1);
+        }
+        if (Common::PuzzleMatchManager* manager = Common::PuzzleMatchManager::instance) {
+            manager->unlockedNextLevel = unlocked;
+        }
+        WinEvent.Raise();
+        // Not yet: the end-of-level award (a move level with the award flag and moves left turns them
+        // into special candies before the win popup) comes with the power-ups; until then every win
+        // opens the win popup after the delay.
+        StartRoutine(OpenWinPopupAsync());
+        return;
+    }
+    if (gameFinished) {
+        StartRoutine(OpenNoMovesOrTimePopupAsync());
+    }
+}
+
+void GameScene::EndGame() {
+    gameFinished = true;
+    gameBoard->EndGame();
+    RefreshPauseButton();
+}
+
+void GameScene::Continue() {
+    gameFinished = false;
+    gameBoard->Continue();
+    RefreshPauseButton();
+}
+
+void GameScene::RestartGame() {
+    gameStarted = false;
+    gameFinished = false;
+    gameBoard->ResetLevelData();
+    level = gameBoard->level.get();
+    RefreshPauseButton();
+    ShowLevelGoals();
+}
+
+Engine::Routine GameScene::OpenWinPopupAsync() {
+    const Common::BusyCounter::Scope pending = pendingEndGamePopups_.Hold();
+    co_await Engine::WaitSeconds(Common::GameplayConstants::EndGamePopupDelay);
+    OpenWinPopup();
+}
+
+Engine::Routine GameScene::OpenNoMovesOrTimePopupAsync() {
+    const Common::BusyCounter::Scope pending = pendingEndGamePopups_.Hold();
+    co_await Engine::WaitSeconds(Common::GameplayConstants::EndGamePopupDelay);
+    OpenNoMovesOrTimePopup();
+}
+
+int GameScene::StarsReached() const {
+    if (level == nullptr) {
+        return 0;
+    }
+    const int score = gameBoard->gameState.score;
+    return score >= level->score3 ? 3 : score >= level->score2 ? 2 : score >= level->score1 ? 1 : 0;
+}
+
+int GameScene::StoreWinResults() {
+    Engine::KeyValueStore& settings = Engine::Settings();
+    const std::string starsKey = Keys::LevelStarsKey(level->id);
+    const int previousStars = settings.GetInt(starsKey, 0);
+    const int stars = StarsReached();
+    // Stored stars never go down; no star stores nothing.
+    if (stars > 0 && previousStars <= stars) {
+        settings.SetInt(starsKey, stars);
+    }
+    const std::string scoreKey = Keys::LevelScoreKey(level->id);
+    const int score = gameBoard->gameState.score;
+    if (settings.GetInt(scoreKey, 0) < score) {
+        settings.SetInt(scoreKey, score);
+    }
+    return stars;
+}
+
+void GameScene::OpenWinPopup() {
+    // PLACEHOLDER(merge): the win popup's Open event, SetStars, SetLevel, SetScore and SetGoals.
+    OpenPopup<Core::Popup>(WinPopupPath, [this](Core::Popup*) { StoreWinResults(); });
+}
+
+void GameScene::OpenLosePopup() {
+    if (Common::PuzzleMatchManager* manager = Common::PuzzleMatchManager::instance) {
+        if (manager->livesSystem != nullptr) {
+            manager->livesSystem->RemoveLife();
+        }
+    }
+    // PLACEHOLDER(merge): the lose popup's SetLevel, SetScore and SetGoals.
+    OpenPopup<Core::Popup>(LosePopupPath);
+}
+
+void GameScene::OpenNoMovesOrTimePopup() {
+    // PLACEHOLDER(merge): the out-of-moves popup's SetGameScene.
+    OpenPopup<Core::Popup>(NoMovesOrTimePopupPath);
+}
+
+void GameScene::RefreshPauseButton() {
+    if (pauseButton != nullptr) {
+        pauseButton->interactable = PauseButtonActs();
+    }
+}
+
+void GameScene::OnPauseButtonPressed() {
+    if (ArePopupsOpen()) {
+        CloseCurrentPopup();
+    } else {
+        OpenPopup<Core::Popup>(InGameSettingsPopupPath);
+    }
+}
+
+void GameScene::ShowComplimentText(UI::ComplimentType type) {
+    if (gameFinished) {
+        return;
+    }
+    if (fxPool != nullptr && fxPool->complimentTextPool != nullptr && canvas != nullptr) {
+        if (Engine::GameObject* compliment = fxPool->complimentTextPool->GetObject()) {
+            compliment->transform().SetParent(&canvas->transform(), false);
+            // PLACEHOLDER(merge): the praise object's SetComplimentType.
+        }
+    }
+    complimentShown.Raise(type);
+}
+
+void GameScene::SetOverlayAlpha(float alpha) {
+    for (Engine::Component* part : {static_cast<Engine::Component*>(ingamePowerUpPanel),
+                                    static_cast<Engine::Component*>(ingamePowerUpText)}) {
+        if (part == nullptr) {
+            continue;
+        }
+        if (auto* group = part->gameObject().GetComponent<Engine::CanvasGroup>()) {
+            group->alpha = alpha;
+        }
+    }
+}
+
+void GameScene::EnablePowerUpMode(UI::BuyPowerUpButton* button) {
+    powerUpMode = true;
+    currentPowerUpButton = button;
+    Engine::TweenManager& tweens = Engine::Runtime::Get().tweens();
+    Engine::Tween& fadeIn = tweens.Value(0.0f, 1.0f, PowerUpOverlayFadeInTime, Engine::Ease::Linear,
+                                         [this](float alpha) { SetOverlayAlpha(alpha); });
+    fadeIn.SetTarget(gameObject()).OnComplete([this] {
+        if (ingamePowerUpPanel != nullptr) {
+            ingamePowerUpPanel->raycastTarget = true;
+        }
+    });
+    ingamePowerUpBgTweenId = fadeIn.id();
+    // Not yet: the board's OnPowerUpModeEnabled comes with the power-ups.
+    // PLACEHOLDER(merge): the overlay text from the bridge's GetPowerUpDescription(button->powerUpType).
+    if (ingamePowerUpText != nullptr && gameBoard->boardCenter != nullptr) {
+        Engine::Transform& text = ingamePowerUpText->transform();
+        Engine::Vector3 position = text.position();
+        position.x = gameBoard->boardCenter->position().x;
+        text.SetPosition(position);
+    }
+}
+
+void GameScene::DisablePowerUpMode() {
+    powerUpMode = false;
+    FadeOverlayOut();
+    // Not yet: the board's OnPowerUpModeDisabled comes with the power-ups.
+}
+
+void GameScene::FadeOverlayOut() {
+    Engine::TweenManager& tweens = Engine::Runtime::Get().tweens();
+    tweens.Cancel(ingamePowerUpBgTweenId);
+    tweens
+        .Value(1.0f, 0.0f, PowerUpOverlayFadeOutTime, Engine::Ease::Linear,
+               [this](float alpha) { SetOverlayAlpha(alpha); })
+        .SetTarget(gameObject())
+        .OnComplete([this] {
+            if (ingamePowerUpPanel != nullptr) {
+                ingamePowerUpPanel->raycastTarget = false;
+            }
+        });
+}
+
+void GameScene::OpenPopup(std::string_view path) {
+    OpenPopup<Core::Popup>(std::string(path));
+}
+
+float GameScene::GetTimeSpent() const {
+    return static_cast<float>(Engine::Runtime::Get().clock().Time()) - startTime;
+}
+
+void GameScene::QAWinLevel() {
+    assumeGoalsAreComplete = true;
+    CheckEndGame();
+}
+
+void GameScene::QASetMoves(int moves) {
+    gameBoard->QASetMoves(moves);
+    CheckEndGame();
+}
+
+void GameScene::QADecreaseMoves() {
+    QASetMoves(gameBoard->currentLimit - 1);
+    CheckEndGame();
+}
+
+} // namespace Lumora::Game::Scenes

@@ -1,0 +1,124 @@
+#include "game/scenes/game_scene_setup.h"
+
+#include "engine/asset_catalog.h"
+#include "engine/button.h"
+#include "engine/canvas.h"
+#include "engine/canvas_group.h"
+#include "engine/game_object.h"
+#include "engine/image.h"
+#include "engine/rect_transform.h"
+#include "engine/scene.h"
+#include "engine/scene_manager.h"
+#include "engine/text.h"
+#include "game/common/board/game_board.h"
+#include "game/popups/qa_templates.h"
+#include "game/scenes/game_scene.h"
+#include "game/scenes/post_game_scene.h"
+
+namespace Lumora::Game::Scenes {
+
+namespace {
+
+Engine::RectTransform& Stretch(Engine::GameObject& object) {
+    auto& rect = object.AddComponent<Engine::RectTransform>();
+    rect.anchorMin = {0.0f, 0.0f};
+    rect.anchorMax = {1.0f, 1.0f};
+    rect.sizeDelta = {0.0f, 0.0f};
+    return rect;
+}
+
+// The pause button, top right of the HUD.
+Engine::Button& BuildPauseButton(Engine::GameObject& hudArea, GameScene& gameScene) {
+    Engine::GameObject& object = hudArea.CreateChild("SettingsButton");
+    auto& rect = object.AddComponent<Engine::RectTransform>();
+    rect.anchorMin = {1.0f, 1.0f};
+    rect.anchorMax = {1.0f, 1.0f};
+    rect.pivot = {1.0f, 1.0f};
+    rect.sizeDelta = {160.0f, 160.0f};
+    object.AddComponent<Engine::Image>().sprite = "pause_button";
+    auto& button = object.AddComponent<Engine::Button>();
+    button.onClick.Subscribe([&gameScene] { gameScene.OnPauseButtonPressed(); });
+    return button;
+}
+
+// The dark overlay with the armed power-up's description, hidden until a power-up is armed.
+void BuildPowerUpOverlay(Engine::GameObject& canvas, GameScene& gameScene) {
+    Engine::GameObject& panel = canvas.CreateChild("IngamePowerUpPanel");
+    Stretch(panel);
+    auto& image = panel.AddComponent<Engine::Image>();
+    image.color = {0.0f, 0.0f, 0.0f, 0.6f};
+    image.raycastTarget = false;
+    panel.AddComponent<Engine::CanvasGroup>().alpha = 0.0f;
+    gameScene.ingamePowerUpPanel = &image;
+
+    Engine::GameObject& label = canvas.CreateChild("IngamePowerUpText");
+    auto& rect = label.AddComponent<Engine::RectTransform>();
+    rect.anchorMin = {0.5f, 0.8f};
+    rect.anchorMax = {0.5f, 0.8f};
+    rect.sizeDelta = {900.0f, 200.0f};
+    auto& text = label.AddComponent<Engine::Text>();
+    text.fontSize = 48;
+    label.AddComponent<Engine::CanvasGroup>().alpha = 0.0f;
+    gameScene.ingamePowerUpText = &text;
+}
+
+void BuildPostGameScene(Engine::Scene& scene) {
+    Engine::GameObject& canvasObject = scene.CreateObject("Canvas");
+    auto& canvas = canvasObject.AddComponent<Engine::Canvas>();
+    canvas.referenceResolution = {1080.0f, 1920.0f};
+    auto& controller = scene.CreateObject("SceneController").AddComponent<PostGameScene>();
+    controller.canvas = &canvas;
+}
+
+} // namespace
+
+GameSceneObjects BuildGameScene(Engine::Scene& scene) {
+    GameSceneObjects objects;
+    // The controller first: the board is handed it as its scene services.
+    auto& gameScene = scene.CreateObject("SceneController").AddComponent<GameScene>();
+    objects.gameScene = &gameScene;
+
+    Common::BoardServices services;
+    services.gameScene = &gameScene;
+    BoardSceneOptions options;
+    options.controller = &gameScene;
+    objects.board = BuildBoardScene(scene, services, options);
+    gameScene.gameBoard = objects.board.board;
+    gameScene.fxPool = objects.board.fxPool;
+
+    // Drawn in this order: the board's area, the HUD, the power-up overlay, the popups, the full-screen
+    // popups.
+    Engine::GameObject& canvas = objects.board.canvas->gameObject();
+    Engine::GameObject& hudArea = canvas.CreateChild("GameUISafeArea");
+    Stretch(hudArea);
+    objects.hudArea = &hudArea;
+    objects.pauseButton = &BuildPauseButton(hudArea, gameScene);
+    gameScene.pauseButton = objects.pauseButton;
+    Engine::GameObject& qaMenu = hudArea.CreateChild("QAMenu");
+    auto& qaRect = qaMenu.AddComponent<Engine::RectTransform>();
+    qaRect.anchorMin = {0.0f, 1.0f};
+    qaRect.anchorMax = {0.0f, 1.0f};
+    qaRect.pivot = {0.0f, 1.0f};
+    qaRect.sizeDelta = {160.0f, 160.0f};
+    gameScene.QAMenu = &qaMenu;
+    gameScene.QAMenuTemplate = Popups::QAButtonTemplate();
+    Popups::RegisterQAPopupTemplate(Engine::AssetCatalog::Current());
+
+    BuildPowerUpOverlay(canvas, gameScene);
+
+    Engine::GameObject& popupArea = canvas.CreateChild("UISafeAreaCanvas");
+    Stretch(popupArea);
+    gameScene.safeAreaCanvas = &popupArea.AddComponent<Engine::Canvas>();
+    objects.popupArea = &popupArea;
+    Engine::GameObject& fullscreen = canvas.CreateChild("FullscreenPopupContainer");
+    Stretch(fullscreen);
+    gameScene.fullscreenPopupContainer = &fullscreen;
+    return objects;
+}
+
+void RegisterGameScenes(Engine::SceneManager& scenes) {
+    scenes.RegisterScene(GameScene::SceneName, [](Engine::Scene& scene) { BuildGameScene(scene); });
+    scenes.RegisterScene(PostGameScene::SceneName, BuildPostGameScene);
+}
+
+} // namespace Lumora::Game::Scenes

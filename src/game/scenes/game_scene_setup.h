@@ -1,0 +1,39 @@
+#pragma once
+
+#include "game/scenes/board_scene_setup.h"
+
+namespace Lumora::Engine {
+class Button;
+class GameObject;
+class Scene;
+class SceneManager;
+} // namespace Lumora::Engine
+
+namespace Lumora::Game::UI {
+class GameUi;
+}
+
+namespace Lumora::Game::Scenes {
+
+class GameScene;
+
+// The game scene as a level is played in it: the board's part, the HUD with the pause button, the
+// place of the QA menu's button, the power-up overlay and the popup canvases, with the game scene as
+// controller and services of the board.
+struct GameSceneObjects {
+    GameScene* gameScene = nullptr;
+    BoardSceneObjects board;
+    // The safe area of the HUD ("GameUISafeArea") and the canvas popups open on ("UISafeAreaCanvas").
+    Engine::GameObject* hudArea = nullptr;
+    Engine::GameObject* popupArea = nullptr;
+    Engine::Button* pauseButton = nullptr;
+};
+
+// Builds the game scene's objects in `scene`; its start (GameScene::StartScene) loads the level.
+GameSceneObjects BuildGameScene(Engine::Scene& scene);
+
+// Registers the builders of the game scene and the post-game scene under their names, so that the scene
+// transitions of the popups find them.
+void RegisterGameScenes(Engine::SceneManager& scenes);
+
+} // namespace Lumora::Game::Scenes
