@@ -1,8 +1,10 @@
 #include "app/check_command.h"
+#include "app/demo_command.h"
 #include "app/script_command.h"
 #include "engine/resources.h"
 
 #include <CLI/CLI.hpp>
+#include <unistd.h>
 
 #include <exception>
 #include <iostream>
@@ -25,6 +27,8 @@ int main(int argc, char** argv) {
     CLI::App& check = Lumora::App::AddCheckCommand(app, checkOptions);
     Lumora::App::ScriptOptions scriptOptions;
     CLI::App& script = Lumora::App::AddScriptCommand(app, scriptOptions);
+    Lumora::App::DemoOptions demoOptions;
+    CLI::App& demo = Lumora::App::AddDemoCommand(app, demoOptions);
 
     try {
         app.parse(argc, argv);
@@ -38,6 +42,9 @@ int main(int argc, char** argv) {
         }
         if (script.parsed()) {
             return Lumora::App::RunScript(scriptOptions);
+        }
+        if (demo.parsed()) {
+            return Lumora::App::RunDemo(demoOptions, std::cout, isatty(STDOUT_FILENO) == 1);
         }
     } catch (const std::exception& error) {
         std::cerr << "lumora: " << error.what() << '\n';

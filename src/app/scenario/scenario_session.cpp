@@ -32,6 +32,7 @@
 #include "game/common/vocabulary/enum_names.h"
 #include "game/invokers/host_bridge.h"
 #include "game/scenes/board_session.h"
+#include "game/scenes/manager_setup.h"
 
 #include <cmath>
 #include <filesystem>
@@ -58,12 +59,7 @@ ScenarioSession::ScenarioSession(const std::string& dataDirectory)
 }
 
 void ScenarioSession::StartManager(Engine::Runtime& runtime, const std::optional<std::string>& configText) {
-    Engine::Scene& scene = runtime.sceneManager().CreateScene("Manager");
-    Engine::GameObject& manager = scene.CreateObject("PuzzleMatchManager");
-    // The accounts first: the manager finds them on its object when it wakes.
-    manager.AddComponent<Common::LivesSystem>();
-    manager.AddComponent<Common::CoinsSystem>();
-    manager.AddComponent<Common::PuzzleMatchManager>(configText);
+    Game::Scenes::StartPuzzleMatchManager(runtime.sceneManager(), configText);
     seeded_ = true;
 }
 
