@@ -1,8 +1,14 @@
 #include "app/scenario/command_numbers.h"
 #include "app/scenario/scenario_session.h"
+#include "core/popup.h"
+#include "engine/button.h"
 #include "engine/clock.h"
+#include "engine/game_object.h"
+#include "engine/json_limits.h"
 #include "game/common/board/game_board.h"
 #include "game/scenes/board_session.h"
+#include "game/scenes/game_scene.h"
+#include "game/scenes/scene_buttons.h"
 
 #include <cmath>
 
@@ -11,7 +17,15 @@ namespace Lumora::App {
 using Json = nlohmann::json;
 namespace Common = Game::Common;
 
+void ScenarioSession::NeedBoard(const char* what) const {
+    if (!game_->HasBoard()) {
+        throw CommandError(std::string(what) +
+                           " needs the game, which has ended: the post-game scene is active");
+    }
+}
+
 void ScenarioSession::ReadCell(const Json& value, const char* field, int& x, int& y) const {
+    NeedBoard("a cell");
     if (!value.is_array() || value.size() != 2 || !value[0].is_number_integer() ||
         !value[1].is_number_integer()) {
         throw CommandError(std::string("\"") + field + "\" must be a cell [x, y] of whole numbers");
@@ -28,11 +42,49 @@ void ScenarioSession::ReadCell(const Json& value, const char* field, int& x, int
 }
 
 Json ScenarioSession::Start(const Json&) {
-    // Until the game scene runs headless, play begins as soon as the board has run its first frame.
-    if (!gameStarted_) {
-        game_->StartPlay();
-        gameStarted_ = true;
+    NeedBoard("start");
+    if (!game_->StartPlay()) {
+        throw CommandError("play has not begun after 600 simulated seconds");
     }
+    return Json::object();
+}
+
+Json ScenarioSession::Press(const Json& command) {
+    const auto field = command.find("button");
+    if (field == command.end() || !field->is_string()) {
+        throw CommandError("press needs \"button\", the name of a button");
+    }
+    const std::string name = field->get<std::string>();
+    NeedBoard("press");
+    Game::Scenes::GameScene& scene = *game_->gameScene();
+    Engine::Button* button = nullptr;
+    std::string where;
+    if (name == "Pause") {
+        // The pause button stays reachable above every popup.
+        button = scene.pauseButton;
+        where = "the HUD";
+        if (button != nullptr && !scene.PauseButtonActs()) {
+            throw CommandError(
+                "the pause button does nothing before play has begun or after the game has ended");
+        }
+    } else if (!scene.currentPopups.empty()) {
+        const Engine::GameObject* top = scene.currentPopups.back().Get();
+        const auto* popup = top != nullptr ? top->GetComponent<Core::Popup>() : nullptr;
+        where = "the top popup " +
+                Engine::QuoteForMessage(popup != nullptr ? popup->resourcePath : std::string());
+        button = top != nullptr ? Game::Scenes::FindButton(*top, name) : nullptr;
+    } else {
+        where = "the HUD";
+        button = Game::Scenes::FindButton(*game_->gameObjects().ui.root, name);
+    }
+    if (button == nullptr) {
+        throw CommandError("no button " + Engine::QuoteForMessage(name) + " on " + where);
+    }
+    if (!button->Press()) {
+        throw CommandError("the button " + Engine::QuoteForMessage(name) + " on " + where +
+                           " does not accept presses now");
+    }
+    game_->RunFrame();
     return Json::object();
 }
 

@@ -32,6 +32,7 @@
 #include "game/common/vocabulary/enum_names.h"
 #include "game/invokers/host_bridge.h"
 #include "game/scenes/board_session.h"
+#include "game/scenes/game_scene.h"
 #include "game/scenes/manager_setup.h"
 
 #include <cmath>
@@ -85,16 +86,20 @@ void ScenarioSession::Unload() {
     if (audio_) {
         audio_->soundPlayed.Unsubscribe(soundSubscription_);
     }
-    if (game_ && game_->objects().popups != nullptr) {
-        game_->objects().popups->popupPushed.Unsubscribe(popupPushed_);
-        game_->objects().popups->popupRemoved.Unsubscribe(popupRemoved_);
+    if (game_) {
+        game_->runtime().sceneManager().activeSceneChanged.Unsubscribe(sceneChanged_);
+        // The game scene's events went with it after the hand-back.
+        if (game_->HasBoard()) {
+            Game::Scenes::GameScene& scene = *game_->gameScene();
+            scene.popupPushed.Unsubscribe(popupPushed_);
+            scene.popupRemoved.Unsubscribe(popupRemoved_);
+            scene.complimentShown.Unsubscribe(complimentSubscription_);
+        }
     }
-    sceneServices_.popups = nullptr;
     game_.reset();
     host_.reset();
     loaded_ = false;
-    gameStarted_ = false;
-    gameFinished_ = false;
+    lastGameState_ = Json::object();
 }
 
 Json ScenarioSession::Execute(const Json& command) {
@@ -120,7 +125,7 @@ Json ScenarioSession::Execute(const Json& command) {
             }
             answer = Json::object();
         } else if (name == "start" || name == "drag" || name == "tap" || name == "advance" ||
-                   name == "settle") {
+                   name == "settle" || name == "press") {
             if (!loaded_) {
                 throw CommandError("no level is loaded");
             }
@@ -132,6 +137,8 @@ Json ScenarioSession::Execute(const Json& command) {
                 answer = Tap(command);
             } else if (name == "advance") {
                 answer = Advance(command);
+            } else if (name == "press") {
+                answer = Press(command);
             } else {
                 answer = Settle(command);
             }
@@ -216,16 +223,13 @@ Json ScenarioSession::Load(const Json& command) {
 void ScenarioSession::BuildGame(const LoadCommand& load, const std::string& levelText,
                                 std::unique_ptr<InProcessHost> host) {
     audio_ = std::make_shared<Core::RecordingAudioBackend>();
-    Common::BoardServices services;
-    services.gameScene = &sceneServices_;
-    services.gameUi = &hud_;
     Game::Scenes::BoardRunSetup setup;
     setup.settings = settings_;
     setup.seed = load.seed;
     setup.screenWidth = load.screenWidth;
     setup.screenHeight = load.screenHeight;
     setup.audio = audio_;
-    game_ = std::make_unique<Game::Scenes::BoardSession>(services, std::move(setup));
+    game_ = Game::Scenes::BoardSession::WithGameScene(std::move(setup));
     game_->SetAfterFrame([this] { DrainLog(); });
     // The manager reads the configuration this game is played with, as the board does.
     StartManager(game_->runtime(), load.configText);
@@ -242,25 +246,32 @@ void ScenarioSession::BuildGame(const LoadCommand& load, const std::string& leve
     Listen(Common::PostGameSceneBase::GameFinished, "GameFinished");
     Listen(Common::ExitGamePopupBase::ExitEvent, "ExitEvent");
     Listen(Common::NoMovesOrTimePopupBase::ExitEvent, "ExitEvent");
-    sceneServices_.report = [this](Json event) { Report(std::move(event)); };
-    Core::BaseScene& popups = *game_->objects().popups;
-    sceneServices_.popups = &popups;
-    popupPushed_ = popups.popupPushed.Subscribe([this](std::string_view path) {
+    Game::Scenes::GameScene& scene = *game_->gameScene();
+    complimentSubscription_ = scene.complimentShown.Subscribe([this](Game::UI::ComplimentType type) {
+        Report({{"kind", "compliment"}, {"type", Common::EnumName(type)}});
+    });
+    popupPushed_ = scene.popupPushed.Subscribe([this](std::string_view path) {
         Report({{"kind", "popup"}, {"path", std::string(path)}, {"open", true}});
     });
-    popupRemoved_ = popups.popupRemoved.Subscribe([this](std::string_view path) {
+    popupRemoved_ = scene.popupRemoved.Subscribe([this](std::string_view path) {
         Report({{"kind", "popup"}, {"path", std::string(path)}, {"open", false}});
+    });
+    // The last look at the board before the game scene goes.
+    sceneChanged_ = game_->runtime().sceneManager().activeSceneChanged.Subscribe([this](Engine::Scene&) {
+        if (game_->HasBoard()) {
+            lastGameState_ = GameState();
+        }
     });
 
     loaded_ = true;
     if (host) {
         // As the game starts under a host: the loading scene's first read of the bridge builds it, then
-        // the game scene's start asks it for the level. Not yet: "canUseQAMenu", asked with the scene.
+        // the game scene's start asks it whether the QA menu is allowed and for the level.
         host_ = std::move(host);
         Game::Invokers::UseHostChannel([host = host_.get()] { return host->OpenChannel(); });
-        std::string contents = Common::GameSceneInvoker::lastInstance()->GetLevelContentsToLoad();
+        (void)Common::GameSceneInvoker::lastInstance();
         try {
-            game_->LoadLevel(contents, load.configText);
+            game_->StartGameScene(load.configText);
         } catch (const Common::DocumentError& error) {
             DrainLog();
             Unload();
@@ -268,14 +279,14 @@ void ScenarioSession::BuildGame(const LoadCommand& load, const std::string& leve
         }
         return;
     }
-    Game::Invokers::PlayStandalone(!load.builtInPath.empty()
-                                       ? Common::Level::GetLevelIdFromPath(load.builtInPath)
-                                       : Common::ReadLevel(levelText).id);
-    game_->LoadLevel(levelText, load.configText);
+    // A built-in level read by path: the board reads it as the standalone bridge's level, so its number
+    // comes from the path; any other document is played as given.
     if (!load.builtInPath.empty()) {
-        // As a built-in level read by path, the number comes from the path.
-        game_->board().level->id = Common::Level::GetLevelIdFromPath(load.builtInPath);
+        Game::Invokers::PlayStandalone(Common::Level::GetLevelIdFromPath(load.builtInPath));
+    } else {
+        Game::Invokers::PlayStandalone(Common::ReadLevel(levelText).id, levelText);
     }
+    game_->StartGameScene(load.configText);
 }
 
 template <class Face> void ScenarioSession::Listen(const Face& event, const char* name) {

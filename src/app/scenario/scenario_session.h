@@ -1,7 +1,6 @@
 #pragma once
 
 #include "app/scenario/command_error.h"
-#include "app/scenario/headless_services.h"
 #include "engine/event.h"
 #include "engine/log_capture.h"
 #include "engine/math.h"
@@ -58,6 +57,7 @@ private:
     Json Tap(const Json& command);
     Json Advance(const Json& command);
     Json Settle(const Json& command);
+    Json Press(const Json& command);
 
     void Unload();
     // Reports each raise of the run's event as an "event" named `name`.
@@ -69,15 +69,18 @@ private:
     void DrainLog();
     void Report(Json event);
     Json State();
+    // What the state tells of the board, the game and the display while the game scene lives; kept
+    // from its last moment once the scene has handed back.
+    Json GameState();
     Json CellState(int index) const;
+    // Refuses a command that needs the board once the game scene has gone.
+    void NeedBoard(const char* what) const;
 
     void ReadCell(const Json& value, const char* field, int& x, int& y) const;
 
     std::unique_ptr<Engine::LogCapture> log_;
     std::shared_ptr<Engine::KeyValueStore> settings_;
     std::unique_ptr<Game::Scenes::BoardSession> game_;
-    HeadlessSceneServices sceneServices_;
-    HeadlessHud hud_;
     std::shared_ptr<Core::RecordingAudioBackend> audio_;
     // The host of a "load" with "host"; it outlives the game whose bridge calls it.
     std::unique_ptr<InProcessHost> host_;
@@ -86,12 +89,14 @@ private:
     Engine::Subscription popupPushed_;
     Engine::Subscription popupRemoved_;
     Engine::Subscription soundSubscription_;
+    Engine::Subscription complimentSubscription_;
+    Engine::Subscription sceneChanged_;
     Json events_ = Json::array();
+    // The game's part of the last state, for the answers after the hand-back.
+    Json lastGameState_ = Json::object();
     bool loaded_ = false;
     // A manager has seeded the stored settings: the run's first game has started.
     bool seeded_ = false;
-    bool gameStarted_ = false;
-    bool gameFinished_ = false;
 };
 
 } // namespace Lumora::App

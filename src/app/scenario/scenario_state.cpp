@@ -3,6 +3,8 @@
 #include "core/pooled_layered_object.h"
 #include "engine/game_object.h"
 #include "engine/runtime.h"
+#include "engine/scene.h"
+#include "engine/scene_manager.h"
 #include "game/common/board/game_board.h"
 #include "game/common/state/goals.h"
 #include "game/common/tiles/candy.h"
@@ -12,6 +14,9 @@
 #include "game/common/tiles/tile.h"
 #include "game/common/vocabulary/enum_names.h"
 #include "game/scenes/board_session.h"
+#include "game/scenes/game_scene.h"
+#include "game/ui/game_ui.h"
+#include "game/ui/hud_view.h"
 
 namespace Lumora::App {
 
@@ -83,9 +88,9 @@ Json ScenarioSession::CellState(int index) const {
     return state;
 }
 
-Json ScenarioSession::State() {
-    DrainLog();
+Json ScenarioSession::GameState() {
     const Common::GameBoard& board = game_->board();
+    const Game::Scenes::GameScene& scene = *game_->gameScene();
     const int width = board.Width();
     const int height = board.Height();
     Json cells = Json::array();
@@ -106,24 +111,50 @@ Json ScenarioSession::State() {
             hint.push_back({tile->x, tile->y});
         }
     }
-    Json state = {{"width", width},
-                  {"height", height},
-                  {"cells", std::move(cells)},
-                  {"score", board.gameState.score},
-                  {"limitType", Common::EnumName(board.level->limitType)},
-                  {"limit", board.currentLimit},
-                  {"goals", std::move(goals)},
-                  {"inputLocked", board.inputLocked},
-                  {"gameStarted", gameStarted_},
-                  {"gameFinished", gameFinished_},
-                  {"powerUpMode", sceneServices_.powerUpMode},
-                  {"awarding", board.currentlyAwarding},
-                  {"consecutiveCascades", board.consecutiveCascades},
-                  {"hint", std::move(hint)},
-                  {"popups", game_->objects().popups->OpenPopupPaths()},
-                  {"hud", hud_.ToJson()},
-                  {"time", game_->runtime().clock().Time()},
-                  {"events", std::move(events_)}};
+    const Game::UI::HudView view = scene.gameUi->View();
+    Json hudGoals = Json::array();
+    for (const auto& goal : view.goals) {
+        hudGoals.push_back({{"amount", goal.amount}, {"tick", goal.tick}});
+    }
+    return {{"width", width},
+            {"height", height},
+            {"cells", std::move(cells)},
+            {"score", board.gameState.score},
+            {"limitType", Common::EnumName(board.level->limitType)},
+            {"limit", board.currentLimit},
+            {"goals", std::move(goals)},
+            {"inputLocked", board.inputLocked},
+            {"gameStarted", scene.gameStarted},
+            {"gameFinished", scene.gameFinished},
+            {"powerUpMode", scene.powerUpMode},
+            {"awarding", board.currentlyAwarding},
+            {"consecutiveCascades", board.consecutiveCascades},
+            {"hint", std::move(hint)},
+            {"popups", scene.OpenPopupPaths()},
+            {"hud",
+             {{"limit", view.limit},
+              {"score", view.score},
+              {"stars", view.stars},
+              {"goals", std::move(hudGoals)}}}};
+}
+
+Json ScenarioSession::State() {
+    DrainLog();
+    Json state;
+    if (game_->HasBoard()) {
+        state = GameState();
+        lastGameState_ = state;
+    } else {
+        // After the hand-back: the board as it was left, the game over and no popup.
+        state = lastGameState_;
+        state["gameFinished"] = true;
+        state["powerUpMode"] = false;
+        state["popups"] = Json::array();
+    }
+    const Engine::Scene* active = game_->runtime().sceneManager().ActiveScene();
+    state["scene"] = active != nullptr ? active->name() : std::string();
+    state["time"] = game_->runtime().clock().Time();
+    state["events"] = std::move(events_);
     events_ = Json::array();
     return state;
 }

@@ -14,8 +14,8 @@ void UseHostChannel(HostChannelFactory makeChannel) {
         });
 }
 
-void PlayStandalone(int level) {
-    Common::GameSceneInvoker::Install(std::make_unique<Standalone>(level));
+void PlayStandalone(int level, std::string levelContents) {
+    Common::GameSceneInvoker::Install(std::make_unique<Standalone>(level, std::move(levelContents)));
 }
 
 } // namespace Lumora::Game::Invokers

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace Lumora::Game::Invokers {
 
@@ -17,7 +18,8 @@ using HostChannelFactory = std::function<std::unique_ptr<HostChannel>()>;
 // Per run (the registration goes with the run); the JNI embedding and the scenario runner call it.
 void UseHostChannel(HostChannelFactory makeChannel);
 
-// Makes the standalone bridge, playing built-in level `level`, the current run's bridge.
-void PlayStandalone(int level);
+// Makes the standalone bridge, playing built-in level `level` (or the given level document), the
+// current run's bridge.
+void PlayStandalone(int level, std::string levelContents = {});
 
 } // namespace Lumora::Game::Invokers

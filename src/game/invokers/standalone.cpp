@@ -37,7 +37,7 @@ ConfiguredFor(const std::unordered_map<PowerUpType, std::int32_t> Common::GameCo
 
 } // namespace
 
-Standalone::Standalone(int level) {
+Standalone::Standalone(int level, std::string levelContents) : levelContents_(std::move(levelContents)) {
     ListenToGameEnd();
     Common::PuzzleMatchManager* manager = Common::PuzzleMatchManager::instance;
     if (manager != nullptr) {
@@ -53,7 +53,7 @@ Standalone::Standalone(int level) {
 }
 
 std::string Standalone::GetLevelContentsToLoad() {
-    return {};
+    return levelContents_;
 }
 
 std::int32_t Standalone::SpendSoftCurrency(int) {

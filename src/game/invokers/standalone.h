@@ -12,7 +12,9 @@ namespace Lumora::Game::Invokers {
 // paid from the stored currencies alone.
 class Standalone final : public Common::GameSceneInvoker {
 public:
-    explicit Standalone(int level);
+    // `levelContents`, when given, is played in place of the built-in level (a front end that brings its
+    // own document, such as the scenario runner); the level number stays the one the game records.
+    explicit Standalone(int level, std::string levelContents = {});
 
     std::string GetLevelContentsToLoad() override;
     std::int32_t SpendSoftCurrency(int amount) override;
@@ -34,6 +36,9 @@ public:
     std::string GetPowerUpDescription(Common::PowerUpType type) override;
     void TrackSpentHCForPowerUps(int spentAmount, Common::PowerUpType type) override;
     void TrackSpentHCForExtraMoves(int spentAmount, int movesBought) override;
+
+private:
+    std::string levelContents_;
 };
 
 } // namespace Lumora::Game::Invokers

@@ -24,6 +24,9 @@
 #include "game/common/state/goals.h"
 #include "game/common/vocabulary/gameplay_constants.h"
 #include "game/popups/qa_popup.h"
+#include "game/ui/async_compliment_text.h"
+#include "game/ui/buy_power_up_button.h"
+#include "game/ui/game_ui.h"
 
 namespace Lumora::Game::Scenes {
 
@@ -268,7 +271,9 @@ void GameScene::ShowComplimentText(UI::ComplimentType type) {
     if (fxPool != nullptr && fxPool->complimentTextPool != nullptr && canvas != nullptr) {
         if (Engine::GameObject* compliment = fxPool->complimentTextPool->GetObject()) {
             compliment->transform().SetParent(&canvas->transform(), false);
-            // PLACEHOLDER(merge): the praise object's SetComplimentType.
+            if (auto* text = compliment->GetComponent<UI::AsyncComplimentText>()) {
+                text->SetComplimentType(type);
+            }
         }
     }
     complimentShown.Raise(type);
@@ -286,9 +291,18 @@ void GameScene::SetOverlayAlpha(float alpha) {
     }
 }
 
-void GameScene::EnablePowerUpMode(UI::BuyPowerUpButton* button) {
+bool GameScene::CurrentlyAwarding() const {
+    return gameBoard != nullptr && gameBoard->CurrentlyAwarding();
+}
+
+void GameScene::OpenBuyPowerUpPopup(UI::BuyPowerUpButton& /*button*/) {
+    // PLACEHOLDER(merge): the purchase popup's SetPowerUp(button).
+    OpenPopup<Core::Popup>(BuyPowerUpPopupPath);
+}
+
+void GameScene::EnablePowerUpMode(UI::BuyPowerUpButton& button) {
     powerUpMode = true;
-    currentPowerUpButton = button;
+    currentPowerUpButton = &button;
     Engine::TweenManager& tweens = Engine::Runtime::Get().tweens();
     Engine::Tween& fadeIn = tweens.Value(0.0f, 1.0f, PowerUpOverlayFadeInTime, Engine::Ease::Linear,
                                          [this](float alpha) { SetOverlayAlpha(alpha); });
@@ -299,8 +313,13 @@ void GameScene::EnablePowerUpMode(UI::BuyPowerUpButton* button) {
     });
     ingamePowerUpBgTweenId = fadeIn.id();
     // Not yet: the board's OnPowerUpModeEnabled comes with the power-ups.
-    // PLACEHOLDER(merge): the overlay text from the bridge's GetPowerUpDescription(button->powerUpType).
-    if (ingamePowerUpText != nullptr && gameBoard->boardCenter != nullptr) {
+    if (ingamePowerUpText == nullptr) {
+        return;
+    }
+    if (Common::GameSceneInvoker* bridge = Common::GameSceneInvoker::lastInstance()) {
+        ingamePowerUpText->text = bridge->GetPowerUpDescription(button.powerUpType);
+    }
+    if (gameBoard->boardCenter != nullptr) {
         Engine::Transform& text = ingamePowerUpText->transform();
         Engine::Vector3 position = text.position();
         position.x = gameBoard->boardCenter->position().x;

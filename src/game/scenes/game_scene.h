@@ -7,6 +7,7 @@
 #include "game/common/board/board_services.h"
 #include "game/common/board/busy_counter.h"
 #include "game/common/bridge/game_flow_events.h"
+#include "game/ui/power_up_scene.h"
 
 #include <cstdint>
 #include <optional>
@@ -27,9 +28,8 @@ class Level;
 } // namespace Lumora::Game::Common
 
 namespace Lumora::Game::UI {
-class BuyPowerUpButton;
 class GameUi;
-} // namespace Lumora::Game::UI
+}
 
 namespace Lumora::Game::Scenes {
 
@@ -37,7 +37,10 @@ namespace Lumora::Game::Scenes {
 // it loads the level the bridge gives into the board, shows the goals, starts play, hands each frame's
 // pointer to the board, decides after every settled move whether the game is won or the limit is used
 // up, and opens the end-of-game popups. It is the board's scene services; WinEvent comes from its base.
-class GameScene : public Core::BaseScene, public Common::GameSceneBase, public Common::GameSceneServices {
+class GameScene : public Core::BaseScene,
+                  public Common::GameSceneBase,
+                  public Common::GameSceneServices,
+                  public UI::PowerUpScene {
 public:
     static constexpr const char* SceneName = "GameScene";
     static constexpr const char* LevelGoalsPopupPath = "Popups/LevelGoalsPopup";
@@ -46,6 +49,7 @@ public:
     static constexpr const char* NoMovesOrTimePopupPath = "Popups/NoMovesOrTimePopup";
     static constexpr const char* WinPopupPath = "Popups/WinPopup";
     static constexpr const char* LosePopupPath = "Popups/LosePopup";
+    static constexpr const char* BuyPowerUpPopupPath = "Popups/BuyPowerUpPopup";
     static constexpr float PowerUpOverlayFadeInTime = 0.4f;
     static constexpr float PowerUpOverlayFadeOutTime = 0.2f;
 
@@ -101,8 +105,11 @@ public:
     bool PauseButtonActs() const { return true; }
     void ShowComplimentText(UI::ComplimentType type) override;
     bool PowerUpMode() const override { return powerUpMode; }
-    void EnablePowerUpMode(UI::BuyPowerUpButton* button);
+    void EnablePowerUpMode(UI::BuyPowerUpButton& button) override;
     void DisablePowerUpMode() override;
+    // A power-up button with none left offers to buy more.
+    void OpenBuyPowerUpPopup(UI::BuyPowerUpButton& button) override;
+    bool CurrentlyAwarding() const override;
     // The rules' way to open a popup by path.
     void OpenPopup(std::string_view path) override;
     using Core::BaseScene::OpenPopup;

@@ -14,6 +14,10 @@
 #include "game/popups/qa_templates.h"
 #include "game/scenes/game_scene.h"
 #include "game/scenes/post_game_scene.h"
+#include "game/ui/async_compliment_text.h"
+#include "game/ui/game_ui.h"
+#include "game/ui/game_ui_setup.h"
+#include "game/ui/power_up_bar.h"
 
 namespace Lumora::Game::Scenes {
 
@@ -25,20 +29,6 @@ Engine::RectTransform& Stretch(Engine::GameObject& object) {
     rect.anchorMax = {1.0f, 1.0f};
     rect.sizeDelta = {0.0f, 0.0f};
     return rect;
-}
-
-// The pause button, top right of the HUD.
-Engine::Button& BuildPauseButton(Engine::GameObject& hudArea, GameScene& gameScene) {
-    Engine::GameObject& object = hudArea.CreateChild("SettingsButton");
-    auto& rect = object.AddComponent<Engine::RectTransform>();
-    rect.anchorMin = {1.0f, 1.0f};
-    rect.anchorMax = {1.0f, 1.0f};
-    rect.pivot = {1.0f, 1.0f};
-    rect.sizeDelta = {160.0f, 160.0f};
-    object.AddComponent<Engine::Image>().sprite = "pause_button";
-    auto& button = object.AddComponent<Engine::Button>();
-    button.onClick.Subscribe([&gameScene] { gameScene.OnPauseButtonPressed(); });
-    return button;
 }
 
 // The dark overlay with the armed power-up's description, hidden until a power-up is armed.
@@ -82,6 +72,7 @@ GameSceneObjects BuildGameScene(Engine::Scene& scene) {
     services.gameScene = &gameScene;
     BoardSceneOptions options;
     options.controller = &gameScene;
+    options.complimentTextBehaviour = UI::AddComplimentTextBehaviour;
     objects.board = BuildBoardScene(scene, services, options);
     gameScene.gameBoard = objects.board.board;
     gameScene.fxPool = objects.board.fxPool;
@@ -89,11 +80,14 @@ GameSceneObjects BuildGameScene(Engine::Scene& scene) {
     // Drawn in this order: the board's area, the HUD, the power-up overlay, the popups, the full-screen
     // popups.
     Engine::GameObject& canvas = objects.board.canvas->gameObject();
-    Engine::GameObject& hudArea = canvas.CreateChild("GameUISafeArea");
-    Stretch(hudArea);
+    objects.ui = UI::BuildGameUi(canvas, &gameScene);
+    gameScene.gameUi = objects.ui.gameUi;
+    objects.board.board->services.gameUi = objects.ui.gameUi;
+    objects.board.board->services.powerUpBar = objects.ui.powerUpBar;
+    gameScene.pauseButton = objects.ui.pauseButton;
+    objects.ui.pauseButton->onClick.Subscribe([&gameScene] { gameScene.OnPauseButtonPressed(); });
+    Engine::GameObject& hudArea = *objects.ui.root->Find("GameUISafeArea");
     objects.hudArea = &hudArea;
-    objects.pauseButton = &BuildPauseButton(hudArea, gameScene);
-    gameScene.pauseButton = objects.pauseButton;
     Engine::GameObject& qaMenu = hudArea.CreateChild("QAMenu");
     auto& qaRect = qaMenu.AddComponent<Engine::RectTransform>();
     qaRect.anchorMin = {0.0f, 1.0f};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/scenes/board_scene_setup.h"
+#include "game/ui/game_ui_setup.h"
 
 namespace Lumora::Engine {
 class Button;
@@ -8,10 +9,6 @@ class GameObject;
 class Scene;
 class SceneManager;
 } // namespace Lumora::Engine
-
-namespace Lumora::Game::UI {
-class GameUi;
-}
 
 namespace Lumora::Game::Scenes {
 
@@ -23,10 +20,10 @@ class GameScene;
 struct GameSceneObjects {
     GameScene* gameScene = nullptr;
     BoardSceneObjects board;
+    UI::GameUiObjects ui;
     // The safe area of the HUD ("GameUISafeArea") and the canvas popups open on ("UISafeAreaCanvas").
     Engine::GameObject* hudArea = nullptr;
     Engine::GameObject* popupArea = nullptr;
-    Engine::Button* pauseButton = nullptr;
 };
 
 // Builds the game scene's objects in `scene`; its start (GameScene::StartScene) loads the level.
