@@ -2,6 +2,7 @@
 
 #include "engine/button.h"
 #include "engine/game_object.h"
+#include "engine/log.h"
 #include "engine/rect_transform.h"
 #include "engine/text.h"
 #include "game/common/accounts/coins_system.h"
@@ -36,6 +37,10 @@ Engine::Text& AddLabel(Engine::GameObject& parent, const char* name, const std::
 void BuyCoinsPopup::Start() {
     Popup::Start();
     ShowCoins();
+    const bool hostKeepsTheBooks = Support::HostKeepsTheBooks();
+    if (hostShopNotice != nullptr) {
+        hostShopNotice->SetActive(hostKeepsTheBooks);
+    }
     const Common::GameConfiguration* config = Support::Configuration();
     if (config == nullptr || packGroup == nullptr) {
         return;
@@ -50,6 +55,7 @@ void BuyCoinsPopup::Start() {
         Engine::GameObject& buy = row.CreateChild("Buy" + std::to_string(i));
         buy.AddComponent<Engine::RectTransform>().sizeDelta = {300.0f, RowHeight};
         auto& button = buy.AddComponent<Engine::Button>();
+        button.interactable = !hostKeepsTheBooks;
         button.onClick.Subscribe([this, i] { OnBuyButtonPressed(i); });
         AddLabel(buy, "Label", "match3_shop_buy", {});
         buyButtons_.push_back(&button);
@@ -64,6 +70,10 @@ void BuyCoinsPopup::ShowCoins() {
 
 void BuyCoinsPopup::OnBuyButtonPressed(std::size_t pack) {
     if (IsClosing()) {
+        return;
+    }
+    if (Support::HostKeepsTheBooks()) {
+        Engine::Log::Warn("The coins shop sells nothing while the host app keeps the player's coins");
         return;
     }
     const Common::GameConfiguration* config = Support::Configuration();
