@@ -3,6 +3,7 @@
 #include "core/scene_transition.h"
 #include "engine/game_object.h"
 #include "engine/text.h"
+#include "game/popups/popup_support.h"
 
 #include <string>
 
@@ -19,6 +20,7 @@ void EndGamePopup::LeaveToPostGame() {
         return;
     }
     leaving_ = true;
+    Support::StopTakingPresses(gameObject());
     if (auto* transition = gameObject().GetComponent<Core::SceneTransition>()) {
         transition->PerformTransition();
     }

@@ -2,6 +2,7 @@
 
 #include "core/scene_transition.h"
 #include "engine/game_object.h"
+#include "game/popups/popup_support.h"
 
 namespace Lumora::Game::Popups {
 
@@ -21,6 +22,7 @@ void ExitGamePopup::OnExitButtonPressed() {
         return;
     }
     leaving_ = true;
+    Support::StopTakingPresses(gameObject());
     ExitEvent.Raise();
     if (auto* transition = gameObject().GetComponent<Core::SceneTransition>()) {
         transition->PerformTransition();

@@ -1,6 +1,7 @@
 #include "game/popups/popup_support.h"
 
 #include "core/sound_manager.h"
+#include "engine/canvas_group.h"
 #include "engine/game_object.h"
 #include "engine/localization.h"
 #include "engine/log.h"
@@ -71,6 +72,14 @@ void PlaySound(std::string_view clipName) {
 
 std::string FormatCount(std::int64_t value) {
     return Engine::FormatNumber(value, "n0", Engine::Localization::Current().SelectedLocale());
+}
+
+void StopTakingPresses(Engine::GameObject& popup) {
+    auto* group = popup.GetComponent<Engine::CanvasGroup>();
+    if (group == nullptr) {
+        group = &popup.AddComponent<Engine::CanvasGroup>();
+    }
+    group->interactable = false;
 }
 
 Engine::GameObject* FindActiveObject(const Engine::Scene& scene, std::string_view name) {

@@ -36,6 +36,9 @@ void PlaySound(std::string_view clipName);
 // "n0": group separators of the selected locale, no decimals.
 std::string FormatCount(std::int64_t value);
 
+// Makes every button of the popup's tree refuse presses (a popup that is leaving the scene).
+void StopTakingPresses(Engine::GameObject& popup);
+
 // The first object called `name` that is active in `scene`, depth-first from the roots; null if none.
 Engine::GameObject* FindActiveObject(const Engine::Scene& scene, std::string_view name);
 
