@@ -122,7 +122,7 @@ protected:
             runtime->RunFrame();
         }
         ASSERT_EQ(TopPath(), path);
-        runtime->RunFrame(); // its start
+        runtime->RunFrame(); // the frame of its start
     }
 
     template <typename T = Core::Popup> T* Top() const {
