@@ -2,6 +2,7 @@
 
 #include "core/base_scene.h"
 #include "engine/animator.h"
+#include "engine/button.h"
 #include "engine/game_object.h"
 #include "engine/wait.h"
 
@@ -52,6 +53,32 @@ void Popup::CloseNow() {
         }
     }
     StartRoutine(DestroyPopup());
+}
+
+namespace {
+
+Engine::Button* FindButtonUnder(const Engine::GameObject& object, std::string_view name) {
+    if (!object.activeSelf()) {
+        return nullptr;
+    }
+    if (object.name == name) {
+        if (auto* button = object.GetComponent<Engine::Button>()) {
+            return button;
+        }
+    }
+    const Engine::Transform& transform = object.transform();
+    for (std::size_t i = 0; i < transform.childCount(); ++i) {
+        if (Engine::Button* found = FindButtonUnder(transform.GetChild(i).gameObject(), name)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+Engine::Button* Popup::FindButton(std::string_view name) const {
+    return FindButtonUnder(gameObject(), name);
 }
 
 Engine::Routine Popup::DestroyPopup() {

@@ -5,11 +5,13 @@
 #include "engine/routine.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Lumora::Engine {
 class Animator;
-}
+class Button;
+} // namespace Lumora::Engine
 
 namespace Lumora::Core {
 
@@ -49,6 +51,11 @@ public:
     // Whether the popup will close without anyone's help (a timed popup): the scene counts it as
     // closing from the start.
     virtual bool ClosesByItself() const { return false; }
+
+    // The button on the object called `name` in the popup's tree ("Play", "Close", "Buy0"), for the front
+    // end and the scenario runner that press buttons by name; the first one depth-first in sibling
+    // order, skipping inactive objects, so a hidden button is not there. Null when there is none.
+    Engine::Button* FindButton(std::string_view name) const;
 
 protected:
     // Fills `animators` with the object's own animator when the template left the list empty.

@@ -66,4 +66,29 @@ bool SoundManager::Play(std::string_view clipName) {
     return true;
 }
 
+namespace {
+
+void Toggle(std::string_view key) {
+    auto& settings = Engine::Settings();
+    settings.SetInt(key, settings.GetInt(key, 0) == 1 ? 0 : 1);
+}
+
+} // namespace
+
+void SoundManager::ToggleSound() {
+    Toggle(SoundEnabledKey);
+}
+
+void SoundManager::ToggleMusic() {
+    Toggle(MusicEnabledKey);
+}
+
+bool SoundManager::IsSoundEnabled() {
+    return Engine::Settings().GetInt(SoundEnabledKey, 0) == 1;
+}
+
+bool SoundManager::IsMusicEnabled() {
+    return Engine::Settings().GetInt(MusicEnabledKey, 0) == 1;
+}
+
 } // namespace Lumora::Core

@@ -17,6 +17,7 @@ namespace Lumora::Core {
 class SoundManager {
 public:
     static constexpr std::string_view SoundEnabledKey = "sound_enabled";
+    static constexpr std::string_view MusicEnabledKey = "music_enabled";
 
     // The one of the calling thread's current run, made on first use and gone with the run; throws
     // std::logic_error when the thread has no current Runtime.
@@ -38,6 +39,13 @@ public:
     // Logs "Clip {0} wasn't found" for a name not held; otherwise hands it to the backend when sound
     // is enabled. Answers whether it was handed over.
     bool Play(std::string_view clipName);
+
+    // The switches of the settings popups: the stored "sound_enabled" / "music_enabled" becomes 0 when
+    // it is 1 and 1 otherwise. Not yet: background music to start or stop (nothing plays music).
+    void ToggleSound();
+    void ToggleMusic();
+    static bool IsSoundEnabled();
+    static bool IsMusicEnabled();
 
     SoundManager(const SoundManager&) = delete;
     SoundManager& operator=(const SoundManager&) = delete;

@@ -1,16 +1,310 @@
 #include "game/popups/popup_templates.h"
 
+#include "core/scene_transition.h"
 #include "engine/asset_catalog.h"
+#include "engine/button.h"
 #include "engine/game_object.h"
 #include "engine/image.h"
 #include "engine/object_template.h"
+#include "engine/particle_effect.h"
 #include "engine/rect_transform.h"
 #include "engine/text.h"
+#include "game/popups/alert_popup.h"
+#include "game/popups/buy_coins_popup.h"
+#include "game/popups/buy_power_ups_popup.h"
+#include "game/popups/confirmation_popup.h"
+#include "game/popups/exit_game_popup.h"
+#include "game/popups/exit_text_selector.h"
+#include "game/popups/how_to_play_popup.h"
+#include "game/popups/in_game_settings_popup.h"
+#include "game/popups/level_goals_popup.h"
+#include "game/popups/localized_text.h"
+#include "game/popups/lose_popup.h"
+#include "game/popups/no_moves_or_time_popup.h"
+#include "game/popups/play_on_button.h"
+#include "game/popups/popup_support.h"
 #include "game/popups/regen_level_popup.h"
+#include "game/popups/special_candies_award_popup.h"
+#include "game/popups/tap_to_continue_popup.h"
+#include "game/popups/win_popup.h"
+
+#include <string>
 
 namespace Lumora::Game::Popups {
 
 namespace {
+
+Engine::RectTransform& Place(Engine::GameObject& object, Engine::Vector2 size,
+                             Engine::Vector2 position = {}) {
+    auto& rect = object.AddComponent<Engine::RectTransform>();
+    rect.sizeDelta = size;
+    rect.anchoredPosition = position;
+    return rect;
+}
+
+void Frame(Engine::GameObject& object, const char* name, Engine::Vector2 size) {
+    object.name = name;
+    Place(object, size);
+    object.AddComponent<Engine::Image>().sprite = "popup_background";
+}
+
+Engine::Text& AddText(Engine::GameObject& parent, const char* name, Engine::Vector2 position,
+                      int fontSize = 56) {
+    Engine::GameObject& object = parent.CreateChild(name);
+    Place(object, {900.0f, 120.0f}, position);
+    auto& text = object.AddComponent<Engine::Text>();
+    text.fontSize = fontSize;
+    return text;
+}
+
+LocalizedText& AddLocalizedText(Engine::GameObject& parent, const char* name, std::string key,
+                                Engine::Vector2 position, int fontSize = 56) {
+    Engine::Text& text = AddText(parent, name, position, fontSize);
+    auto& localized = text.gameObject().AddComponent<LocalizedText>();
+    localized.text = &text;
+    localized.SetKey(std::move(key));
+    return localized;
+}
+
+// A pressable picture with its label; the object's name is the button's name.
+Engine::Button& AddButton(Engine::GameObject& parent, const char* name, std::string labelKey,
+                          Engine::Vector2 position, Engine::Vector2 size = {360.0f, 140.0f}) {
+    Engine::GameObject& object = parent.CreateChild(name);
+    Place(object, size, position);
+    object.AddComponent<Engine::Image>().sprite = "button";
+    auto& button = object.AddComponent<Engine::Button>();
+    if (!labelKey.empty()) {
+        AddLocalizedText(object, "Label", std::move(labelKey), {}, 48);
+    }
+    return button;
+}
+
+Engine::GameObject& AddGroup(Engine::GameObject& parent, const char* name, Engine::Vector2 position) {
+    Engine::GameObject& object = parent.CreateChild(name);
+    Place(object, {900.0f, 200.0f}, position);
+    return object;
+}
+
+Engine::ParticleEffect& AddParticles(Engine::GameObject& parent, const char* name) {
+    return parent.CreateChild(name).AddComponent<Engine::ParticleEffect>();
+}
+
+void ChangesToPostGame(Engine::GameObject& object) {
+    object.AddComponent<Core::SceneTransition>().scene = std::string(Support::PostGameSceneName);
+}
+
+void BuildLevelGoalsPopup(Engine::GameObject& object) {
+    Frame(object, "LevelGoalsPopup", {900.0f, 700.0f});
+    AddLocalizedText(object, "Title", "match3_goals_title", {0.0f, 250.0f}, 72);
+    auto& popup = object.AddComponent<LevelGoalsPopup>();
+    popup.goalGroup = &AddGroup(object, "GoalGroup", {0.0f, -50.0f});
+}
+
+void BuildHowToPlayPopup(Engine::GameObject& object) {
+    object.name = "HowToPlayPopup";
+    Place(object, {1080.0f, 1920.0f});
+    object.AddComponent<Engine::Image>().sprite = "how_to_play_background";
+    AddLocalizedText(object, "Title", "match3_how_to_play_title", {0.0f, 700.0f}, 80);
+    AddLocalizedText(object, "Body", "match3_how_to_play_body", {0.0f, 0.0f}, 48);
+    auto& popup = object.AddComponent<HowToPlayPopup>();
+    popup.isFullscreen = true;
+    AddButton(object, "Close", "match3_close_button", {0.0f, -750.0f}).onClick.Subscribe([&popup] {
+        popup.Close();
+    });
+}
+
+void BuildInGameSettingsPopup(Engine::GameObject& object) {
+    Frame(object, "InGameSettingsPopup", {900.0f, 1000.0f});
+    AddLocalizedText(object, "Title", "match3_settings_title", {0.0f, 400.0f}, 72);
+    auto& popup = object.AddComponent<InGameSettingsPopup>();
+    popup.soundButton = &AddButton(object, "Sound", "match3_sound_button", {-200.0f, 150.0f});
+    popup.soundButton->onClick.Subscribe([&popup] { popup.OnSoundButtonPressed(); });
+    popup.musicButton = &AddButton(object, "Music", "match3_music_button", {200.0f, 150.0f});
+    popup.musicButton->onClick.Subscribe([&popup] { popup.OnMusicButtonPressed(); });
+    AddButton(object, "Help", "match3_help_button", {0.0f, -100.0f}).onClick.Subscribe([&popup] {
+        popup.OnHelpButtonPressed();
+    });
+    AddButton(object, "Exit", "match3_exit_button", {0.0f, -300.0f}).onClick.Subscribe([&popup] {
+        popup.OnExitButtonPressed();
+    });
+}
+
+void BuildExitGamePopup(Engine::GameObject& object) {
+    Frame(object, "ExitGamePopup", {900.0f, 800.0f});
+    AddLocalizedText(object, "Title", "match3_exit_title", {0.0f, 300.0f}, 72);
+    auto& popup = object.AddComponent<ExitGamePopup>();
+    // A broken heart for a player who would lose a life, a plain question otherwise.
+    popup.showWhenPlayerActed = &AddGroup(object, "LifeLost", {0.0f, 150.0f});
+    popup.showWhenPlayerActed->AddComponent<Engine::Image>().sprite = "broken_heart";
+    popup.showWhenPlayerDidNotAct = &AddGroup(object, "NoLifeLost", {0.0f, 150.0f});
+    popup.showWhenPlayerDidNotAct->AddComponent<Engine::Image>().sprite = "question_mark";
+    auto& selector = object.AddComponent<ExitTextSelector>();
+    selector.exitText = &AddLocalizedText(object, "ExitText", "", {0.0f, 0.0f}, 48);
+    AddButton(object, "Exit", "match3_exit_button", {-200.0f, -250.0f}).onClick.Subscribe([&popup] {
+        popup.OnExitButtonPressed();
+    });
+    AddButton(object, "Resume", "match3_resume_button", {200.0f, -250.0f}).onClick.Subscribe([&popup] {
+        popup.OnResumeButtonPressed();
+    });
+    AddButton(object, "Close", "", {400.0f, 350.0f}, {100.0f, 100.0f}).onClick.Subscribe([&popup] {
+        popup.OnResumeButtonPressed();
+    });
+    ChangesToPostGame(object);
+}
+
+void BuildNoMovesOrTimePopup(Engine::GameObject& object) {
+    Frame(object, "NoMovesOrTimePopup", {900.0f, 1200.0f});
+    auto& popup = object.AddComponent<NoMovesOrTimePopup>();
+    popup.title1Text =
+        &AddLocalizedText(object, "Title", popup.localizedTitleForGameType[0], {0.0f, 500.0f}, 72);
+    popup.numCoinsText = &AddText(object, "NumCoins", {-250.0f, 380.0f});
+    popup.numDiamondsText = &AddText(object, "NumDiamonds", {250.0f, 380.0f});
+    popup.goalGroup = &AddGroup(object, "GoalGroup", {0.0f, 150.0f});
+    popup.numExtraMovesText =
+        &AddLocalizedText(object, "ExtraMoves", "match3_extra_moves", {0.0f, -50.0f}, 64);
+    popup.coinParticles = &AddParticles(object, "CoinParticles");
+    popup.diamondParticles = &AddParticles(object, "DiamondParticles");
+
+    Engine::Button& play =
+        AddButton(object, "Play", "match3_play_on_button", {0.0f, -250.0f}, {500.0f, 160.0f});
+    popup.costText = &AddText(play.gameObject(), "Cost", {150.0f, 0.0f}, 48);
+    auto& playOn = play.gameObject().AddComponent<PlayOnButton>();
+    playOn.bg = play.gameObject().GetComponent<Engine::Image>();
+    Engine::GameObject& icon = play.gameObject().CreateChild("Icon");
+    Place(icon, {80.0f, 80.0f}, {-150.0f, 0.0f});
+    playOn.icon = &icon.AddComponent<Engine::Image>();
+    play.onClick.Subscribe([&popup] { popup.OnPlayButtonPressed(); });
+
+    AddButton(object, "Exit", "match3_give_up_button", {0.0f, -450.0f}).onClick.Subscribe([&popup] {
+        popup.OnExitButtonPressed();
+    });
+    AddButton(object, "Coins", "", {350.0f, 380.0f}, {100.0f, 100.0f}).onClick.Subscribe([&popup] {
+        popup.OnCoinsButtonPressed();
+    });
+    ChangesToPostGame(object);
+}
+
+void BuildBuyCoinsPopup(Engine::GameObject& object) {
+    Frame(object, "BuyCoinsPopup", {1000.0f, 1500.0f});
+    AddLocalizedText(object, "Title", "match3_shop_title", {0.0f, 650.0f}, 72);
+    auto& popup = object.AddComponent<BuyCoinsPopup>();
+    popup.numCoinsText = &AddText(object, "NumCoins", {0.0f, 520.0f});
+    popup.packGroup = &AddGroup(object, "Packs", {0.0f, 350.0f});
+    popup.hostShopNotice =
+        &AddLocalizedText(object, "HostShopNotice", "match3_shop_in_host_app", {0.0f, -500.0f}, 44)
+             .gameObject();
+    popup.hostShopNotice->SetActive(false);
+    AddButton(object, "Close", "", {450.0f, 700.0f}, {100.0f, 100.0f}).onClick.Subscribe([&popup] {
+        popup.OnCloseButtonPressed();
+    });
+}
+
+void BuildBuyPowerUpsPopup(Engine::GameObject& object) {
+    Frame(object, "BuyPowerUpPopup", {900.0f, 1100.0f});
+    auto& popup = object.AddComponent<BuyPowerUpsPopup>();
+    popup.powerUpNameText = &AddText(object, "Name", {0.0f, 450.0f}, 72);
+    Engine::GameObject& image = object.CreateChild("PowerUpImage");
+    Place(image, {300.0f, 300.0f}, {0.0f, 200.0f});
+    popup.powerUpImage = &image.AddComponent<Engine::Image>();
+    popup.powerUpDescriptionText = &AddText(object, "Description", {0.0f, -20.0f}, 44);
+    popup.powerUpAmountText = &AddText(object, "Amount", {0.0f, -150.0f});
+    popup.numDiamondsText = &AddText(object, "NumDiamonds", {300.0f, 450.0f}, 44);
+    popup.diamondParticles = &AddParticles(object, "DiamondParticles");
+    popup.buyButton = &AddButton(object, "Buy", "", {0.0f, -350.0f}, {500.0f, 160.0f});
+    popup.buyBtnBG = popup.buyButton->gameObject().GetComponent<Engine::Image>();
+    popup.powerUpCostText = &AddText(popup.buyButton->gameObject(), "Cost", {}, 56);
+    popup.buyButton->onClick.Subscribe([&popup] { popup.OnBuyButtonPressed(); });
+    AddButton(object, "Close", "", {400.0f, 500.0f}, {100.0f, 100.0f}).onClick.Subscribe([&popup] {
+        popup.OnCloseButtonPressed();
+    });
+}
+
+void BuildConfirmationPopup(Engine::GameObject& object) {
+    Frame(object, "ConfirmationPopup", {800.0f, 600.0f});
+    auto& popup = object.AddComponent<ConfirmationPopup>();
+    popup.bodyText = &AddLocalizedText(object, "Body", "match3_confirmation_body", {0.0f, 100.0f});
+    AddButton(object, "Confirm", "match3_confirm_button", {0.0f, -180.0f}).onClick.Subscribe([&popup] {
+        popup.OnConfirmButtonPressed();
+    });
+    AddButton(object, "Close", "", {350.0f, 250.0f}, {100.0f, 100.0f}).onClick.Subscribe([&popup] {
+        popup.OnCloseButtonPressed();
+    });
+}
+
+Engine::Image& AddStar(Engine::GameObject& parent, const char* name, float x,
+                       Engine::ParticleEffect*& particles, Engine::ParticleEffect*& whiteParticles) {
+    Engine::GameObject& star = parent.CreateChild(name);
+    Place(star, {200.0f, 200.0f}, {x, 250.0f});
+    auto& image = star.AddComponent<Engine::Image>();
+    image.sprite = "star_lit";
+    particles = &AddParticles(star, "Particles");
+    whiteParticles = &AddParticles(star, "WhiteParticles");
+    return image;
+}
+
+void BuildWinPopup(Engine::GameObject& object) {
+    Frame(object, "WinPopup", {900.0f, 1000.0f});
+    AddLocalizedText(object, "Title", "match3_win_title", {0.0f, 420.0f}, 72);
+    auto& popup = object.AddComponent<WinPopup>();
+    popup.star1 = &AddStar(object, "Star1", -250.0f, popup.star1Particles, popup.star1WhiteParticles);
+    popup.star2 = &AddStar(object, "Star2", 0.0f, popup.star2Particles, popup.star2WhiteParticles);
+    popup.star3 = &AddStar(object, "Star3", 250.0f, popup.star3Particles, popup.star3WhiteParticles);
+    popup.levelText = &AddText(object, "Level", {0.0f, 80.0f});
+    AddLocalizedText(object, "ScoreLabel", "match3_score_label", {0.0f, -40.0f});
+    popup.scoreText = &AddText(object, "Score", {0.0f, -140.0f}, 72);
+    AddButton(object, "Collect", "match3_collect_button", {0.0f, -350.0f}).onClick.Subscribe([&popup] {
+        popup.OnCollectButtonPressed();
+    });
+    ChangesToPostGame(object);
+}
+
+void BuildLosePopup(Engine::GameObject& object) {
+    Frame(object, "LosePopup", {900.0f, 900.0f});
+    AddLocalizedText(object, "Title", "match3_lose_title", {0.0f, 350.0f}, 72);
+    auto& popup = object.AddComponent<LosePopup>();
+    popup.levelText = &AddText(object, "Level", {0.0f, 150.0f});
+    AddLocalizedText(object, "ScoreLabel", "match3_score_label", {0.0f, 20.0f});
+    popup.scoreText = &AddText(object, "Score", {0.0f, -80.0f}, 72);
+    AddButton(object, "Close", "match3_close_button", {0.0f, -300.0f}).onClick.Subscribe([&popup] {
+        popup.OnCloseButtonPressed();
+    });
+    ChangesToPostGame(object);
+}
+
+void BuildSpecialCandiesAwardPopup(Engine::GameObject& object) {
+    Frame(object, "SpecialCandiesAwardPopup", {900.0f, 400.0f});
+    AddLocalizedText(object, "Title", "match3_award_title", {}, 72);
+    object.AddComponent<SpecialCandiesAwardPopup>();
+}
+
+void BuildTapToContinuePopup(Engine::GameObject& object) {
+    object.name = "TapToContinue";
+    // The whole screen takes the tap.
+    auto& rect = Place(object, {0.0f, 0.0f});
+    rect.anchorMin = {0.0f, 0.0f};
+    rect.anchorMax = {1.0f, 1.0f};
+    auto& popup = object.AddComponent<TapToContinuePopup>();
+    Engine::Button& tap = AddButton(object, "Continue", "", {}, {0.0f, 0.0f});
+    auto& tapRect = *tap.gameObject().GetComponent<Engine::RectTransform>();
+    tapRect.anchorMin = {0.0f, 0.0f};
+    tapRect.anchorMax = {1.0f, 1.0f};
+    tap.gameObject().GetComponent<Engine::Image>()->color = Engine::Color::White().WithAlpha(0.0f);
+    AddLocalizedText(object, "Hint", "match3_tap_to_continue", {0.0f, -700.0f});
+    tap.onClick.Subscribe([&popup] { popup.OnTapped(); });
+}
+
+void BuildAlertPopup(Engine::GameObject& object) {
+    Frame(object, "AlertPopup", {800.0f, 600.0f});
+    auto& popup = object.AddComponent<AlertPopup>();
+    popup.titleText = &AddText(object, "Title", {0.0f, 200.0f}, 64);
+    popup.bodyText = &AddText(object, "Body", {0.0f, 40.0f}, 44);
+    AddButton(object, "Confirm", "match3_ok_button", {0.0f, -180.0f}).onClick.Subscribe([&popup] {
+        popup.Close();
+    });
+    AddButton(object, "Close", "", {350.0f, 250.0f}, {100.0f, 100.0f}).onClick.Subscribe([&popup] {
+        popup.Close();
+    });
+}
 
 void BuildRegenLevelPopup(Engine::GameObject& object) {
     object.name = "RegenLevelPopup";
@@ -29,10 +323,27 @@ void BuildRegenLevelPopup(Engine::GameObject& object) {
     object.AddComponent<RegenLevelPopup>().text = &text;
 }
 
+void Register(Engine::AssetCatalog& catalog, const char* path, void (*build)(Engine::GameObject&)) {
+    catalog.Register(path, Engine::ObjectTemplate{path, build});
+}
+
 } // namespace
 
 void RegisterPopupTemplates(Engine::AssetCatalog& catalog) {
-    catalog.Register(RegenLevelPopup::Path, Engine::ObjectTemplate{"RegenLevelPopup", BuildRegenLevelPopup});
+    Register(catalog, LevelGoalsPopup::Path, BuildLevelGoalsPopup);
+    Register(catalog, HowToPlayPopup::Path, BuildHowToPlayPopup);
+    Register(catalog, InGameSettingsPopup::Path, BuildInGameSettingsPopup);
+    Register(catalog, ExitGamePopup::Path, BuildExitGamePopup);
+    Register(catalog, NoMovesOrTimePopup::Path, BuildNoMovesOrTimePopup);
+    Register(catalog, BuyCoinsPopup::Path, BuildBuyCoinsPopup);
+    Register(catalog, BuyPowerUpsPopup::Path, BuildBuyPowerUpsPopup);
+    Register(catalog, ConfirmationPopup::Path, BuildConfirmationPopup);
+    Register(catalog, WinPopup::Path, BuildWinPopup);
+    Register(catalog, LosePopup::Path, BuildLosePopup);
+    Register(catalog, SpecialCandiesAwardPopup::Path, BuildSpecialCandiesAwardPopup);
+    Register(catalog, TapToContinuePopup::Path, BuildTapToContinuePopup);
+    Register(catalog, AlertPopup::Path, BuildAlertPopup);
+    Register(catalog, RegenLevelPopup::Path, BuildRegenLevelPopup);
 }
 
 } // namespace Lumora::Game::Popups

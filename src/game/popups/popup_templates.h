@@ -6,8 +6,10 @@ class AssetCatalog;
 
 namespace Lumora::Game::Popups {
 
-// Registers the template of every in-game popup built so far under its resource path. Not yet: the
-// goals, settings, exit, out-of-moves, shop, win, lose, award, tap-to-continue and QA popups.
+// Registers the template of every in-game popup under its resource path ("Popups/WinPopup"). Each
+// popup's buttons are objects named for what they do ("Play", "Exit", "Close", "Resume", "Help",
+// "Sound", "Music", "Coins", "Buy", "Buy0".., "Confirm", "Collect", "Continue"), found with
+// Popup::FindButton. The end popups change to the post-game scene. Not yet: the QA popup.
 void RegisterPopupTemplates(Engine::AssetCatalog& catalog);
 
 } // namespace Lumora::Game::Popups

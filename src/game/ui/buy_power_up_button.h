@@ -3,6 +3,7 @@
 #include "engine/component.h"
 #include "engine/event.h"
 #include "game/common/vocabulary/enums.h"
+#include "game/popups/power_up_purchase_button.h"
 
 #include <string>
 #include <vector>
@@ -20,7 +21,7 @@ class PowerUpScene;
 
 // One power-up on the bar: its stored count as "x3", a purchase badge when none is left, and a press
 // that arms the power-up or offers to buy it.
-class BuyPowerUpButton : public Engine::Component {
+class BuyPowerUpButton : public Engine::Component, public Popups::PowerUpPurchaseButton {
 public:
     Common::PowerUpType powerUpType = Common::PowerUpType::OneTile;
     std::string grayscaleMaterial;
@@ -32,7 +33,8 @@ public:
     // The pressable area; its clicks come here from the start-up on. It lives on the same object.
     Engine::Button* button = nullptr;
 
-    void UpdateAmount(int amount);
+    Common::PowerUpType GetPowerUpType() const override { return powerUpType; }
+    void UpdateAmount(int amount) override;
     // What a completed click on the button does.
     void OnPressed();
 

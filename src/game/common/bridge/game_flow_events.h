@@ -36,4 +36,13 @@ struct PostGameSceneBase {
     static inline Engine::RunEvent<GameFinishedSlot> GameFinished;
 };
 
+struct TapToContinuePopupBase {
+    // Raised when the player taps the tap-to-continue popup; the end-of-level award skips ahead.
+    struct ContinueTappedSlot {
+        static constexpr const char* Name = "TapToContinuePopup::ContinueTapped";
+        Engine::Event<> event;
+    };
+    static inline Engine::RunEvent<ContinueTappedSlot> ContinueTapped;
+};
+
 } // namespace Lumora::Game::Common

@@ -1,0 +1,92 @@
+#include "game/popups/buy_coins_popup.h"
+
+#include "engine/button.h"
+#include "engine/game_object.h"
+#include "engine/log.h"
+#include "engine/rect_transform.h"
+#include "engine/text.h"
+#include "game/common/accounts/coins_system.h"
+#include "game/common/configuration/game_configuration.h"
+#include "game/common/configuration/stored_keys.h"
+#include "game/popups/localized_text.h"
+#include "game/popups/popup_support.h"
+
+#include <string>
+
+namespace Lumora::Game::Popups {
+
+namespace {
+
+constexpr float RowHeight = 160.0f;
+
+Engine::Text& AddLabel(Engine::GameObject& parent, const char* name, const std::string& key,
+                       std::vector<std::string> arguments) {
+    Engine::GameObject& object = parent.CreateChild(name);
+    object.AddComponent<Engine::RectTransform>().sizeDelta = {400.0f, RowHeight};
+    auto& text = object.AddComponent<Engine::Text>();
+    auto& localized = object.AddComponent<LocalizedText>();
+    localized.text = &text;
+    localized.key = key;
+    localized.arguments = std::move(arguments);
+    localized.RefreshString();
+    return text;
+}
+
+} // namespace
+
+void BuyCoinsPopup::Start() {
+    Popup::Start();
+    ShowCoins();
+    const bool hostKeepsTheBooks = Support::HostKeepsTheBooks();
+    if (hostShopNotice != nullptr) {
+        hostShopNotice->SetActive(hostKeepsTheBooks);
+    }
+    const Common::GameConfiguration* config = Support::Configuration();
+    if (config == nullptr || packGroup == nullptr) {
+        return;
+    }
+    for (std::size_t i = 0; i < config->iapItems.size(); ++i) {
+        const Common::IapItem& item = config->iapItems[i];
+        Engine::GameObject& row = packGroup->CreateChild("Pack" + std::to_string(i));
+        auto& rect = row.AddComponent<Engine::RectTransform>();
+        rect.sizeDelta = {900.0f, RowHeight};
+        rect.anchoredPosition = {0.0f, -RowHeight * static_cast<float>(i)};
+        AddLabel(row, "Coins", "match3_shop_pack_coins", {Support::FormatCount(item.numCoins)});
+        Engine::GameObject& buy = row.CreateChild("Buy" + std::to_string(i));
+        buy.AddComponent<Engine::RectTransform>().sizeDelta = {300.0f, RowHeight};
+        auto& button = buy.AddComponent<Engine::Button>();
+        button.interactable = !hostKeepsTheBooks;
+        button.onClick.Subscribe([this, i] { OnBuyButtonPressed(i); });
+        AddLabel(buy, "Label", "match3_shop_buy", {});
+        buyButtons_.push_back(&button);
+    }
+}
+
+void BuyCoinsPopup::ShowCoins() {
+    if (numCoinsText != nullptr) {
+        numCoinsText->text = Support::FormatCount(Support::Stored(Common::StoredKeys::NumCoins));
+    }
+}
+
+void BuyCoinsPopup::OnBuyButtonPressed(std::size_t pack) {
+    if (IsClosing()) {
+        return;
+    }
+    if (Support::HostKeepsTheBooks()) {
+        Engine::Log::Warn("The coins shop sells nothing while the host app keeps the player's coins");
+        return;
+    }
+    const Common::GameConfiguration* config = Support::Configuration();
+    Common::CoinsSystem* coins = Support::Coins();
+    if (config == nullptr || coins == nullptr || pack >= config->iapItems.size()) {
+        return;
+    }
+    coins->BuyCoins(config->iapItems[pack].numCoins);
+    ShowCoins();
+}
+
+void BuyCoinsPopup::OnCloseButtonPressed() {
+    Close();
+}
+
+} // namespace Lumora::Game::Popups

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "core/popup.h"
+
+namespace Lumora::Engine {
+class Button;
+}
+
+namespace Lumora::Game::Popups {
+
+// The pause menu: sound and music switches ("Sound", "Music"), the rules ("Help") and leaving the level
+// ("Exit"). While it is open the scene's pause button is moved above it, so that pressing it again
+// closes the menu.
+class InGameSettingsPopup : public Core::Popup {
+public:
+    static constexpr const char* Path = "Popups/InGameSettingsPopup";
+    // The scene objects it moves the pause button between.
+    static constexpr const char* SettingsButtonName = "SettingsButton";
+    static constexpr const char* OverPopupsParentName = "UISafeAreaCanvas";
+    static constexpr const char* HudParentName = "GameUISafeArea";
+
+    Engine::Button* soundButton = nullptr;
+    Engine::Button* musicButton = nullptr;
+
+    // A switch's picture is white when its stored setting is 1, grey otherwise.
+    void UpdateButtons();
+    void OnSoundButtonPressed();
+    void OnMusicButtonPressed();
+    void OnHelpButtonPressed();
+    void OnExitButtonPressed();
+
+protected:
+    void Start() override;
+
+private:
+    // Moves the scene's pause button under the object called `parentName`, last among its children.
+    void MoveSettingsButton(const char* parentName, bool keepWorldPlacement);
+};
+
+} // namespace Lumora::Game::Popups
