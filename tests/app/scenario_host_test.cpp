@@ -48,6 +48,7 @@ Json FullHost() {
             {"getShovelPowerUpCount", 2},
             {"getRakePowerUpCount", 0},
             {"getGlovesPowerUpCount", 6},
+            {"canUseQAMenu", false},
             {"consumeSelectedBoosters", true},
             {"consumeLife", true}};
 }
@@ -97,6 +98,8 @@ protected:
 TEST_F(ScenarioHostTest, TheHostSeesTheBridgesQuestionsThenTheLevelAndTheFirstSwapOnce) {
     const Json loaded = LoadWithHost(FullHost());
     std::vector<std::string> expected = ConstructionCalls;
+    // The game scene's start asks whether the QA menu is allowed before it asks for the level.
+    expected.push_back("canUseQAMenu");
     expected.push_back("getLevelFileContents");
     EXPECT_EQ(HostMethods(loaded), expected);
     const Json level = Of(loaded, "host").back();

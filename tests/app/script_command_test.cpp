@@ -164,7 +164,7 @@ TEST(ScriptCommandTest, ALoadWithAHostStoresTheHostsCurrenciesInTheDataDirectory
     const std::string load =
         R"({"cmd":"load","level":"Levels/1","host":{"getLevel":1,"getSoftCurrency":777,"getHardCurrency":12,)"
         R"("getOutOfMovesPrice":5,"getOutOfMovesCurrency":"soft","getLanguage":"en","getLocalizedEventName":"",)"
-        R"("getShovelPowerUpCount":1,"getRakePowerUpCount":2,"getGlovesPowerUpCount":3}})";
+        R"("getShovelPowerUpCount":1,"getRakePowerUpCount":2,"getGlovesPowerUpCount":3,"canUseQAMenu":false}})";
     const LumoraRun run = RunLumora({"script", "--data-dir", data.Path().native()},
                                     {.input = load + "\n", .fileSizeLimit = {}, .addressSpaceLimit = {}});
     EXPECT_EQ(run.status, 0) << run.err;
@@ -177,7 +177,7 @@ TEST(ScriptCommandTest, ALoadWithAHostStoresTheHostsCurrenciesInTheDataDirectory
             methods.push_back(event["method"].get<std::string>());
         }
     }
-    ASSERT_EQ(methods.size(), 14u);
+    ASSERT_EQ(methods.size(), 15u);
     EXPECT_EQ(methods.front(), "getLevel");
     EXPECT_EQ(methods.back(), "getLevelFileContents");
 

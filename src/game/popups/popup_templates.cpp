@@ -23,6 +23,7 @@
 #include "game/popups/no_moves_or_time_popup.h"
 #include "game/popups/play_on_button.h"
 #include "game/popups/popup_support.h"
+#include "game/popups/qa_templates.h"
 #include "game/popups/regen_level_popup.h"
 #include "game/popups/special_candies_award_popup.h"
 #include "game/popups/tap_to_continue_popup.h"
@@ -344,6 +345,7 @@ void RegisterPopupTemplates(Engine::AssetCatalog& catalog) {
     Register(catalog, TapToContinuePopup::Path, BuildTapToContinuePopup);
     Register(catalog, AlertPopup::Path, BuildAlertPopup);
     Register(catalog, RegenLevelPopup::Path, BuildRegenLevelPopup);
+    RegisterQAPopupTemplate(catalog);
 }
 
 } // namespace Lumora::Game::Popups

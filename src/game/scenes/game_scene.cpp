@@ -21,16 +21,32 @@
 #include "game/common/configuration/stored_keys.h"
 #include "game/common/level/level.h"
 #include "game/common/pools/fx_pool.h"
+#include "game/common/sprites/match3_sprites_binder.h"
 #include "game/common/state/goals.h"
 #include "game/common/vocabulary/gameplay_constants.h"
+#include "game/popups/buy_power_ups_popup.h"
+#include "game/popups/level_goals_popup.h"
+#include "game/popups/lose_popup.h"
+#include "game/popups/no_moves_or_time_popup.h"
 #include "game/popups/qa_popup.h"
+#include "game/popups/win_popup.h"
 #include "game/ui/async_compliment_text.h"
+#include "game/ui/base_goal_ui_element.h"
 #include "game/ui/buy_power_up_button.h"
 #include "game/ui/game_ui.h"
 
 namespace Lumora::Game::Scenes {
 
 namespace Keys = Common::StoredKeys;
+
+namespace {
+
+bool IsActiveScene(const std::string& name) {
+    const Engine::Scene* active = Engine::Runtime::Get().sceneManager().ActiveScene();
+    return active != nullptr && active->name() == name;
+}
+
+} // namespace
 
 void GameScene::Start() {
     BaseScene::Start();
@@ -78,12 +94,14 @@ void GameScene::ShowLevelGoals() {
 }
 
 Engine::Routine GameScene::ShowLevelGoalsWhenSceneIsActive(std::string sceneName) {
-    co_await Engine::WaitUntil([sceneName] {
-        const Engine::Scene* active = Engine::Runtime::Get().sceneManager().ActiveScene();
-        return active != nullptr && active->name() == sceneName;
+    // A frame at a time rather than a condition that copies the name: g++ 12 destroys such a
+    // temporary of a co_await twice.
+    while (!IsActiveScene(sceneName)) {
+        co_await Engine::NextFrame();
+    }
+    OpenPopup<Popups::LevelGoalsPopup>(LevelGoalsPopupPath, [this](Popups::LevelGoalsPopup* popup) {
+        popup->SetGoalsAndLevel(level->goals, gameBoard->gameState);
     });
-    // PLACEHOLDER(merge): the goals popup's class and SetGoalsAndLevel.
-    OpenPopup<Core::Popup>(LevelGoalsPopupPath);
     startTime = static_cast<float>(Engine::Runtime::Get().clock().Time());
 }
 
@@ -231,8 +249,16 @@ int GameScene::StoreWinResults() {
 }
 
 void GameScene::OpenWinPopup() {
-    // PLACEHOLDER(merge): the win popup's Open event, SetStars, SetLevel, SetScore and SetGoals.
-    OpenPopup<Core::Popup>(WinPopupPath, [this](Core::Popup*) { StoreWinResults(); });
+    OpenPopup<Popups::WinPopup>(WinPopupPath, [this](Popups::WinPopup* popup) {
+        Popups::WinPopup::Open.Raise();
+        // The template lights three stars; fewer are put out.
+        if (const int stars = StoreWinResults(); stars < 3) {
+            popup->SetStars(stars);
+        }
+        popup->SetLevel(level->id);
+        popup->SetScore(gameBoard->gameState.score);
+        popup->SetGoals(gameUi != nullptr ? gameUi->goalGroup : nullptr);
+    });
 }
 
 void GameScene::OpenLosePopup() {
@@ -241,13 +267,16 @@ void GameScene::OpenLosePopup() {
             manager->livesSystem->RemoveLife();
         }
     }
-    // PLACEHOLDER(merge): the lose popup's SetLevel, SetScore and SetGoals.
-    OpenPopup<Core::Popup>(LosePopupPath);
+    OpenPopup<Popups::LosePopup>(LosePopupPath, [this](Popups::LosePopup* popup) {
+        popup->SetLevel(level->id);
+        popup->SetScore(gameBoard->gameState.score);
+        popup->SetGoals(gameUi != nullptr ? gameUi->goalGroup : nullptr);
+    });
 }
 
 void GameScene::OpenNoMovesOrTimePopup() {
-    // PLACEHOLDER(merge): the out-of-moves popup's SetGameScene.
-    OpenPopup<Core::Popup>(NoMovesOrTimePopupPath);
+    OpenPopup<Popups::NoMovesOrTimePopup>(
+        NoMovesOrTimePopupPath, [this](Popups::NoMovesOrTimePopup* popup) { popup->SetGameScene(this); });
 }
 
 void GameScene::RefreshPauseButton() {
@@ -295,9 +324,30 @@ bool GameScene::CurrentlyAwarding() const {
     return gameBoard != nullptr && gameBoard->CurrentlyAwarding();
 }
 
-void GameScene::OpenBuyPowerUpPopup(UI::BuyPowerUpButton& /*button*/) {
-    // PLACEHOLDER(merge): the purchase popup's SetPowerUp(button).
-    OpenPopup<Core::Popup>(BuyPowerUpPopupPath);
+void GameScene::OpenBuyPowerUpPopup(UI::BuyPowerUpButton& button) {
+    OpenPopup<Popups::BuyPowerUpsPopup>(
+        BuyPowerUpPopupPath,
+        [target = &button](Popups::BuyPowerUpsPopup* popup) { popup->SetPowerUp(target); });
+}
+
+const Common::GameState& GameScene::PlayedGameState() const {
+    return gameBoard->gameState;
+}
+
+Engine::GameObject* GameScene::CreateGoalElement(const Common::Goal& goal, Engine::GameObject& parent,
+                                                 const Common::GameState& state) {
+    if (gameUi == nullptr) {
+        return nullptr;
+    }
+    UI::BaseGoalUIElement* element = gameUi->goalUIElementFactory.CreateElement(&goal, parent);
+    if (element == nullptr) {
+        return nullptr;
+    }
+    element->Fill(&goal,
+                  gameUi->spritesBinder != nullptr ? *gameUi->spritesBinder
+                                                   : Common::Match3SpritesBinder::BuiltIn(),
+                  state);
+    return &element->gameObject();
 }
 
 void GameScene::EnablePowerUpMode(UI::BuyPowerUpButton& button) {

@@ -7,6 +7,7 @@
 #include "game/common/board/board_services.h"
 #include "game/common/board/busy_counter.h"
 #include "game/common/bridge/game_flow_events.h"
+#include "game/popups/game_scene_popup_services.h"
 #include "game/ui/power_up_scene.h"
 
 #include <cstdint>
@@ -40,6 +41,7 @@ namespace Lumora::Game::Scenes {
 class GameScene : public Core::BaseScene,
                   public Common::GameSceneBase,
                   public Common::GameSceneServices,
+                  public Popups::GameScenePopupServices,
                   public UI::PowerUpScene {
 public:
     static constexpr const char* SceneName = "GameScene";
@@ -90,12 +92,12 @@ public:
     bool SceneStarted() const { return sceneStarted_; }
 
     void ShowLevelGoals();
-    void OnLevelGoalsPopupClosed();
-    void OnHowToPlayPopupClosed();
+    void OnLevelGoalsPopupClosed() override;
+    void OnHowToPlayPopupClosed() override;
     void StartGame();
     void CheckEndGame() override;
     void EndGame();
-    void Continue();
+    void Continue() override;
     void RestartGame();
     void OpenWinPopup() override;
     void OpenLosePopup();
@@ -114,6 +116,13 @@ public:
     void OpenPopup(std::string_view path) override;
     using Core::BaseScene::OpenPopup;
     float GetTimeSpent() const;
+
+    // What the popups read of the game: the level, the board's game state, and goal elements made as
+    // the HUD makes its own.
+    const Common::Level& PlayedLevel() const override { return *level; }
+    const Common::GameState& PlayedGameState() const override;
+    Engine::GameObject* CreateGoalElement(const Common::Goal& goal, Engine::GameObject& parent,
+                                          const Common::GameState& state) override;
 
     void QAWinLevel();
     void QASetMoves(int moves);

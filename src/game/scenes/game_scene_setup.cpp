@@ -1,6 +1,5 @@
 #include "game/scenes/game_scene_setup.h"
 
-#include "engine/asset_catalog.h"
 #include "engine/button.h"
 #include "engine/canvas.h"
 #include "engine/canvas_group.h"
@@ -96,7 +95,6 @@ GameSceneObjects BuildGameScene(Engine::Scene& scene) {
     qaRect.sizeDelta = {160.0f, 160.0f};
     gameScene.QAMenu = &qaMenu;
     gameScene.QAMenuTemplate = Popups::QAButtonTemplate();
-    Popups::RegisterQAPopupTemplate(Engine::AssetCatalog::Current());
 
     BuildPowerUpOverlay(canvas, gameScene);
 
