@@ -68,8 +68,8 @@ void QAPopup::AddClosingButton(const std::string& text, std::function<void()> ac
     });
 }
 
-void QAPopup::Start() {
-    Popup::Start();
+void QAPopup::Awake() {
+    Popup::Awake();
     AddClosingButton(WinTheLevel, [] {
         if (Scenes::GameScene* target = gameScene) {
             target->QAWinLevel();

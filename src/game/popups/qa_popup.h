@@ -57,8 +57,8 @@ public:
     void AddButton(const std::string& text, std::function<void()> onTap);
 
 protected:
-    // The base's start, then the five entries in order.
-    void Start() override;
+    // The base's start-up, then the five entries in order.
+    void Awake() override;
 
 private:
     // An entry whose action is followed by the menu closing itself.

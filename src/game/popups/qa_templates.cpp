@@ -35,6 +35,8 @@ void BuildQAMenuItem(Engine::GameObject& object) {
 }
 
 void BuildQAPopup(Engine::GameObject& object) {
+    // Put together inactive: the menu adds its entries when it wakes, once its links are set.
+    object.SetActive(false);
     object.name = "QAPopup";
     object.AddComponent<Engine::RectTransform>().sizeDelta = {800.0f, 900.0f};
     object.AddComponent<Engine::Image>().sprite = "popup_background";
@@ -46,6 +48,7 @@ void BuildQAPopup(Engine::GameObject& object) {
     auto& popup = object.AddComponent<QAPopup>();
     popup.button = QAMenuItemTemplate();
     popup.buttonList = &list;
+    object.SetActive(true);
 }
 
 void BuildQAButton(Engine::GameObject& object) {

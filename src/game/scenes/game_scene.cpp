@@ -286,6 +286,9 @@ void GameScene::RefreshPauseButton() {
 }
 
 void GameScene::OnPauseButtonPressed() {
+    if (!PauseButtonActs()) {
+        return;
+    }
     if (ArePopupsOpen()) {
         CloseCurrentPopup();
     } else {

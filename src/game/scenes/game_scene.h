@@ -102,9 +102,11 @@ public:
     void OpenWinPopup() override;
     void OpenLosePopup();
     void OpenNoMovesOrTimePopup();
-    // Closes the top popup, or opens the settings.
+    // Closes the top popup, or opens the settings; nothing before play has begun or after the game has
+    // ended (it would otherwise close the goals popup so that play never starts, or close the win popup
+    // and let the player leave with a loss after the win). The button takes presses only meanwhile.
     void OnPauseButtonPressed();
-    bool PauseButtonActs() const { return true; }
+    bool PauseButtonActs() const { return gameStarted && !gameFinished; }
     void ShowComplimentText(UI::ComplimentType type) override;
     bool PowerUpMode() const override { return powerUpMode; }
     void EnablePowerUpMode(UI::BuyPowerUpButton& button) override;
