@@ -1,5 +1,6 @@
 #include "engine/crash_metadata.h"
 
+#include "engine/crash_reporter.h"
 #include "engine/runtime.h"
 
 #include <algorithm>
@@ -17,6 +18,10 @@ void CrashMetadata::Set(std::string_view key, std::string_view value) {
         it->second = value;
     } else {
         entries_.emplace_back(std::string(key), std::string(value));
+    }
+    // The process's reporter writes what the run has set; a process plays one run while it reports.
+    if (CrashReporter* reporter = CrashReporter::Installed()) {
+        reporter->SetMetadata(std::string(key), std::string(value));
     }
 }
 

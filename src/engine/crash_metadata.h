@@ -16,7 +16,8 @@ public:
     // The current run's store. Throws std::logic_error when the thread has no current Runtime.
     static CrashMetadata& Current();
 
-    // Adds the pair, or replaces the value of a key already set; the keys keep their first order.
+    // Adds the pair, or replaces the value of a key already set; the keys keep their first order. The
+    // process's crash reporter, when one is installed, is given the pair too.
     void Set(std::string_view key, std::string_view value);
     std::optional<std::string> Get(std::string_view key) const;
     const std::vector<std::pair<std::string, std::string>>& Entries() const { return entries_; }

@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -77,6 +78,35 @@ TEST(ScriptCrashReportTest, AReportsFolderThatCannotBeMadeRefusesTheRun) {
     EXPECT_THAT(run.err, HasSubstr("no crash reports can be kept in the data directory"));
     EXPECT_THAT(run.err, HasSubstr((data / "crash_reports").string()));
     EXPECT_THAT(run.out, IsEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// The QA menu's "Crash" under a host that allows the menu: the process dies of the forced abort and its
+// report holds the menu's line and the host bridge's metadata.
+TEST(ScriptCrashReportTest, TheQAMenusCrashLeavesAReportWithTheHostsMetadata) {
+    TempDirectory data;
+    Lumora::Testing::LumoraRunOptions options;
+    options.input =
+        R"({"cmd":"load","level":"Levels/1","host":{"getLevel":1,"getSoftCurrency":70,"getHardCurrency":8,"canUseQAMenu":true}})"
+        "\n"
+        R"({"cmd":"start"})"
+        "\n"
+        R"({"cmd":"press","button":"QA"})"
+        "\n"
+        R"({"cmd":"press","button":"Crash"})"
+        "\n";
+    const auto run = RunLumora({"script", "--data-dir", data.Path().string()}, options);
+    EXPECT_EQ(run.status, 128 + SIGABRT) << run.err;
+    EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 3) << "no answer to the crash";
+    const auto reports = Reports(data.Path());
+    ASSERT_THAT(reports, SizeIs(1));
+    const std::string report = ReadAll(reports.front());
+    EXPECT_THAT(report, HasSubstr("signal: 6 SIGABRT\nforced abort: Crashing the game though QA menu\n"));
+    EXPECT_THAT(report, HasSubstr("citybuilder: 1\n"));
+    EXPECT_THAT(report, HasSubstr("starting_coins: 70\n"));
 }
 
 } // namespace

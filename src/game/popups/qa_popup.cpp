@@ -19,10 +19,13 @@ void ForgetWhenClosed(QAPopup* popup) {
     }
 }
 
+constexpr const char* CrashLine = "Crashing the game though QA menu";
+
 [[noreturn]] void CrashTheGame() {
-    Engine::Log::Error("Crashing the game though QA menu");
+    Engine::Log::Error("{}", CrashLine);
+    // The report carries the line too: the log may not outlive the process.
     if (Engine::CrashReporter* reporter = Engine::CrashReporter::Installed()) {
-        reporter->ForceAbort("QA menu");
+        reporter->ForceAbort(CrashLine);
     }
     // No reporter in this process: the abort still ends it as a crash would.
     std::abort();
