@@ -102,8 +102,8 @@ std::string CellText(const Common::GameBoard& board, int index, bool colour) {
         } else if (tile->Kind() == Common::TileKind::WrappedCandy) {
             mark = '@';
         }
-        const std::string text{ColorLetter(candy->color), mark};
-        return colour ? std::string(ColorCode(candy->color)) + text + "\x1b[0m" : text;
+        const std::string letter(1, ColorLetter(candy->color));
+        return (colour ? ColorCode(candy->color) + letter + "\x1b[0m" : letter) + mark;
     }
     switch (tile->Kind()) {
     case Common::TileKind::ColorBomb:
@@ -134,6 +134,7 @@ void PrintBoard(const Common::GameBoard& board, std::ostream& out, bool colour) 
         for (int x = 0; x < board.Width(); ++x) {
             row += (x == 0 ? "" : " ") + CellText(board, x + y * board.Width(), colour);
         }
+        row.erase(row.find_last_not_of(' ') + 1);
         out << "  " << row << '\n';
     }
 }
