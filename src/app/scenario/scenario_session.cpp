@@ -20,7 +20,6 @@
 #include "game/common/board/game_board.h"
 #include "game/common/bridge/exit_game_popup_base.h"
 #include "game/common/bridge/game_flow_events.h"
-#include "game/common/bridge/game_scene_invoker.h"
 #include "game/common/configuration/puzzle_match_manager.h"
 #include "game/common/documents/document_error.h"
 #include "game/common/level/level_reader.h"
@@ -258,11 +257,10 @@ void ScenarioSession::BuildGame(const LoadCommand& load, const std::string& leve
 
     loaded_ = true;
     if (host) {
-        // As the game starts under a host: the loading scene's first read of the bridge builds it, then
-        // the game scene's start asks it for the level. Not yet: "canUseQAMenu", asked with the scene.
+        // Not yet: "canUseQAMenu", which the game scene's start asks before the level.
         host_ = std::move(host);
-        Game::Invokers::UseHostChannel([host = host_.get()] { return host->OpenChannel(); });
-        std::string contents = Common::GameSceneInvoker::lastInstance()->GetLevelContentsToLoad();
+        const std::string contents =
+            Game::Invokers::StartHostGame([host = host_.get()] { return host->OpenChannel(); });
         try {
             game_->LoadLevel(contents, load.configText);
         } catch (const Common::DocumentError& error) {

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace Lumora::Game::Invokers {
 
@@ -16,6 +17,13 @@ using HostChannelFactory = std::function<std::unique_ptr<HostChannel>()>;
 // never calls this has no host bridge: lastInstance stays null until a bridge is installed.
 // Per run (the registration goes with the run); the JNI embedding and the scenario runner call it.
 void UseHostChannel(HostChannelFactory makeChannel);
+
+// Starts the current run's game under the host as the game's start goes: chooses the host channel
+// (UseHostChannel), reads lastInstance as the loading scene first does, which builds the CityBuilder and
+// so asks the host its construction questions, then asks the bridge for the level as the game scene's
+// start will ("getLevelFileContents"). Answers the level text to load; empty (the built-in level of
+// "getLevel") also when the host answers null or the call fails, which the bridge logs.
+std::string StartHostGame(HostChannelFactory makeChannel);
 
 // Makes the standalone bridge, playing built-in level `level`, the current run's bridge.
 void PlayStandalone(int level);
