@@ -11,6 +11,14 @@ CrashMetadata& CrashMetadata::Current() {
     return Runtime::Get("CrashMetadata").Local<CrashMetadata>();
 }
 
+CrashMetadata::~CrashMetadata() {
+    if (CrashReporter* reporter = CrashReporter::Installed()) {
+        for (const auto& [key, value] : entries_) {
+            reporter->RemoveMetadata(key, value);
+        }
+    }
+}
+
 void CrashMetadata::Set(std::string_view key, std::string_view value) {
     const auto it =
         std::find_if(entries_.begin(), entries_.end(), [&](const auto& entry) { return entry.first == key; });
@@ -19,7 +27,6 @@ void CrashMetadata::Set(std::string_view key, std::string_view value) {
     } else {
         entries_.emplace_back(std::string(key), std::string(value));
     }
-    // The process's reporter writes what the run has set; a process plays one run while it reports.
     if (CrashReporter* reporter = CrashReporter::Installed()) {
         reporter->SetMetadata(std::string(key), std::string(value));
     }

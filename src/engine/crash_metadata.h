@@ -10,9 +10,17 @@ namespace Lumora::Engine {
 
 // The string pairs a crash report carries besides its backtrace (which host started the game, the
 // level, the starting currencies). One store per run, kept by the run like the rest of its state, so
-// two runs on two threads keep their own; the crash reporter reads the run's pairs.
+// two runs on two threads keep their own. Each pair set is handed at once to the installed crash
+// reporter, which formats it for its signal handler then; when the run ends, its pairs leave the
+// reporter, except those another run has set since (the reporter is the process's, so the run that set
+// a key last is the one reported). Pairs set while no reporter is installed are not reported.
 class CrashMetadata {
 public:
+    CrashMetadata() = default;
+    ~CrashMetadata();
+    CrashMetadata(const CrashMetadata&) = delete;
+    CrashMetadata& operator=(const CrashMetadata&) = delete;
+
     // The current run's store. Throws std::logic_error when the thread has no current Runtime.
     static CrashMetadata& Current();
 

@@ -309,6 +309,14 @@ void CrashReporter::RemoveMetadata(std::string_view key) {
     Publish();
 }
 
+void CrashReporter::RemoveMetadata(std::string_view key, std::string_view value) {
+    std::lock_guard lock(metadataMutex);
+    if (std::erase_if(metadata_,
+                      [&](const auto& pair) { return pair.first == key && pair.second == value; }) > 0) {
+        Publish();
+    }
+}
+
 void CrashReporter::Publish() {
     const int next = 1 - currentBuffer.load();
     MetadataBuffer& buffer = metadataBuffers[static_cast<std::size_t>(next)];

@@ -36,10 +36,14 @@ public:
     // The reporter of the process, or null.
     static CrashReporter* Installed();
 
-    // Sets a metadata pair, replacing the value of a key already set; pairs keep the order their keys
-    // were first set in. Control characters are written escaped, so a pair stays one line.
+    // Sets a metadata pair (each run's CrashMetadata sets its own here), replacing the value of a key already
+    // set; pairs keep the order their keys were first set in. Control characters are written escaped, so a
+    // pair stays one line.
     void SetMetadata(std::string key, std::string value);
     void RemoveMetadata(std::string_view key);
+    // Removes the pair only while its value is still `value`: a run takes back what it set, not what
+    // another run has set since.
+    void RemoveMetadata(std::string_view key, std::string_view value);
     const std::vector<std::pair<std::string, std::string>>& Metadata() const { return metadata_; }
 
     // Where this process's report goes.

@@ -62,6 +62,25 @@ TEST(ScriptCrashReportTest, AnAbortedRunLeavesAReportWithItsReasonAndBacktrace) 
     EXPECT_THAT(report.substr(backtrace + 11), MatchesRegex("([^\n]*\\[0x[0-9a-f]+\\]\n)+end of report\n"));
 }
 
+// The host bridge's construction fills the run's metadata, and the report of a crash during that run
+// carries it.
+TEST(ScriptCrashReportTest, AnAbortUnderAHostReportsTheBridgesMetadata) {
+    TempDirectory data;
+    Lumora::Testing::LumoraRunOptions options;
+    options.input = R"({"cmd":"load","level":"Levels/2","seed":3,)"
+                    R"("host":{"getLevel":4,"getSoftCurrency":[900,901],"getHardCurrency":12}})"
+                    "\n";
+    const auto run =
+        RunLumora({"script", "--data-dir", data.Path().string(), "--test-forced-abort"}, options);
+    EXPECT_EQ(run.status, 128 + SIGABRT) << run.err;
+    const auto reports = Reports(data.Path());
+    ASSERT_THAT(reports, SizeIs(1));
+    EXPECT_THAT(
+        ReadAll(reports.front()),
+        HasSubstr("\nmetadata:\ncitybuilder: 1\nlevel: 4\nstarting_coins: 901\nstarting_diamonds: 12\n"
+                  "backtrace:\n"));
+}
+
 TEST(ScriptCrashReportTest, ARunThatEndsWellLeavesNoReport) {
     TempDirectory data;
     const auto run = RunLumora({"script", "--data-dir", data.Path().string()}, LoadLevel());

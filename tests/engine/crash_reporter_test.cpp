@@ -1,4 +1,6 @@
+#include "engine/crash_metadata.h"
 #include "engine/crash_reporter.h"
+#include "engine/runtime.h"
 #include "engine/temp_directory.h"
 
 #include <gmock/gmock.h>
@@ -12,6 +14,8 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace Lumora::Engine {
 namespace {
@@ -182,6 +186,30 @@ TEST(CrashReporterTest, AReportsFolderThatCannotBeMadeIsRefusedWithItsPath) {
         EXPECT_THAT(error.what(), HasSubstr((data / "crash_reports").string()));
     }
     EXPECT_EQ(CrashReporter::Installed(), nullptr);
+}
+
+// A run's pairs reach the installed reporter as they are set, and leave it with the run; a pair the
+// reporter's owner set, or one another run has set since, stays.
+TEST(CrashReporterTest, ARunsMetadataIsReportedWhileTheRunLasts) {
+    using Pairs = std::vector<std::pair<std::string, std::string>>;
+    TempDirectory data;
+    CrashReporter reporter(data.Path());
+    reporter.SetMetadata("build", "test");
+
+    auto first = std::make_unique<Runtime>();
+    CrashMetadata& firstPairs = first->Local<CrashMetadata>();
+    firstPairs.Set("citybuilder", "1");
+    firstPairs.Set("level", "3");
+    firstPairs.Set("level", "4");
+    EXPECT_EQ(reporter.Metadata(), (Pairs{{"build", "test"}, {"citybuilder", "1"}, {"level", "4"}}));
+
+    auto second = std::make_unique<Runtime>();
+    second->Local<CrashMetadata>().Set("level", "9");
+    first.reset();
+    EXPECT_EQ(reporter.Metadata(), (Pairs{{"build", "test"}, {"level", "9"}}))
+        << "the first run leaves the level the second one set";
+    second.reset();
+    EXPECT_EQ(reporter.Metadata(), (Pairs{{"build", "test"}}));
 }
 
 } // namespace

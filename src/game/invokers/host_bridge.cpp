@@ -1,5 +1,6 @@
 #include "game/invokers/host_bridge.h"
 
+#include "game/common/bridge/game_scene_invoker.h"
 #include "game/invokers/city_builder.h"
 #include "game/invokers/city_builder_pref_locale_selector.h"
 #include "game/invokers/standalone.h"
@@ -12,6 +13,12 @@ void UseHostChannel(HostChannelFactory makeChannel) {
         [makeChannel = std::move(makeChannel)]() -> std::unique_ptr<Common::GameSceneInvoker> {
             return std::make_unique<CityBuilder>(makeChannel ? makeChannel() : nullptr);
         });
+}
+
+std::string StartHostGame(HostChannelFactory makeChannel) {
+    UseHostChannel(std::move(makeChannel));
+    Common::GameSceneInvoker* bridge = Common::GameSceneInvoker::lastInstance();
+    return bridge != nullptr ? bridge->GetLevelContentsToLoad() : std::string();
 }
 
 void PlayStandalone(int level, std::string levelContents) {

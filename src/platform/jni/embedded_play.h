@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/invokers/host_channel.h"
+#include "game/invokers/host_bridge.h"
 
 #include <cstdint>
 #include <span>
@@ -16,13 +16,15 @@ struct ScriptedMove {
     int toY = 0;
 };
 
-// Plays one level headless as an embedding host starts it: a fresh run seeded with `seed`, the level
-// the host gives ("getLevelFileContents"; an empty text plays the built-in level, and so does a null
-// or failed answer, with a warning), the start of play, then each move dragged and the board let
-// settle. Answers a JSON report: {"accepted":[bool per move],"settled":bool,"score":n,"hash":"hex"}.
-// Throws DocumentError for a level the host gives that cannot be read, std::out_of_range for a move off
-// the board.
-std::string PlayLevelHeadless(Game::Invokers::HostChannel& host, std::uint64_t seed,
+// Plays one level headless as an embedding host starts it: a fresh run seeded with `seed` whose host
+// bridge is a CityBuilder over channels from `makeChannel` (its construction asks the host its
+// questions), the level the bridge asks the host for ("getLevelFileContents"; an empty text plays the
+// built-in level of "getLevel", and so does a null or failed answer, with a warning), the start of
+// play, then each move dragged and the board let settle. The bridge reports to the host as the game
+// goes (the first accepted swap consumes the selected boosters and a life). Answers a JSON report:
+// {"accepted":[bool per move],"settled":bool,"score":n,"hash":"hex"}. Throws DocumentError for a level
+// that cannot be read, std::out_of_range for a move off the board.
+std::string PlayLevelHeadless(Game::Invokers::HostChannelFactory makeChannel, std::uint64_t seed,
                               std::span<const ScriptedMove> moves);
 
 } // namespace Lumora::Platform::Jni

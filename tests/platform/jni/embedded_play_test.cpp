@@ -8,13 +8,37 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace Lumora::Platform::Jni {
 namespace {
 
 using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
+using ::testing::MatchesRegex;
+
+// What the bridge's construction asks the host, in its order, as the recording host writes the calls.
+const std::vector<std::string> ConstructionCalls = {"getLevel()",
+                                                    "getSoftCurrency()",
+                                                    "getHardCurrency()",
+                                                    "getOutOfMovesPrice()",
+                                                    "getOutOfMovesCurrency()",
+                                                    "getLanguage()",
+                                                    "getLocalizedEventName()",
+                                                    "getLevel()",
+                                                    "getSoftCurrency()",
+                                                    "getHardCurrency()",
+                                                    "getShovelPowerUpCount()",
+                                                    "getRakePowerUpCount()",
+                                                    "getGlovesPowerUpCount()"};
+
+Game::Invokers::HostChannelFactory ChannelsTo(const char* hostClass) {
+    return [hostClass] { return std::make_unique<JniHostChannel>(Testing::TestVm(), hostClass); };
+}
 
 class EmbeddedPlayTest : public ::testing::Test {
 protected:
@@ -25,25 +49,47 @@ protected:
     }
 };
 
-// The recording host has no level to give (a null answer): the built-in level is played, with a
-// warning, and played the same way again from the same seed.
-TEST_F(EmbeddedPlayTest, ALevelIsAskedOfTheHostAndPlayedTheSameForTheSameSeed) {
-    JniHostChannel channel(Testing::TestVm(), "lumora.test.RecordingHost");
-    const std::vector<ScriptedMove> moves = {{0, 0, 1, 0}, {2, 2, 2, 3}, {4, 1, 4, 2}};
+// Without a move the host hears the bridge's construction and the question for the level, nothing else.
+TEST_F(EmbeddedPlayTest, TheBridgeIsBuiltOverTheHostThenAsksForTheLevel) {
     Engine::LogCapture log(Engine::LogLevel::Warn, Engine::StderrEcho::Silence);
-    const auto report = nlohmann::json::parse(PlayLevelHeadless(channel, 5, moves));
-    EXPECT_THAT(Testing::TakeRecordedCalls(), ElementsAre("getLevelFileContents()"));
-    EXPECT_TRUE(log.Contains(Engine::LogLevel::Warn,
-                             "The host gave no level contents; the built-in level is played"));
-    ASSERT_EQ(report.at("accepted").size(), moves.size());
+    (void)PlayLevelHeadless(ChannelsTo("lumora.test.RecordingHost"), 5, {});
+    std::vector<std::string> expected = ConstructionCalls;
+    expected.push_back("getLevelFileContents()");
+    EXPECT_THAT(Testing::TakeRecordedCalls(), ElementsAreArray(expected));
+}
+
+// The recording host has no level to give (a null answer): the built-in level of "getLevel" is played,
+// with a warning. The first accepted swap consumes the boosters then a life; the second consumes
+// nothing more; the same seed plays the same game and makes the same calls.
+TEST_F(EmbeddedPlayTest, TheFirstAcceptedSwapConsumesTheBoostersThenALifeOnce) {
+    const std::vector<ScriptedMove> moves = {{1, 2, 1, 1}, {3, 0, 4, 0}, {0, 0, 0, 1}};
+    Engine::LogCapture log(Engine::LogLevel::Warn, Engine::StderrEcho::Silence);
+    const auto report =
+        nlohmann::json::parse(PlayLevelHeadless(ChannelsTo("lumora.test.RecordingHost"), 5, moves));
+    EXPECT_EQ(report.at("accepted"), nlohmann::json::parse("[true, true, false]"));
     EXPECT_TRUE(report.at("settled").get<bool>());
-    EXPECT_EQ(PlayLevelHeadless(channel, 5, moves), report.dump());
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Warn,
+                             "The host gave no level contents; the built-in level 7 is loaded"));
+
+    const std::vector<std::string> calls = Testing::TakeRecordedCalls();
+    ASSERT_EQ(calls.size(), ConstructionCalls.size() + 3);
+    EXPECT_TRUE(std::equal(ConstructionCalls.begin(), ConstructionCalls.end(), calls.begin()));
+    EXPECT_THAT(
+        std::vector<std::string>(calls.begin() + static_cast<long>(ConstructionCalls.size()), calls.end()),
+        ElementsAre("getLevelFileContents()", "consumeSelectedBoosters()",
+                    MatchesRegex(R"(consumeLife\(float [0-9.]+\))")));
+
+    EXPECT_EQ(PlayLevelHeadless(ChannelsTo("lumora.test.RecordingHost"), 5, moves), report.dump());
+    EXPECT_EQ(Testing::TakeRecordedCalls(), calls);
 }
 
 TEST_F(EmbeddedPlayTest, AHostThatThrowsIsLoggedAndTheBuiltInLevelPlayed) {
-    JniHostChannel channel(Testing::TestVm(), "lumora.test.ThrowingHost");
     Engine::LogCapture log(Engine::LogLevel::Warn, Engine::StderrEcho::Silence);
-    const auto report = nlohmann::json::parse(PlayLevelHeadless(channel, 5, {}));
+    const auto report =
+        nlohmann::json::parse(PlayLevelHeadless(ChannelsTo("lumora.test.ThrowingHost"), 5, {}));
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error,
+                             "Exception with calling getLevel on Android: "
+                             "java.lang.IllegalStateException: host refuses getLevel"));
     EXPECT_TRUE(log.Contains(Engine::LogLevel::Error,
                              "Exception with calling getLevelFileContents on Android: "
                              "java.lang.IllegalStateException: host refuses getLevelFileContents"));
@@ -52,10 +98,9 @@ TEST_F(EmbeddedPlayTest, AHostThatThrowsIsLoggedAndTheBuiltInLevelPlayed) {
 }
 
 TEST_F(EmbeddedPlayTest, AMoveOffTheBoardIsRefused) {
-    JniHostChannel channel(Testing::TestVm(), "lumora.test.RecordingHost");
     const std::vector<ScriptedMove> moves = {{40, 0, 41, 0}};
     Engine::LogCapture log(Engine::LogLevel::Warn, Engine::StderrEcho::Silence);
-    EXPECT_THROW(PlayLevelHeadless(channel, 5, moves), std::out_of_range);
+    EXPECT_THROW(PlayLevelHeadless(ChannelsTo("lumora.test.RecordingHost"), 5, moves), std::out_of_range);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -68,8 +69,9 @@ extern "C" JNIEXPORT jstring JNICALL Java_lumora_LumoraGame_playLevel(JNIEnv* en
         }
         const std::string name = HostClassSetting(ToUtf8(*env, hostClass).value_or(std::string()));
         const std::vector<ScriptedMove> scripted = ReadMoves(env, moves);
-        JniHostChannel channel(*vm, name);
-        const std::string report = PlayLevelHeadless(channel, static_cast<std::uint64_t>(seed), scripted);
+        const std::string report =
+            PlayLevelHeadless([vm, name] { return std::make_unique<JniHostChannel>(*vm, name); },
+                              static_cast<std::uint64_t>(seed), scripted);
         return ToJavaString(*env, report);
     } catch (const std::invalid_argument& error) {
         ThrowJava(env, "java/lang/IllegalArgumentException", error.what());

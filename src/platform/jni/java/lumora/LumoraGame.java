@@ -16,9 +16,13 @@ public final class LumoraGame {
     private LumoraGame() {}
 
     /**
-     * Plays one level headless, without a window: the level the host gives from
-     * {@code getLevelFileContents()} (an empty or null text plays the built-in level), seeded,
-     * with scripted drags, each followed by letting the board come to rest.
+     * Plays one level headless, without a window, seeded, under the game's host bridge: the bridge
+     * is built over the host (its questions: the level number, currencies, extra-move price and
+     * currency, language, event name and power-up counts), the level is the one the host gives from
+     * {@code getLevelFileContents()} (an empty or null text plays the built-in level numbered by
+     * {@code getLevel()}), then the scripted drags are played, each followed by letting the board
+     * come to rest; the first accepted drag calls {@code consumeSelectedBoosters()} then
+     * {@code consumeLife(float)}, once.
      *
      * @param hostClass the fully qualified name of the host class; null or empty for the one
      *     named by the environment variable LUMORA_HOST_CLASS

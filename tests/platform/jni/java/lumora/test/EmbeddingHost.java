@@ -3,13 +3,15 @@ package lumora.test;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
 import java.nio.file.Paths;
+import java.util.ArrayList;
 import java.util.Arrays;
 import java.util.List;
 import lumora.LumoraGame;
 
 /**
  * Embeds the game as a Java host does: loads liblumora through lumora.LumoraGame, plays one level
- * whose text it gives from getLevelFileContents and checks the calls the game made back into it.
+ * whose text it gives from getLevelFileContents and checks the calls the game made back into it:
+ * the host bridge's construction, the level, then the first accepted swap's consume calls, once.
  * Arguments: the level file, then the host class name the environment variable LUMORA_HOST_CLASS
  * is expected to hold. Exits 1 naming the first check that failed.
  */
@@ -34,9 +36,34 @@ public final class EmbeddingHost extends RecordingHost {
         }
     }
 
+    // What the game's host bridge asks as it is built, in its order.
+    private static final List<String> CONSTRUCTION = List.of(
+            "getLevel()", "getSoftCurrency()", "getHardCurrency()", "getOutOfMovesPrice()",
+            "getOutOfMovesCurrency()", "getLanguage()", "getLocalizedEventName()",
+            "getLevel()", "getSoftCurrency()", "getHardCurrency()",
+            "getShovelPowerUpCount()", "getRakePowerUpCount()", "getGlovesPowerUpCount()");
+
     private static void expectCalls(List<String> expected, String when) {
         List<String> seen = Arrays.asList(takeCalls());
         check(seen.equals(expected), when + ": expected the calls " + expected + ", the host saw " + seen);
+    }
+
+    // The construction's calls, the question for the level, then the consume calls of the first
+    // accepted swap (the seconds of "consumeLife" are the game's own, so only their form is checked).
+    private static List<String> expectGameCalls(boolean played, String when) {
+        List<String> seen = Arrays.asList(takeCalls());
+        List<String> expected = new ArrayList<>(CONSTRUCTION);
+        expected.add("getLevelFileContents()");
+        if (played) {
+            expected.add("consumeSelectedBoosters()");
+            if (seen.size() == expected.size() + 1 && seen.get(expected.size()).matches("consumeLife\\(float [0-9.]+\\)")) {
+                expected.add(seen.get(expected.size()));
+            } else {
+                expected.add("consumeLife(float SECONDS)");
+            }
+        }
+        check(seen.equals(expected), when + ": expected the calls " + expected + ", the host saw " + seen);
+        return seen;
     }
 
     private static void expectRefused(Runnable play, String what) {
@@ -55,17 +82,23 @@ public final class EmbeddingHost extends RecordingHost {
         instance = new EmbeddingHost(levelText);
         takeCalls();
 
-        // The second drag goes to a tile's neighbour but makes no line.
-        int[] moves = {4, 1, 4, 2, 0, 0, 0, 1};
+        // Up to the first move the host hears the bridge being built and the question for the level.
+        String still = LumoraGame.playLevel(EmbeddingHost.class.getName(), 7L, new int[0]);
+        check(still.contains("\"accepted\":[]"), "no moves, none accepted: " + still);
+        expectGameCalls(false, "a level started without a move");
+
+        // Two accepted drags, then one to a tile's neighbour that makes no line: only the first
+        // accepted swap consumes the boosters and a life.
+        int[] moves = {4, 1, 4, 2, 5, 0, 5, 1, 0, 0, 0, 1};
         String report = LumoraGame.playLevel(EmbeddingHost.class.getName(), 7L, moves);
-        expectCalls(List.of("getLevelFileContents()"), "a level played");
-        check(report.contains("\"accepted\":[true,false]"), "the first drag is accepted, the second not: " + report);
+        check(report.contains("\"accepted\":[true,true,false]"), "two drags accepted, the third not: " + report);
         check(report.contains("\"settled\":true"), "the board comes to rest: " + report);
+        List<String> played = expectGameCalls(true, "a level played");
 
         // The same seed and moves play the same game; null names the host by the environment.
         String again = LumoraGame.playLevel(null, 7L, moves);
         check(again.equals(report), "the same seed and moves give the same game: " + report + " then " + again);
-        expectCalls(List.of("getLevelFileContents()"), "the level played again");
+        expectCalls(played, "the level played again");
 
         expectRefused(() -> LumoraGame.playLevel("not a class name", 7L, moves), "a host class name with spaces");
         expectRefused(() -> LumoraGame.playLevel(EmbeddingHost.class.getName(), 7L, new int[] {1, 2, 3}),
