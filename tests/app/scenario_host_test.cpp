@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -208,6 +209,77 @@ TEST_F(ScenarioHostTest, WithoutAHostTheStandaloneBridgeTakesALifeAtTheFirstSwap
     Send({{"cmd", "start"}});
     ASSERT_TRUE(Send({{"cmd", "drag"}, {"from", {1, 1}}, {"to", {1, 0}}})["accepted"].get<bool>());
     EXPECT_EQ(Send({{"cmd", "settings"}})["settings"]["num_lives"], 3);
+}
+
+} // namespace
+
+namespace {
+
+// The host's view of the end of a game, to the hand-back: the report of the result, then "backToGame"
+// once the post-game scene starts, and nothing after it.
+class ScenarioHandBackTest : public ScenarioHostTest {
+protected:
+    std::vector<std::string> Calls(const std::vector<Json>& answers) {
+        std::vector<std::string> methods;
+        for (const Json& answer : answers) {
+            for (const std::string& method : HostMethods(answer)) {
+                methods.push_back(method);
+            }
+        }
+        return methods;
+    }
+    Json Press(const std::string& button) {
+        Json answer = Send({{"cmd", "press"}, {"button", button}});
+        EXPECT_TRUE(answer["ok"].get<bool>()) << button << ": " << answer.value("error", "");
+        return answer;
+    }
+};
+
+TEST_F(ScenarioHandBackTest, AWinReportsWinWithTheGamesCountsThenCollectingHandsBack) {
+    Json level = OneSwapLevel;
+    level["goals"] = Json::array({{{"$type", "Lumora.Game.Common.ReachScoreGoal"}, {"score", 1}}});
+    LoadWithHost(FullHost(), level);
+    Send({{"cmd", "start"}});
+    std::vector<Json> answers;
+    answers.push_back(Send({{"cmd", "drag"}, {"from", {1, 1}}, {"to", {1, 0}}}));
+    answers.push_back(Send({{"cmd", "settle"}}));
+    EXPECT_THAT(Calls(answers), ElementsAre("consumeSelectedBoosters", "consumeLife", "win"));
+    const Json win = Of(answers.back(), "host").back();
+    ASSERT_EQ(win["args"].size(), 3u);
+    EXPECT_EQ(win["args"][0], 1) << "moves made";
+    int longestCascade = 0;
+    for (const Json& answer : answers) {
+        for (const Json& event : Of(answer, "event")) {
+            if (event["name"] == "CascadeMatchEvent") {
+                longestCascade = std::max(longestCascade, event["value"].get<int>());
+            }
+        }
+    }
+    EXPECT_EQ(win["args"][1], longestCascade) << "the longest cascade announced";
+    EXPECT_EQ(win["args"][2], 0) << "no power-up used";
+
+    answers = {Press("Collect"), Send({{"cmd", "advance"}, {"seconds", 2}})};
+    EXPECT_THAT(Calls(answers), ElementsAre("backToGame"));
+    answers = {Send({{"cmd", "advance"}, {"seconds", 5}})};
+    EXPECT_TRUE(Calls(answers).empty()) << "the bridge has stopped listening";
+    EXPECT_EQ(answers.back()["state"]["scene"], "PostGameScene");
+}
+
+TEST_F(ScenarioHandBackTest, LeavingThroughThePauseMenusExitReportsOneLossThenHandsBack) {
+    LoadWithHost(FullHost());
+    Send({{"cmd", "start"}});
+    Send({{"cmd", "drag"}, {"from", {1, 1}}, {"to", {1, 0}}});
+    Send({{"cmd", "settle"}});
+    Press("Pause");
+    Send({{"cmd", "settle"}});
+    Press("Exit");
+    Send({{"cmd", "settle"}});
+    std::vector<Json> answers = {Press("Exit"), Send({{"cmd", "advance"}, {"seconds", 2}})};
+    EXPECT_THAT(Calls(answers), ElementsAre("loss", "backToGame"));
+    const Json loss = Of(answers.front(), "host").front();
+    ASSERT_EQ(loss["args"].size(), 2u);
+    EXPECT_EQ(loss["args"][1], 0) << "no power-up used";
+    EXPECT_EQ(answers.back()["state"]["scene"], "PostGameScene");
 }
 
 } // namespace
