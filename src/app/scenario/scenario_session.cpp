@@ -246,6 +246,7 @@ void ScenarioSession::BuildGame(const LoadCommand& load, const std::string& leve
     Listen(Common::PostGameSceneBase::GameFinished, "GameFinished");
     Listen(Common::ExitGamePopupBase::ExitEvent, "ExitEvent");
     Listen(Common::NoMovesOrTimePopupBase::ExitEvent, "ExitEvent");
+    Listen(Common::TapToContinuePopupBase::ContinueTapped, "ContinueTapped");
     Game::Scenes::GameScene& scene = *game_->gameScene();
     complimentSubscription_ = scene.complimentShown.Subscribe([this](Game::UI::ComplimentType type) {
         Report({{"kind", "compliment"}, {"type", Common::EnumName(type)}});

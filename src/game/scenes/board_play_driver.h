@@ -13,8 +13,8 @@ class GameBoard;
 namespace Lumora::Game::Scenes {
 
 // Hands the pointer to the board once per frame while play runs, the way the game scene does while no
-// popup is open and power-up mode is off. The headless runner and the tests of the rules use it on
-// their own; the game scene takes this role when it runs.
+// popup is open and power-up mode is off. The plain board of the tests of the rules and the benchmarks
+// uses it; the game scene takes this role when it runs.
 class BoardPlayDriver : public Engine::Component {
 public:
     Common::GameBoard* board = nullptr;
