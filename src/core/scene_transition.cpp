@@ -5,6 +5,7 @@
 #include "engine/image.h"
 #include "engine/log.h"
 #include "engine/rect_transform.h"
+#include "engine/run_static.h"
 #include "engine/runtime.h"
 #include "engine/scene.h"
 #include "engine/scene_manager.h"
@@ -16,8 +17,19 @@ namespace Lumora::Core {
 
 namespace {
 
-// Carries the transition's routine, so that it stops only with the overlay.
-class TransitionOverlay final : public Engine::Component {};
+struct TransitionsUnderWaySlot {
+    static constexpr const char* Name = "SceneTransition::IsUnderWay";
+    int value = 0;
+};
+constexpr Engine::RunValue<TransitionsUnderWaySlot> transitionsUnderWay;
+
+// Carries the transition's routine, so that it stops only with the overlay; counts as a change under
+// way for as long as the overlay lives.
+class TransitionOverlay final : public Engine::Component {
+public:
+    TransitionOverlay() { ++transitionsUnderWay; }
+    ~TransitionOverlay() override { --transitionsUnderWay; }
+};
 
 // Fades the overlay's image to `to` over `seconds`, one step per frame.
 Engine::Routine FadeOverlay(Engine::Image* image, float to, float seconds) {
@@ -36,6 +48,10 @@ Engine::Routine FadeOverlay(Engine::Image* image, float to, float seconds) {
 }
 
 } // namespace
+
+bool SceneTransition::IsUnderWay() {
+    return transitionsUnderWay > 0;
+}
 
 void SceneTransition::PerformTransition() {
     Engine::SceneManager& scenes = Engine::Runtime::Get().sceneManager();

@@ -22,6 +22,10 @@ public:
     // when the overlay is opaque, and the overlay fades out over the current scene.
     void PerformTransition();
 
+    // Whether a change of the current run is still fading or swapping scenes: nothing the player can
+    // act on until it ends.
+    static bool IsUnderWay();
+
     // What runs on the overlay: fades and the scene swap.
     static Engine::Routine Run(Engine::GameObject* overlay, std::string scene, float duration);
 };

@@ -221,6 +221,21 @@ TEST_F(ScenarioGameFlowTest, GivingUpReportsOneLossThenHandsBackFromThePostGameS
                 HasSubstr("post-game scene"));
 }
 
+// The fade to the post-game scene keeps the board's last popup on screen; a bot that settles after
+// leaving must find the hand-back done, not a popup it can no longer press.
+TEST_F(ScenarioGameFlowTest, ASettleAfterLeavingWaitsForTheChangeToThePostGameScene) {
+    LoadAndStart(OneSwapLevel(5, 100000), Host());
+    Ok({{"cmd", "press"}, {"button", "Pause"}});
+    Ok({{"cmd", "press"}, {"button", "Exit"}});
+    Ok({{"cmd", "press"}, {"button", "Exit"}});
+    const Json settled = Ok({{"cmd", "settle"}});
+    EXPECT_TRUE(settled["settled"].get<bool>());
+    EXPECT_EQ(settled["state"]["scene"], "PostGameScene");
+    EXPECT_TRUE(settled["state"]["gameFinished"].get<bool>());
+    EXPECT_THAT(settled["state"]["popups"], IsEmpty());
+    EXPECT_THAT(Named("host"), ::testing::Contains("backToGame"));
+}
+
 TEST_F(ScenarioGameFlowTest, TheQAMenuExistsOnlyWhenTheHostAllowsItAndItsWinWins) {
     LoadAndStart(OneSwapLevel(10, 100000), Host());
     EXPECT_THAT(Press("QA")["error"].get<std::string>(), HasSubstr("no button \"QA\""));

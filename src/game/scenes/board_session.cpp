@@ -3,6 +3,7 @@
 #include "core/base_scene.h"
 #include "core/popup.h"
 #include "core/recording_audio_backend.h"
+#include "core/scene_transition.h"
 #include "core/sound_manager.h"
 #include "engine/button.h"
 #include "engine/camera.h"
@@ -166,10 +167,10 @@ SettleResult BoardSession::Settle() {
 bool BoardSession::IsStill() const {
     if (!HasBoard()) {
         // After the hand-back nothing of the game moves any more.
-        return true;
+        return !Core::SceneTransition::IsUnderWay();
     }
     const GameScene* controller = gameScene();
-    return objects_.board->IsAtRest() &&
+    return objects_.board->IsAtRest() && !Core::SceneTransition::IsUnderWay() &&
            (objects_.popups == nullptr || !objects_.popups->ArePopupsInTransition()) &&
            (controller == nullptr || !controller->IsEndGamePopupPending());
 }
