@@ -5,6 +5,7 @@
 #include "app/scenario/scenario_runner.h"
 #include "engine/resources.h"
 #include "game/common/board_fixture.h"
+#include "game/invokers/host_construction_calls.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -21,19 +22,7 @@ using Lumora::Testing::LevelFromPicture;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
-const std::vector<std::string> ConstructionCalls{"getLevel",
-                                                 "getSoftCurrency",
-                                                 "getHardCurrency",
-                                                 "getOutOfMovesPrice",
-                                                 "getOutOfMovesCurrency",
-                                                 "getLanguage",
-                                                 "getLocalizedEventName",
-                                                 "getLevel",
-                                                 "getSoftCurrency",
-                                                 "getHardCurrency",
-                                                 "getShovelPowerUpCount",
-                                                 "getRakePowerUpCount",
-                                                 "getGlovesPowerUpCount"};
+const std::vector<std::string>& ConstructionCalls = Lumora::Testing::HostConstructionCalls;
 
 // Two swaps apart: red at the left, yellow at the right, each lining up three in the top row.
 const Json OneSwapLevel = LevelFromPicture({"R G R O Y P Y B", "B R O G P Y B O", "O B G B G O P G"});

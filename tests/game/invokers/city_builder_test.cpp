@@ -9,6 +9,7 @@
 #include "game/common/bridge/game_flow_events.h"
 #include "game/common/configuration/stored_keys.h"
 #include "game/invokers/host_bridge_fixture.h"
+#include "game/invokers/host_construction_calls.h"
 #include "game/scenes/expose_event_name_and_level.h"
 
 #include <gmock/gmock.h>
@@ -21,19 +22,7 @@ using Game::Common::PowerUpType;
 namespace StoredKeys = Game::Common::StoredKeys;
 using ::testing::ElementsAre;
 
-const std::vector<std::string> ConstructionCalls{"getLevel",
-                                                 "getSoftCurrency",
-                                                 "getHardCurrency",
-                                                 "getOutOfMovesPrice",
-                                                 "getOutOfMovesCurrency",
-                                                 "getLanguage",
-                                                 "getLocalizedEventName",
-                                                 "getLevel",
-                                                 "getSoftCurrency",
-                                                 "getHardCurrency",
-                                                 "getShovelPowerUpCount",
-                                                 "getRakePowerUpCount",
-                                                 "getGlovesPowerUpCount"};
+const std::vector<std::string>& ConstructionCalls = Lumora::Testing::HostConstructionCalls;
 
 using CityBuilderTest = HostBridgeFixture;
 
