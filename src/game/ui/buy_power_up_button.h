@@ -2,6 +2,7 @@
 
 #include "engine/component.h"
 #include "engine/event.h"
+#include "game/common/board/board_services.h"
 #include "game/common/vocabulary/enums.h"
 #include "game/popups/power_up_purchase_button.h"
 
@@ -21,7 +22,10 @@ class PowerUpScene;
 
 // One power-up on the bar: its stored count as "x3", a purchase badge when none is left, and a press
 // that arms the power-up or offers to buy it.
-class BuyPowerUpButton : public Engine::Component, public Popups::PowerUpPurchaseButton {
+// It is also the board's power-up button: the one override of each operation serves both.
+class BuyPowerUpButton : public Engine::Component,
+                         public Popups::PowerUpPurchaseButton,
+                         public Common::PowerUpButton {
 public:
     Common::PowerUpType powerUpType = Common::PowerUpType::OneTile;
     std::string grayscaleMaterial;

@@ -40,6 +40,10 @@ const std::vector<std::string> OneSwap{"R G R O", "B R O G", "O B G B"};
 TEST_F(CityBuilderBoardTest, AMovesLevelCountsEachSpentMoveAndTheFirstSwapSendsBoostersThenLife) {
     Load(LevelFromPicture(OneSwap));
     session->StartPlay();
+    // The start of play asks which boosters were chosen (this host leaves them unanswered: none).
+    EXPECT_THAT(Reports(), ElementsAre("isFireworkBoosterSelected", "isBombBoosterSelected",
+                                       "isCrystalBallBoosterSelected"));
+    host.calls.clear();
     ASSERT_TRUE(session->Drag(1, 1, 1, 0));
     EXPECT_THAT(Reports(), ElementsAre("consumeSelectedBoosters", "consumeLife"));
     ASSERT_TRUE(session->Settle().settled);

@@ -55,14 +55,19 @@ TEST_F(EmbeddedPlayTest, TheBridgeIsBuiltOverTheHostThenAsksForTheLevel) {
     (void)PlayLevelHeadless(ChannelsTo("lumora.test.RecordingHost"), 5, {});
     std::vector<std::string> expected = ConstructionCalls;
     expected.push_back("getLevelFileContents()");
+    for (const char* booster :
+         {"isFireworkBoosterSelected()", "isBombBoosterSelected()", "isCrystalBallBoosterSelected()"}) {
+        expected.emplace_back(booster);
+    }
     EXPECT_THAT(Testing::TakeRecordedCalls(), ElementsAreArray(expected));
 }
 
 // The recording host has no level to give (a null answer): the built-in level of "getLevel" is played,
-// with a warning. The first accepted swap consumes the boosters then a life; the second consumes
-// nothing more; the same seed plays the same game and makes the same calls.
+// with a warning. The chosen boosters land first. The first accepted swap consumes the boosters then a life;
+// the second consumes nothing more; the same seed plays the same game and makes the same calls.
 TEST_F(EmbeddedPlayTest, TheFirstAcceptedSwapConsumesTheBoostersThenALifeOnce) {
-    const std::vector<ScriptedMove> moves = {{1, 2, 1, 1}, {3, 0, 4, 0}, {0, 0, 0, 1}};
+    // The host chose a firework and a crystal ball: the second move is made on the board they landed on.
+    const std::vector<ScriptedMove> moves = {{1, 2, 1, 1}, {5, 3, 6, 3}, {0, 0, 0, 1}};
     Engine::LogCapture log(Engine::LogLevel::Warn, Engine::StderrEcho::Silence);
     const auto report =
         nlohmann::json::parse(PlayLevelHeadless(ChannelsTo("lumora.test.RecordingHost"), 5, moves));
@@ -72,11 +77,12 @@ TEST_F(EmbeddedPlayTest, TheFirstAcceptedSwapConsumesTheBoostersThenALifeOnce) {
                              "The host gave no level contents; the built-in level 7 is loaded"));
 
     const std::vector<std::string> calls = Testing::TakeRecordedCalls();
-    ASSERT_EQ(calls.size(), ConstructionCalls.size() + 3);
+    ASSERT_EQ(calls.size(), ConstructionCalls.size() + 6);
     EXPECT_TRUE(std::equal(ConstructionCalls.begin(), ConstructionCalls.end(), calls.begin()));
     EXPECT_THAT(
         std::vector<std::string>(calls.begin() + static_cast<long>(ConstructionCalls.size()), calls.end()),
-        ElementsAre("getLevelFileContents()", "consumeSelectedBoosters()",
+        ElementsAre("getLevelFileContents()", "isFireworkBoosterSelected()", "isBombBoosterSelected()",
+                    "isCrystalBallBoosterSelected()", "consumeSelectedBoosters()",
                     MatchesRegex(R"(consumeLife\(float [0-9.]+\))")));
 
     EXPECT_EQ(PlayLevelHeadless(ChannelsTo("lumora.test.RecordingHost"), 5, moves), report.dump());

@@ -49,6 +49,15 @@ public:
     virtual void SetData(const Level& level) = 0;
 };
 
+// The HUD's button that armed power-up mode: its power-up and the count it shows. The board shows the
+// count left after a use; the button outlives the use it armed.
+class PowerUpButton {
+public:
+    virtual ~PowerUpButton() = default;
+    virtual PowerUpType GetPowerUpType() const = 0;
+    virtual void UpdateAmount(int amount) = 0;
+};
+
 // Handed to the board when the scene starts. Any link may be null: the board then skips that call.
 struct BoardServices {
     GameSceneServices* gameScene = nullptr;

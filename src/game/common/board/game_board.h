@@ -36,6 +36,7 @@ class Transform;
 
 namespace Lumora::Game::Common {
 
+class BoosterCandidateSequence;
 class Candy;
 class ComboDetector;
 class IHighlightable;
@@ -297,6 +298,34 @@ public:
     void VisuallySwapTilesBackAndForth(GameObject* tileAbove, GameObject* tileBelow);
     void LogicallySwapTiles(GameObject* tileA, GameObject* tileB);
 
+    // ---- power-ups: moves/game_board_power_ups.cpp ----
+    // Called every frame in power-up mode; `button` armed it and must outlive any use it starts.
+    void HandlePowerUpInput(PowerUpButton& button);
+    void HandleSwitchPowerUpInput(PowerUpButton& button);
+    bool HandleSwitchWithTileUsingCollider(const Engine::Collider2D* collider, PowerUpButton& button);
+    void ConsumePowerUp(PowerUpButton& button);
+    void OnPowerUpModeEnabled();
+    void OnPowerUpModeDisabled();
+
+    // ---- boosters placed at the start: resolution/game_board_boosters.cpp ----
+    using SpecialTileGetter = std::function<GameObject*(CandyColor color)>;
+    void SpawnBoosters();
+    void SpawnBooster(const SpecialTileGetter& getSpecialLevelTile, GameObject* candidateTile);
+    BoosterCandidateSequence GetRandomBoosterCandidate();
+    void SendBoosterToReplaceTile(GameObject* boosterTile, GameObject* tileToReplace);
+
+    // ---- end-of-level award: resolution/game_board_award.cpp ----
+    void AwardSpecialCandies();
+    Engine::Routine AwardSpecialCandiesAsync();
+    Engine::Routine GenerateSpecialCandiesAsync(RandomTileSequence replaceableCanyTiles);
+    Engine::Routine ExplodeSpecialCandiesAsync();
+    Engine::Routine OpenTapToContinueAsync();
+    void OnContinueTapped();
+    int AmountOfRewardedSpecialCandies(const RandomTileSequence& replaceableCandies) const;
+    bool IsTileHoldingANormalCandy(GameObject* tile) const;
+    bool IsTileHoldingASpecialCandy(GameObject* tile) const;
+    CandyColor GetRandomCandyColor() const;
+
     // ---- booking a move: moves/game_board_move_booking.cpp ----
     void PerformMove();
     void OnPlayerInput();
@@ -411,9 +440,11 @@ public:
     // Nothing under way that will change the board without input: no swap animation, pass, delayed
     // explosion, regeneration, booster flight or award, and input unlocked. Timers waiting for the
     // player (hint, no-move check, countdown) do not count.
+    // The award leaves input locked for the rest of the level on purpose, so once it is over the lock
+    // no longer says that something is under way.
     bool IsAtRest() const {
-        return !currentlySwapping && !IsResolving() && !inputLocked && flyingBoostersCount == 0 &&
-               !currentlyAwarding;
+        return !currentlySwapping && !IsResolving() && (!inputLocked || currentlyAwarding) &&
+               flyingBoostersCount == 0 && !awardsUnderWay_.IsBusy();
     }
     // Swaps and combos accepted since the level was loaded.
     int AcceptedMoveCount() const { return acceptedMoves_; }
@@ -430,6 +461,10 @@ protected:
 
 private:
     void ReturnAllPoolObjects();
+    // Power-up presses wait while something the press could break is under way.
+    bool PowerUpInputHeld() const;
+    // Ends a booster's flight into the cell `cell`.
+    void LandBooster(GameObject* booster, int cell);
     // Puts a level that has been read in place and builds its board.
     void StartLevel(std::unique_ptr<Level> next);
 
@@ -441,12 +476,18 @@ private:
     BusyCounter activeGravityPasses_;
     BusyCounter pendingDelayedExplosions_;
     BusyCounter pendingRegenerations_;
+    // The award's chain and its tap prompt.
+    BusyCounter awardsUnderWay_;
     int acceptedMoves_ = 0;
     std::vector<const GameObject*> preloadSeen_;
     std::vector<GameObject*> preloadTiles_;
     Engine::RoutineHandle regenerationRoutine_;
     std::vector<Engine::RoutineHandle> delayedExplosionRoutines_;
     std::vector<Engine::RoutineHandle> gravityRoutines_;
+    Engine::RoutineHandle awardRoutine_;
+    Engine::RoutineHandle tapToContinueRoutine_;
+    // Boosters on their way to the board: not in `tiles` yet, so a level load must stop them itself.
+    std::vector<TileHandle> flyingBoosters_;
     bool soundsRegistered_ = false;
 };
 

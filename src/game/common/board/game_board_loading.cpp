@@ -100,6 +100,8 @@ void GameBoard::ResetBoardStateForCurrentLevel() {
     // Nothing still resolving the previous board may touch the new one. Each routine releases its
     // busy count as it is stopped.
     regenerationRoutine_.Stop();
+    awardRoutine_.Stop();
+    tapToContinueRoutine_.Stop();
     gravityRoutines_.clear();
     delayedExplosionRoutines_.clear();
     // A countdown of the previous level would go on spending the new level's limit; StartGame starts
@@ -113,6 +115,13 @@ void GameBoard::ResetBoardStateForCurrentLevel() {
             tweens.Cancel(*tile);
         }
     }
+    // Boosters in flight are not on the board yet; they go back to their pools with the rest.
+    for (const TileHandle& booster : flyingBoosters_) {
+        if (GameObject* object = booster.Get()) {
+            tweens.Cancel(*object);
+        }
+    }
+    flyingBoosters_.clear();
     currentlySwapping = false;
     // The stopped passes held the input lock; the new level starts unlocked.
     inputLocked = false;

@@ -11,7 +11,7 @@ namespace Lumora::Game::Common {
 
 void GameBoard::StartGame() {
     ExitGamePopupBase::PlayerActed = false;
-    // The boosters the host reports as selected are placed here once the booster rules are in.
+    SpawnBoosters();
     if (level->limitType == LimitType::Time) {
         countdownRoutine = Engine::Runtime::Get().Start(StartCountdown());
     }

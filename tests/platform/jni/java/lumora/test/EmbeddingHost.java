@@ -11,7 +11,8 @@ import lumora.LumoraGame;
 /**
  * Embeds the game as a Java host does: loads liblumora through lumora.LumoraGame, plays one level
  * whose text it gives from getLevelFileContents and checks the calls the game made back into it:
- * the host bridge's construction, the level, then the first accepted swap's consume calls, once.
+ * the host bridge's construction, the level, the chosen boosters, then the first accepted swap's
+ * consume calls, once.
  * Arguments: the level file, then the host class name the environment variable LUMORA_HOST_CLASS
  * is expected to hold. Exits 1 naming the first check that failed.
  */
@@ -54,6 +55,10 @@ public final class EmbeddingHost extends RecordingHost {
         List<String> seen = Arrays.asList(takeCalls());
         List<String> expected = new ArrayList<>(CONSTRUCTION);
         expected.add("getLevelFileContents()");
+        // The start of play asks which boosters were chosen, in this order.
+        expected.add("isFireworkBoosterSelected()");
+        expected.add("isBombBoosterSelected()");
+        expected.add("isCrystalBallBoosterSelected()");
         if (played) {
             expected.add("consumeSelectedBoosters()");
             if (seen.size() == expected.size() + 1 && seen.get(expected.size()).matches("consumeLife\\(float [0-9.]+\\)")) {
@@ -88,8 +93,9 @@ public final class EmbeddingHost extends RecordingHost {
         expectGameCalls(false, "a level started without a move");
 
         // Two accepted drags, then one to a tile's neighbour that makes no line: only the first
-        // accepted swap consumes the boosters and a life.
-        int[] moves = {4, 1, 4, 2, 5, 0, 5, 1, 0, 0, 0, 1};
+        // accepted swap consumes the boosters and a life. The second is made on the board the chosen
+        // boosters (a firework and a crystal ball) and the first move left.
+        int[] moves = {4, 1, 4, 2, 7, 4, 7, 5, 0, 0, 0, 1};
         String report = LumoraGame.playLevel(EmbeddingHost.class.getName(), 7L, moves);
         check(report.contains("\"accepted\":[true,true,false]"), "two drags accepted, the third not: " + report);
         check(report.contains("\"settled\":true"), "the board comes to rest: " + report);
