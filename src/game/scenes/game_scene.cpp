@@ -141,10 +141,13 @@ void GameScene::Update() {
     }
     if (!powerUpMode) {
         gameBoard->HandleInput();
+    } else if (currentPowerUpButton != nullptr) {
+        if (currentPowerUpButton->GetPowerUpType() == Common::PowerUpType::Switch) {
+            gameBoard->HandleSwitchPowerUpInput(*currentPowerUpButton);
+        } else {
+            gameBoard->HandlePowerUpInput(*currentPowerUpButton);
+        }
     }
-    // Not yet: in power-up mode the board's power-up handlers read the pointer (the switch, or the
-    // power-up of the armed button); they come with the power-ups, and until then the armed board takes
-    // no input.
 }
 
 bool GameScene::AllGoalsMet() const {
@@ -179,9 +182,12 @@ void GameScene::CheckEndGame() {
             manager->unlockedNextLevel = unlocked;
         }
         WinEvent.Raise();
-        // Not yet: the end-of-level award (a move level with the award flag and moves left turns them
-        // into special candies before the win popup) comes with the power-ups; until then every win
-        // opens the win popup after the delay.
+        // The award opens the win popup itself once its explosions are over.
+        if (level->limitType == Common::LimitType::Moves && level->awardSpecialCandies &&
+            gameBoard->currentLimit >= 1) {
+            gameBoard->AwardSpecialCandies();
+            return;
+        }
         StartRoutine(OpenWinPopupAsync());
         return;
     }
@@ -365,7 +371,7 @@ void GameScene::EnablePowerUpMode(UI::BuyPowerUpButton& button) {
         }
     });
     ingamePowerUpBgTweenId = fadeIn.id();
-    // Not yet: the board's OnPowerUpModeEnabled comes with the power-ups.
+    gameBoard->OnPowerUpModeEnabled();
     if (ingamePowerUpText == nullptr) {
         return;
     }
@@ -383,7 +389,7 @@ void GameScene::EnablePowerUpMode(UI::BuyPowerUpButton& button) {
 void GameScene::DisablePowerUpMode() {
     powerUpMode = false;
     FadeOverlayOut();
-    // Not yet: the board's OnPowerUpModeDisabled comes with the power-ups.
+    gameBoard->OnPowerUpModeDisabled();
 }
 
 void GameScene::FadeOverlayOut() {

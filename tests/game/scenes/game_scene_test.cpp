@@ -86,7 +86,8 @@ TEST_F(GameSceneTest, APraiseTextShowsUnderTheCanvasWhileTheGameRunsAndNotAfterI
     EXPECT_EQ(scene->canvas->gameObject().GetComponentsInChildren<UI::AsyncComplimentText>().size(), 1u);
 }
 
-TEST_F(GameSceneTest, ArmingAPowerUpFadesTheOverlayInWithItsDescriptionAndTheBoardTakesNoSwap) {
+// What an armed board does with a press is in the scenario tests of the power-ups.
+TEST_F(GameSceneTest, ArmingAPowerUpFadesTheOverlayInWithItsDescriptionAndDisarmingFadesItOut) {
     Play(TwentyMoves());
     ASSERT_TRUE(HudButton("PowerUp0").Press()) << "the standalone bridge gives one shovel";
     EXPECT_TRUE(scene->powerUpMode);
@@ -97,7 +98,6 @@ TEST_F(GameSceneTest, ArmingAPowerUpFadesTheOverlayInWithItsDescriptionAndTheBoa
     RunSeconds(0.25);
     EXPECT_FLOAT_EQ(OverlayAlpha(), 1.0f);
     EXPECT_TRUE(scene->ingamePowerUpPanel->raycastTarget) << "it catches the pointer once faded in";
-    EXPECT_FALSE(session->Drag(1, 1, 1, 0)) << "armed, the board's swaps are off";
 
     scene->DisablePowerUpMode();
     EXPECT_FALSE(scene->powerUpMode);
