@@ -65,6 +65,9 @@ Engine::Routine GameBoard::AwardSpecialCandiesAsync() {
     co_await GenerateSpecialCandiesAsync(RandomTilesThatFit(normalCandies));
     co_await ExplodeSpecialCandiesAsync();
 
+    // With few specials the explosions end before the prompt's 2 s; it would then open over the win
+    // popup (it closes itself only on a win popup opened after it) and wait there for a tap.
+    tapToContinueRoutine_.Stop();
     if (services.gameScene != nullptr) {
         services.gameScene->OpenWinPopup();
     }
