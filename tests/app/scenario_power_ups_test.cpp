@@ -275,3 +275,46 @@ TEST_F(ScenarioPowerUpsTest, AWinWithThreeMovesLeftAwardsThreeSpecialsExplodesTh
 }
 
 } // namespace
+
+namespace {
+
+// Eleven moves left after the winning swap: the explosion phase outlasts the tap prompt's wait.
+Json LongAwardLevel() {
+    return LevelFromPicture(
+        {"R G R O Y P Y B", "B R O G P Y B O", "O B G B G O P G", "G Y B Y O B O Y", "Y O P O B G B P",
+         "P B G P Y O Y B", "B G O G P Y G O", "O P B Y G B P G"},
+        {{"limit", 12},
+         {"awardSpecialCandies", true},
+         {"awardedSpecialCandyType", "Wrapped"},
+         {"goals", Json::array({{{"$type", "Lumora.Game.Common.ReachScoreGoal"}, {"score", 1}}})}});
+}
+
+} // namespace
+
+TEST_F(ScenarioPowerUpsTest, ATapOnThePromptShortensTheExplosionsBeforeTheWinPopup) {
+    const auto winPopupTime = [this](bool tap) {
+        events = Json::array();
+        LoadAndStart(LongAwardLevel());
+        EXPECT_TRUE(Ok({{"cmd", "drag"}, {"from", {1, 1}}, {"to", {1, 0}}})["accepted"].get<bool>());
+        if (tap) {
+            for (int frame = 0; frame < 60 * 20 && PopupOpenTime("Popups/TapToContinue") < 0.0; ++frame) {
+                Ok({{"cmd", "advance"}, {"seconds", 1.0 / 60.0}});
+            }
+            Ok({{"cmd", "advance"}, {"seconds", 0.5}});
+            EXPECT_THAT(State()["popups"], ElementsAre("Popups/TapToContinue"));
+            Ok({{"cmd", "press"}, {"button", "Continue"}});
+            EXPECT_THAT(State()["popups"], IsEmpty()) << "the prompt closes when tapped";
+            bool raised = false;
+            for (const Json& event : events) {
+                raised = raised || (event["kind"] == "event" && event["name"] == "ContinueTapped");
+            }
+            EXPECT_TRUE(raised);
+        }
+        Settle();
+        EXPECT_THAT(State()["popups"], ElementsAre("Popups/WinPopup"));
+        return PopupOpenTime("Popups/WinPopup");
+    };
+    const double untapped = winPopupTime(false);
+    const double tapped = winPopupTime(true);
+    EXPECT_LT(tapped, untapped - 0.3);
+}
