@@ -318,3 +318,18 @@ TEST_F(ScenarioPowerUpsTest, ATapOnThePromptShortensTheExplosionsBeforeTheWinPop
     const double tapped = winPopupTime(true);
     EXPECT_LT(tapped, untapped - 0.3);
 }
+
+TEST_F(ScenarioPowerUpsTest, TheBuiltInJellyCrossFallsToOneRakeAtItsCentre) {
+    LoadAndStart("Levels/13");
+    Arm(1);
+    Tap(4, 4);
+    Settle();
+    const Json state = State();
+    EXPECT_EQ(state["goals"][0]["class"], "CollectElementGoal");
+    EXPECT_GE(state["goals"][0]["state"], 17) << "the whole cross of jelly, and whatever the refill matched";
+    for (int i = 0; i < 9; ++i) {
+        EXPECT_TRUE(Cell(state, i, 4)["element"].is_null()) << "row cell " << i;
+        EXPECT_TRUE(Cell(state, 4, i)["element"].is_null()) << "column cell " << i;
+    }
+    EXPECT_EQ(state["limit"], 18);
+}
