@@ -333,3 +333,16 @@ TEST_F(ScenarioPowerUpsTest, TheBuiltInJellyCrossFallsToOneRakeAtItsCentre) {
     }
     EXPECT_EQ(state["limit"], 18);
 }
+
+TEST_F(ScenarioPowerUpsTest, AShovelPressedWhileASwapResolvesIsNotUsed) {
+    LoadAndStart(LevelFromPicture({"R G R O Y P Y B", "B R O G P Y B O", "O B G B G O P G"}));
+    ASSERT_TRUE(Ok({{"cmd", "drag"}, {"from", {1, 1}}, {"to", {1, 0}}})["accepted"].get<bool>());
+    Arm(0);
+    Tap(6, 2);
+    EXPECT_TRUE(State()["powerUpMode"].get<bool>()) << "the press waited for the board";
+    EXPECT_EQ(Settings()["num_powerUps_0"], 2);
+    Settle();
+    Tap(6, 2);
+    EXPECT_FALSE(State()["powerUpMode"].get<bool>());
+    EXPECT_EQ(Settings()["num_powerUps_0"], 1);
+}
