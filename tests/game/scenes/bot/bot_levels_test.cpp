@@ -14,7 +14,7 @@
 namespace Lumora::Game::Scenes::Bot {
 namespace {
 
-constexpr int BuiltInLevels = 12;
+constexpr int BuiltInLevels = 15;
 
 std::string EndName(BotGameEnd end) {
     switch (end) {
