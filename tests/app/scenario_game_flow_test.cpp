@@ -3,8 +3,7 @@
 // bought at the host's price or given up, the pause button and the QA menu, and the hand-back to the
 // host.
 
-#include "app/scenario/scenario_runner.h"
-#include "engine/resources.h"
+#include "app/scenario_game_fixture.h"
 #include "game/common/board_fixture.h"
 
 #include <gmock/gmock.h>
@@ -57,31 +56,8 @@ Json Host(Json extra = Json::object()) {
     return host;
 }
 
-class ScenarioGameFlowTest : public ::testing::Test {
+class ScenarioGameFlowTest : public Lumora::Testing::ScenarioGameTest {
 protected:
-    void SetUp() override {
-        Lumora::RegisterBuiltInResources();
-        runner = std::make_unique<Lumora::App::ScenarioRunner>();
-    }
-
-    // Every answer's events are kept, so a test can ask what happened over several commands.
-    Json Send(const Json& command) {
-        Json answer = Json::parse(runner->HandleLine(command.dump()));
-        if (answer.contains("state")) {
-            for (const Json& event : answer["state"]["events"]) {
-                events.push_back(event);
-            }
-        }
-        return answer;
-    }
-    Json Ok(const Json& command) {
-        Json answer = Send(command);
-        EXPECT_TRUE(answer["ok"].get<bool>()) << command.dump() << " -> " << answer.dump().substr(0, 1500);
-        return answer;
-    }
-    Json State() { return Ok({{"cmd", "state"}})["state"]; }
-    Json Settings() { return Ok({{"cmd", "settings"}})["settings"]; }
-
     void LoadAndStart(const Json& level, const Json& host = nullptr) {
         Json load = {{"cmd", "load"}, {"level", level}};
         if (!host.is_null()) {
@@ -122,9 +98,6 @@ protected:
         }
         return calls;
     }
-
-    std::unique_ptr<Lumora::App::ScenarioRunner> runner;
-    Json events = Json::array();
 };
 
 TEST_F(ScenarioGameFlowTest, PlayBeginsAfterTheGoalsPopupAndTheFirstGamesHowToPlay) {

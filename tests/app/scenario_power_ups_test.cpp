@@ -2,8 +2,7 @@
 // scene: a HUD button arms a power-up, the next press on the board applies it (or drops it), and a won
 // move level with the award flag turns its moves left into special candies before the win popup.
 
-#include "app/scenario/scenario_runner.h"
-#include "engine/resources.h"
+#include "app/scenario_game_fixture.h"
 #include "game/common/board_fixture.h"
 
 #include <gmock/gmock.h>
@@ -57,29 +56,8 @@ Json Host(Json extra = Json::object()) {
     return host;
 }
 
-class ScenarioPowerUpsTest : public ::testing::Test {
+class ScenarioPowerUpsTest : public Lumora::Testing::ScenarioGameTest {
 protected:
-    void SetUp() override {
-        Lumora::RegisterBuiltInResources();
-        runner = std::make_unique<Lumora::App::ScenarioRunner>();
-    }
-
-    Json Send(const Json& command) {
-        Json answer = Json::parse(runner->HandleLine(command.dump()));
-        if (answer.contains("state")) {
-            for (const Json& event : answer["state"]["events"]) {
-                events.push_back(event);
-            }
-        }
-        return answer;
-    }
-    Json Ok(const Json& command) {
-        Json answer = Send(command);
-        EXPECT_TRUE(answer["ok"].get<bool>()) << command.dump() << " -> " << answer.dump().substr(0, 1500);
-        return answer;
-    }
-    Json State() { return Ok({{"cmd", "state"}})["state"]; }
-    Json Settings() { return Ok({{"cmd", "settings"}})["settings"]; }
     void LoadAndStart(const Json& level, const Json& host = Host()) {
         Ok({{"cmd", "load"}, {"level", level}, {"host", host}});
         Ok({{"cmd", "start"}});
@@ -129,9 +107,6 @@ protected:
         }
         return count;
     }
-
-    std::unique_ptr<Lumora::App::ScenarioRunner> runner;
-    Json events = Json::array();
 };
 
 TEST_F(ScenarioPowerUpsTest, AShovelOnAStripedCandyClearsItsLineWithoutHittingHoney) {
