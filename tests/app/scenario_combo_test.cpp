@@ -1,8 +1,7 @@
 // Special-candy combos and the regeneration popup through the headless scenario protocol that
 // `lumora script` speaks: hand-made levels dragged, advanced and settled from JSON lines.
 
-#include "app/scenario/scenario_runner.h"
-#include "engine/resources.h"
+#include "app/scenario_game_fixture.h"
 #include "game/common/board_fixture.h"
 
 #include <gtest/gtest.h>
@@ -28,30 +27,19 @@ Json CountEveryColour() {
     return {{"goals", goals}};
 }
 
-class ScenarioComboTest : public ::testing::Test {
+class ScenarioComboTest : public Lumora::Testing::ScenarioGameTest {
 protected:
-    void SetUp() override {
-        Lumora::RegisterBuiltInResources();
-        runner = std::make_unique<Lumora::App::ScenarioRunner>();
-    }
-
-    Json Send(const Json& command) {
-        Json answer = Json::parse(runner->HandleLine(command.dump()));
-        EXPECT_TRUE(answer["ok"].get<bool>()) << command.dump() << " -> " << answer.dump();
-        return answer;
-    }
-
     Json Play(const std::vector<std::string>& rows, Json overrides = CountEveryColour()) {
-        Send({{"cmd", "load"}, {"level", LevelFromPicture(rows, std::move(overrides))}, {"seed", 3}});
-        return Send({{"cmd", "start"}})["state"];
+        Ok({{"cmd", "load"}, {"level", LevelFromPicture(rows, std::move(overrides))}, {"seed", 3}});
+        return Ok({{"cmd", "start"}})["state"];
     }
 
     // The drag's answer and the events up to the frame after the swap landed (the combo resolves as the
     // swap lands; the first cascade is 0.6 s of falling away).
     Json DragAndLand(std::vector<int> from, std::vector<int> to, bool accepted = true) {
-        const Json drag = Send({{"cmd", "drag"}, {"from", from}, {"to", to}});
+        const Json drag = Ok({{"cmd", "drag"}, {"from", from}, {"to", to}});
         EXPECT_EQ(drag["accepted"].get<bool>(), accepted) << drag.dump();
-        Json landed = Send({{"cmd", "advance"}, {"seconds", 0.2}})["state"];
+        Json landed = Ok({{"cmd", "advance"}, {"seconds", 0.2}})["state"];
         Json events = drag["state"]["events"];
         for (const Json& event : landed["events"]) {
             events.push_back(event);
@@ -88,8 +76,6 @@ protected:
     static const Json& Cell(const Json& state, int x, int y) {
         return state["cells"][static_cast<std::size_t>(x + y * state["width"].get<int>())];
     }
-
-    std::unique_ptr<Lumora::App::ScenarioRunner> runner;
 };
 
 // Five reds: a plain, a striped (its row holds other colours), a wrapped (its square too), two plain.
@@ -107,7 +93,7 @@ TEST_F(ScenarioComboTest, ABombWithARedCandyTakesEveryRedWithoutFiringThemInEith
         EXPECT_EQ(state["limit"], 19) << "one move";
         EXPECT_EQ(Events(state, "event").size(), 1u);
         EXPECT_EQ(Events(state, "event")[0]["name"], "MoveSpentEvent");
-        EXPECT_TRUE(Send({{"cmd", "settle"}})["settled"].get<bool>());
+        EXPECT_TRUE(Ok({{"cmd", "settle"}})["settled"].get<bool>());
     }
 }
 
@@ -152,7 +138,7 @@ TEST_F(ScenarioComboTest, ABombWithAStripeTurnsItsColourStripedThatFireLaterAndT
     EXPECT_EQ(Count(made, "CandyMatch"), 6) << "the bomb and the five blues, none fired yet";
 
     const auto advance = [this](double seconds) {
-        return Send({{"cmd", "advance"}, {"seconds", seconds}})["state"];
+        return Ok({{"cmd", "advance"}, {"seconds", seconds}})["state"];
     };
     const auto emptyCells = [](const Json& state) {
         int empty = 0;
@@ -176,7 +162,7 @@ TEST_F(ScenarioComboTest, ABombWithAStripeTurnsItsColourStripedThatFireLaterAndT
 
     EXPECT_EQ(emptyCells(advance(0.2 - 1.0 / 60.0)), emptied) << "nothing falls before 0.2 s";
     EXPECT_EQ(emptyCells(advance(1.0 / 60.0)), 0) << "the board falls and fills 0.2 s after";
-    EXPECT_TRUE(Send({{"cmd", "settle"}})["settled"].get<bool>());
+    EXPECT_TRUE(Ok({{"cmd", "settle"}})["settled"].get<bool>());
 }
 
 TEST_F(ScenarioComboTest, AStripeWithAPlainCandyIsANormalSwapThatNeedsAMatch) {
@@ -188,7 +174,7 @@ TEST_F(ScenarioComboTest, AStripeWithAPlainCandyIsANormalSwapThatNeedsAMatch) {
 
 TEST_F(ScenarioComboTest, ABoardWhoseOnlyMoveIsABombIsNotRegeneratedHintsTheBombAndTakesIt) {
     Play({"R G B O", "G * O R", "B O R G"});
-    const Json waited = Send({{"cmd", "advance"}, {"seconds", 6.0}})["state"];
+    const Json waited = Ok({{"cmd", "advance"}, {"seconds", 6.0}})["state"];
     EXPECT_TRUE(Events(waited, "popup").empty()) << "no regeneration";
     EXPECT_EQ(waited["hint"], Json::parse("[[1, 1], [0, 1]]"));
     const Json state = DragAndLand({1, 1}, {0, 1});
@@ -202,7 +188,7 @@ const std::vector<std::string> NoMove{"R G B O", "G B O R", "B O R G"};
 TEST_F(ScenarioComboTest, TheRegenerationPopupIsOpenForOneSecondAndTheBoardTakesNoInputMeanwhile) {
     Play(NoMove, Json::object());
     // The no-move check runs one second after play starts; the popup's template loads a frame later.
-    const Json opened = Send({{"cmd", "advance"}, {"seconds", 1.05}})["state"];
+    const Json opened = Ok({{"cmd", "advance"}, {"seconds", 1.05}})["state"];
     EXPECT_EQ(opened["popups"], Json::array({"Popups/RegenLevelPopup"}));
     const std::vector<Json> openings = Events(opened, "popup");
     ASSERT_EQ(openings.size(), 1u);
@@ -211,12 +197,12 @@ TEST_F(ScenarioComboTest, TheRegenerationPopupIsOpenForOneSecondAndTheBoardTakes
 
     // The regenerated board has a move somewhere; none is taken while the popup is open, not even a
     // drag that is refused (it would play "Error").
-    const Json refused = Send({{"cmd", "drag"}, {"from", {0, 0}}, {"to", {1, 0}}});
+    const Json refused = Ok({{"cmd", "drag"}, {"from", {0, 0}}, {"to", {1, 0}}});
     EXPECT_FALSE(refused["accepted"].get<bool>());
     EXPECT_EQ(Count(refused["state"], "Error"), 0);
     EXPECT_EQ(refused["state"]["popups"], Json::array({"Popups/RegenLevelPopup"}));
 
-    const Json settled = Send({{"cmd", "settle"}});
+    const Json settled = Ok({{"cmd", "settle"}});
     EXPECT_TRUE(settled["settled"].get<bool>());
     EXPECT_EQ(settled["state"]["popups"], Json::array());
     const std::vector<Json> closings = Events(settled["state"], "popup");

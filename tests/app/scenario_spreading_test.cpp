@@ -1,8 +1,7 @@
 // Sand, water and pot sprouts through the headless scenario protocol that `lumora script` speaks:
 // whole moves dragged, run and settled from JSON lines.
 
-#include "app/scenario/scenario_runner.h"
-#include "engine/resources.h"
+#include "app/scenario_game_fixture.h"
 #include "game/common/board_fixture.h"
 
 #include <gtest/gtest.h>
@@ -18,33 +17,22 @@ namespace {
 using Json = nlohmann::json;
 using Lumora::Testing::LevelFromPicture;
 
-class ScenarioSpreadingTest : public ::testing::Test {
+class ScenarioSpreadingTest : public Lumora::Testing::ScenarioGameTest {
 protected:
-    void SetUp() override {
-        Lumora::RegisterBuiltInResources();
-        runner = std::make_unique<Lumora::App::ScenarioRunner>();
-    }
-
-    Json Send(const Json& command) {
-        Json answer = Json::parse(runner->HandleLine(command.dump()));
-        EXPECT_TRUE(answer["ok"].get<bool>()) << command.dump() << " -> " << answer.dump();
-        return answer;
-    }
-
     // Loads the picture and starts play.
     void Play(const std::vector<std::string>& rows, Json overrides = Json::object()) {
-        Send({{"cmd", "load"}, {"level", LevelFromPicture(rows, std::move(overrides))}, {"seed", 3}});
-        Send({{"cmd", "start"}});
+        Ok({{"cmd", "load"}, {"level", LevelFromPicture(rows, std::move(overrides))}, {"seed", 3}});
+        Ok({{"cmd", "start"}});
     }
 
     Json Drag(std::vector<int> from, std::vector<int> to) {
-        const Json answer = Send({{"cmd", "drag"}, {"from", from}, {"to", to}});
+        const Json answer = Ok({{"cmd", "drag"}, {"from", from}, {"to", to}});
         EXPECT_TRUE(answer["accepted"].get<bool>());
         return answer["state"];
     }
 
     Json Settle() {
-        const Json answer = Send({{"cmd", "settle"}});
+        const Json answer = Ok({{"cmd", "settle"}});
         EXPECT_TRUE(answer["settled"].get<bool>());
         return answer["state"];
     }
@@ -79,8 +67,6 @@ protected:
                                         {"collectableType", "PotFlower"},
                                         {"amount", amount}}})}};
     }
-
-    std::unique_ptr<Lumora::App::ScenarioRunner> runner;
 };
 
 TEST_F(ScenarioSpreadingTest, AMatchOnWaterSpreadsItOverItsCellsAndTheStripesLineAndBloomsTheSproutBeside) {
@@ -89,7 +75,7 @@ TEST_F(ScenarioSpreadingTest, AMatchOnWaterSpreadsItOverItsCellsAndTheStripesLin
     Play({"G T B C B", "R:w R G Rv B", "B G R O:i G", "G B G P O"}, PotFlowerGoal(1));
     const Json dragged = Drag({2, 2}, {2, 1});
     // Past the swap's 0.2 s: the pass has run, and the stripe's 0.2 s hold keeps the board as it left it.
-    const Json passed = Send({{"cmd", "advance"}, {"seconds", 0.25}})["state"];
+    const Json passed = Ok({{"cmd", "advance"}, {"seconds", 0.25}})["state"];
 
     for (const auto& [x, y] :
          std::vector<std::pair<int, int>>{{0, 1}, {1, 1}, {2, 1}, {3, 1}, {3, 3}, {1, 0}}) {
