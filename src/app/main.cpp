@@ -1,6 +1,7 @@
 #include "app/check_command.h"
 #include "app/demo_command.h"
 #include "app/script_command.h"
+#include "app/simulate_command.h"
 #include "engine/resources.h"
 
 #include <CLI/CLI.hpp>
@@ -29,6 +30,8 @@ int main(int argc, char** argv) {
     CLI::App& script = Lumora::App::AddScriptCommand(app, scriptOptions);
     Lumora::App::DemoOptions demoOptions;
     CLI::App& demo = Lumora::App::AddDemoCommand(app, demoOptions);
+    Lumora::App::SimulateOptions simulateOptions;
+    CLI::App& simulate = Lumora::App::AddSimulateCommand(app, simulateOptions);
 
     try {
         app.parse(argc, argv);
@@ -45,6 +48,10 @@ int main(int argc, char** argv) {
         }
         if (demo.parsed()) {
             return Lumora::App::RunDemo(demoOptions, std::cout, isatty(STDOUT_FILENO) == 1);
+        }
+        if (simulate.parsed()) {
+            return Lumora::App::RunSimulate(simulateOptions, std::cout, std::cerr,
+                                            isatty(STDERR_FILENO) == 1);
         }
     } catch (const std::exception& error) {
         std::cerr << "lumora: " << error.what() << '\n';
