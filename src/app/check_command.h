@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/pass_rate_check.h"
+
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -13,6 +15,7 @@ namespace Lumora::App {
 struct CheckOptions {
     std::vector<std::string> configFiles;
     std::vector<std::string> levelFiles;
+    PassRateCheckOptions passRate;
 };
 
 // `lumora check [--config FILE]... FILE...`: reads each document with the game's own reader.
