@@ -11,6 +11,8 @@ namespace Lumora::App::Simulation {
 namespace {
 
 constexpr int BarWidth = 30;
+// A terminal redrawn more often flickers and slows the command down for nothing.
+constexpr double MinimumRedrawSeconds = 0.1;
 
 std::string Duration(double seconds) {
     const auto whole = static_cast<long>(std::lround(seconds));
@@ -32,9 +34,13 @@ void ProgressDisplay::Update(std::size_t done, std::size_t total) {
     if (finished_) {
         return;
     }
-    const double elapsed = secondsNow_() - start_;
-    const double rate = elapsed > 0.0 ? static_cast<double>(done) / elapsed : 0.0;
+    const double now = secondsNow_();
+    const double elapsed = now - start_;
     const bool end = done >= total;
+    if (terminal_ && !end && drawnAt_ >= 0.0 && now - drawnAt_ < MinimumRedrawSeconds) {
+        return;
+    }
+    const double rate = elapsed > 0.0 ? static_cast<double>(done) / elapsed : 0.0;
     const std::string rateText = rate > 0.0 ? fmt::format("{:.1f} games/s", rate) : "- games/s";
     std::string timeText;
     if (end) {
@@ -56,6 +62,7 @@ void ProgressDisplay::Update(std::size_t done, std::size_t total) {
             out_ << '\n';
         }
         out_.flush();
+        drawnAt_ = now;
     } else {
         const std::size_t tenths = total == 0 ? 10 : done * 10 / total;
         if (tenths > tenthsShown_ || end) {

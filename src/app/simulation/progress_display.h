@@ -7,9 +7,9 @@
 namespace Lumora::App::Simulation {
 
 // How far a simulation has come: games done, games a second and the time left. On a terminal one bar
-// redrawn in place; elsewhere (a log file, a cluster's job output) a plain line at each tenth and at the
-// end, so that the log stays short. The clock is the caller's (wall seconds from any start): progress
-// is about the machine, not the games, whose time is simulated.
+// redrawn in place, at most ten times a second; elsewhere (a log file, a cluster's job output) a plain line
+// at each tenth and at the end, so that the log stays short. The clock is the caller's (wall seconds from any
+// start): progress is about the machine, not the games, whose time is simulated.
 class ProgressDisplay {
 public:
     ProgressDisplay(std::ostream& out, bool terminal, std::function<double()> secondsNow);
@@ -24,6 +24,8 @@ private:
     // The tenths already told in plain lines.
     std::size_t tenthsShown_ = 0;
     bool finished_ = false;
+    // When the bar was last drawn; none yet.
+    double drawnAt_ = -1.0;
 };
 
 } // namespace Lumora::App::Simulation

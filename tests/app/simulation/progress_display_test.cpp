@@ -40,7 +40,11 @@ TEST(ProgressDisplayTest, ATerminalGetsOneBarRedrawnInPlaceAndANewLineAtTheEnd) 
     display.Update(0, 4);
     now = 2.0;
     display.Update(1, 4);
+    now = 2.05;
+    display.Update(2, 4); // too soon after the last drawing to draw again
     now = 8.0;
+    display.Update(3, 4);
+    display.Update(4, 4); // the end is drawn however soon
     display.Update(4, 4);
     const std::string text = out.str();
     EXPECT_THAT(
@@ -50,6 +54,8 @@ TEST(ProgressDisplayTest, ATerminalGetsOneBarRedrawnInPlaceAndANewLineAtTheEnd) 
                 HasSubstr("\r\x1b[K[#######.......................] 1/4 games  0.5 games/s  about 6s left"));
     EXPECT_THAT(text,
                 HasSubstr("\r\x1b[K[##############################] 4/4 games  0.5 games/s  done in 8s\n"));
+    EXPECT_THAT(text, Not(HasSubstr(" 2/4 games")));
+    EXPECT_THAT(text, HasSubstr(" 3/4 games"));
     EXPECT_EQ(text.find('\n'), text.size() - 1) << "one line only, ended once";
     EXPECT_THAT(text, Not(HasSubstr("simulate:")));
 }
