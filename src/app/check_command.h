@@ -23,7 +23,8 @@ CLI::App& AddCheckCommand(CLI::App& app, CheckOptions& options);
 
 // Prints "FILE: ok", or each message of the reader as "FILE: message", then the warnings of a level
 // that loads as "FILE: warning: ...", then, for a document that loads, each key the reader ignored as
-// "FILE: note: unknown key "KEY" at PLACE". Returns 1 when any document failed, else 0.
+// "FILE: note: unknown key "KEY" at PLACE"; with --simulate, the level's greedy pass rate (see
+// pass_rate_check.h). Returns 1 when any document failed or a pass rate missed its band, else 0.
 int RunCheck(const CheckOptions& options, std::ostream& out);
 
 } // namespace Lumora::App

@@ -11,6 +11,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <charconv>
 #include <chrono>
 #include <ostream>
 #include <stdexcept>
@@ -89,8 +90,20 @@ CLI::App& AddSimulateCommand(CLI::App& app, SimulateOptions& options) {
     };
     playing(command.add_option("--games", options.games, "Games of each level (default 100)")
                 ->check(CLI::Range(1, 10000000)));
-    playing(command.add_option("--seed", options.seed, "Game i of a level plays seed S + i (default 1)"));
-    playing(command.add_option("--player", options.player, "random, greedy (default) or lookahead")
+    playing(command.add_option("--seed", options.seed, "Game i of a level plays seed S + i (default 1)")
+                ->check(CLI::Validator(
+                    [](std::string& text) {
+                        // The unsigned reader would take "-1" for the largest seed and cap one too large.
+                        std::uint64_t seed = 0;
+                        const auto [end, error] =
+                            std::from_chars(text.data(), text.data() + text.size(), seed);
+                        return !text.empty() && text.front() != '-' && error == std::errc() &&
+                                       end == text.data() + text.size()
+                                   ? std::string()
+                                   : "the seed must be a whole number from 0 to 18446744073709551615";
+                    },
+                    "UINT")));
+    playing(command.add_option("--player", options.player, "random or greedy (default); lookahead not yet")
                 ->check(CLI::IsMember({"random", "greedy", "lookahead"})));
     playing(command
                 .add_option("--think", options.think,

@@ -52,6 +52,8 @@ TEST(SimulateCommandTest, RefusesBadShardsAndWhatIsNotYetThereAsUsageErrors) {
         {{"--player", "clever"}, "clever"},
         {{"--games", "0"}, "--games"},
         {{"--think", "-1"}, "--think"},
+        {{"--seed", "-1"}, "--seed: the seed must be a whole number"},
+        {{"--seed", "18446744073709551616"}, "--seed: the seed must be a whole number"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> arguments = {"simulate", "Levels/1"};
