@@ -1,5 +1,6 @@
 #include "app/check_command.h"
 #include "app/demo_command.h"
+#include "app/replay_command.h"
 #include "app/script_command.h"
 #include "app/simulate_command.h"
 #include "engine/resources.h"
@@ -32,6 +33,8 @@ int main(int argc, char** argv) {
     CLI::App& demo = Lumora::App::AddDemoCommand(app, demoOptions);
     Lumora::App::SimulateOptions simulateOptions;
     CLI::App& simulate = Lumora::App::AddSimulateCommand(app, simulateOptions);
+    Lumora::App::ReplayOptions replayOptions;
+    CLI::App& replay = Lumora::App::AddReplayCommand(app, replayOptions);
 
     try {
         app.parse(argc, argv);
@@ -45,6 +48,9 @@ int main(int argc, char** argv) {
         }
         if (script.parsed()) {
             return Lumora::App::RunScript(scriptOptions);
+        }
+        if (replay.parsed()) {
+            return Lumora::App::RunReplay(replayOptions, std::cout);
         }
         if (demo.parsed()) {
             return Lumora::App::RunDemo(demoOptions, std::cout, isatty(STDOUT_FILENO) == 1);
