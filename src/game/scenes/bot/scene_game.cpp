@@ -62,7 +62,7 @@ SceneGame PlaySceneGame(BoardSession& session, BotPlayer& player, const SceneGam
             ++game.cascades;
         }
     });
-    const Engine::ScopedSubscription regenerating(scene.popupPushed, [&](std::string_view path) {
+    Engine::ScopedSubscription regenerating(scene.popupPushed, [&](std::string_view path) {
         if (path == RegenerationPopupPath) {
             game.regenerated = true;
         }
@@ -101,6 +101,8 @@ SceneGame PlaySceneGame(BoardSession& session, BotPlayer& player, const SceneGam
     game.score = board.gameState.score;
     game.stars = won ? scene.StarsReached() : 0;
     game.specialCandies = specialCandiesAtEnd - specialCandiesBefore;
+    // The scene goes with the hand-back: stop listening to it first.
+    regenerating.Reset();
     if (options.handBack && (won ? PressOnTopPopup(scene, GameScene::WinPopupPath, "Collect")
                                  : PressOnTopPopup(scene, GameScene::NoMovesOrTimePopupPath, "Exit"))) {
         session.RunFrames(HandBackFrames);
