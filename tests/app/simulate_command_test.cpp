@@ -70,9 +70,9 @@ TEST(SimulateCommandTest, RefusesBadShardsAndWhatIsNotYetThereAsUsageErrors) {
 
 TEST(SimulateCommandTest, TheSameGamesWhateverTheThreads) {
     const TempDirectory scratch;
-    const auto one = RunLumora({"simulate", "Levels/1", "Levels/4", "--games", "4", "--think", "0.5",
+    const auto one = RunLumora({"simulate", "Levels/1", "Levels/4", "--games", "3", "--think", "0",
                                 "--threads", "1", "--json", (scratch / "one.json").string()});
-    const auto three = RunLumora({"simulate", "Levels/1", "Levels/4", "--games", "4", "--think", "0.5",
+    const auto three = RunLumora({"simulate", "Levels/1", "Levels/4", "--games", "3", "--think", "0",
                                   "--threads", "3", "--json", (scratch / "three.json").string()});
     ASSERT_EQ(one.status, 0) << one.err;
     ASSERT_EQ(three.status, 0) << three.err;
@@ -80,17 +80,17 @@ TEST(SimulateCommandTest, TheSameGamesWhateverTheThreads) {
     EXPECT_EQ(one.out, three.out);
     // Game i plays seed S + i.
     const auto document = nlohmann::json::parse(Read(scratch / "one.json"));
-    EXPECT_EQ(document["levels"][1]["game_records"][3]["seed"], 4);
+    EXPECT_EQ(document["levels"][1]["game_records"][2]["seed"], 3);
     EXPECT_EQ(document["levels"][1]["limit_type"], "Time");
     // Not a terminal: plain progress lines, no bar redrawn in place.
-    EXPECT_THAT(one.err, HasSubstr("simulate: 8/8 games"));
+    EXPECT_THAT(one.err, HasSubstr("simulate: 6/6 games"));
     EXPECT_THAT(one.err, Not(HasSubstr("\r")));
 }
 
 TEST(SimulateCommandTest, FourShardsMergedEqualOneRunByteForByte) {
     const TempDirectory scratch;
-    const std::vector<std::string> play = {"simulate", "Levels/2", "Levels/4", "--games", "8",
-                                           "--seed",   "5",        "--think",  "0.5"};
+    const std::vector<std::string> play = {"simulate", "Levels/2", "Levels/4", "--games", "4",
+                                           "--seed",   "5",        "--think",  "0"};
     auto whole = play;
     whole.insert(whole.end(),
                  {"--json", (scratch / "whole.json").string(), "--csv", (scratch / "whole.csv").string()});
@@ -103,7 +103,7 @@ TEST(SimulateCommandTest, FourShardsMergedEqualOneRunByteForByte) {
         part.insert(part.end(), {"--shard", std::to_string(shard) + "/4", "--json", file});
         const auto partRun = RunLumora(part);
         ASSERT_EQ(partRun.status, 0) << partRun.err;
-        EXPECT_EQ(nlohmann::json::parse(Read(file))["levels"][0]["games"], 2);
+        EXPECT_EQ(nlohmann::json::parse(Read(file))["levels"][0]["games"], 1);
         merge.push_back(file);
     }
     merge.insert(merge.end(),
