@@ -146,7 +146,7 @@ struct Situation {
 
 const Situation Situations[] = {
     {"a plain board", [] { return std::string("Levels/1"); }, 101, false, 3, 0.0,
-     [](const BoardSession& s) { return s.board().AcceptedMoveCount() > 0; }},
+     [](const BoardSession& s) { return s.board().StartedSwapCount() > 0; }},
     {"special candies on the board", [] { return std::string("Levels/6"); }, 606, false, 10, 0.0,
      [](const BoardSession& s) {
          return CountTiles(s.board(), [](const Common::Tile& t) { return t.IsSpecialCandy(); }) > 0;

@@ -444,8 +444,8 @@ public:
     Engine::Routine CountdownFrom(std::uint64_t dueFrame);
     Engine::Routine HighlightBestMatchFrom(std::uint64_t dueFrame);
     Engine::Routine RegenerateLevelIfNeededFrom(std::uint64_t dueFrame);
-    // A saved game's count of accepted moves.
-    void RestoreAcceptedMoveCount(int count) { acceptedMoves_ = count; }
+    // A saved game's count of started swaps.
+    void RestoreStartedSwapCount(int count) { startedSwaps_ = count; }
 
     // ---- resolution bookkeeping for the headless runner and bots ----
     // Nothing under way that will change the board without input: no swap animation, pass, delayed

@@ -209,7 +209,7 @@ void PutBoard(Common::GameBoard& board, const SnapshotData& data) {
     board.explodedSand = data.explodedSand;
     board.consumedLife = data.consumedLife;
     board.consumedBoosters = data.consumedBoosters;
-    board.RestoreAcceptedMoveCount(data.acceptedMoves);
+    board.RestoreStartedSwapCount(data.startedSwaps);
     board.specialCandiesOnBoardOnGameFinish = data.specialCandiesOnBoardOnGameFinish;
     board.tileFactory->eligibleCollectables = data.collectablesOwed;
     PutGameState(board.gameState, data);

@@ -478,7 +478,7 @@ Json WriteSnapshotDocument(const SnapshotData& data) {
           {"explodedSand", data.explodedSand},
           {"consumedLife", data.consumedLife},
           {"consumedBoosters", data.consumedBoosters},
-          {"acceptedMoves", data.acceptedMoves},
+          {"startedSwaps", data.startedSwaps},
           {"specialCandiesOnBoardOnGameFinish", data.specialCandiesOnBoardOnGameFinish},
           {"hint", WriteCellList(data.hint, data.width)},
           {"potFlowers", WriteCellList(data.potFlowers, data.width)},
@@ -639,7 +639,7 @@ SnapshotData ReadSnapshotDocument(const Json& document) {
         data.explodedSand = ReadBool(board.Need("explodedSand"), board.PathOf("explodedSand"));
         data.consumedLife = ReadBool(board.Need("consumedLife"), board.PathOf("consumedLife"));
         data.consumedBoosters = ReadBool(board.Need("consumedBoosters"), board.PathOf("consumedBoosters"));
-        data.acceptedMoves = ReadInt32(board.Need("acceptedMoves"), board.PathOf("acceptedMoves"), 0);
+        data.startedSwaps = ReadInt32(board.Need("startedSwaps"), board.PathOf("startedSwaps"), 0);
         data.specialCandiesOnBoardOnGameFinish =
             ReadInt32(board.Need("specialCandiesOnBoardOnGameFinish"),
                       board.PathOf("specialCandiesOnBoardOnGameFinish"), 0);

@@ -113,7 +113,7 @@ struct SnapshotData {
     bool explodedSand = false;
     bool consumedLife = false;
     bool consumedBoosters = false;
-    std::int32_t acceptedMoves = 0;
+    std::int32_t startedSwaps = 0;
     std::int32_t specialCandiesOnBoardOnGameFinish = 0;
     // Cells of the tiles showing the hint, in the hint's order.
     std::vector<int> hint;

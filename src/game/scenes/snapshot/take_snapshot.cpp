@@ -154,7 +154,7 @@ void CaptureBoard(const Common::GameBoard& board, SnapshotData& data) {
     data.explodedSand = board.explodedSand;
     data.consumedLife = board.consumedLife;
     data.consumedBoosters = board.consumedBoosters;
-    data.acceptedMoves = board.AcceptedMoveCount();
+    data.startedSwaps = board.StartedSwapCount();
     data.specialCandiesOnBoardOnGameFinish = board.specialCandiesOnBoardOnGameFinish;
     data.hint = CellsOf(board, board.suggestedMatch);
     data.potFlowers = CellsOf(board, board.potFlowers);
