@@ -103,7 +103,7 @@ CLI::App& AddSimulateCommand(CLI::App& app, SimulateOptions& options) {
                                    : "the seed must be a whole number from 0 to 18446744073709551615";
                     },
                     "UINT")));
-    playing(command.add_option("--player", options.player, "random or greedy (default); lookahead not yet")
+    playing(command.add_option("--player", options.player, "random, greedy (default) or lookahead")
                 ->check(CLI::IsMember({"random", "greedy", "lookahead"})));
     playing(command
                 .add_option("--think", options.think,
@@ -128,11 +128,6 @@ CLI::App& AddSimulateCommand(CLI::App& app, SimulateOptions& options) {
             } catch (const std::invalid_argument& error) {
                 throw CLI::ValidationError("--shard", error.what());
             }
-        }
-        if (options.player == "lookahead") {
-            throw CLI::ValidationError("--player",
-                                       "the lookahead player is not yet available: it plays each move "
-                                       "on a snapshot of the board, which the game cannot take yet");
         }
     });
     return command;

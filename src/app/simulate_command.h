@@ -29,7 +29,7 @@ struct SimulateOptions {
 
 // `lumora simulate LEVEL... [--games N] [--seed S] [--player P] [--think SECONDS] [--threads T]
 // [--json FILE] [--csv FILE] [--shard I/N]` and `lumora simulate --merge FILE... [--json FILE]`.
-// Usage errors (a bad shard, a player not yet there) are refused while parsing.
+// Usage errors (a bad shard, an unknown player) are refused while parsing.
 CLI::App& AddSimulateCommand(CLI::App& app, SimulateOptions& options);
 
 // Plays (or merges), prints the table on `out` and the progress and problems on `err`, writes the

@@ -38,7 +38,7 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
-TEST(SimulateCommandTest, RefusesBadShardsAndWhatIsNotYetThereAsUsageErrors) {
+TEST(SimulateCommandTest, RefusesBadShardsAndOptionsAsUsageErrors) {
     struct Case {
         std::vector<std::string> arguments;
         std::string says;
@@ -48,7 +48,6 @@ TEST(SimulateCommandTest, RefusesBadShardsAndWhatIsNotYetThereAsUsageErrors) {
         {{"--shard", "0/0"}, "shard \"0/0\": the number of shards N must be 1"},
         {{"--shard", "1/0"}, "shard \"1/0\": the number of shards N must be 1"},
         {{"--shard", "junk"}, "shard \"junk\" is not I/N"},
-        {{"--player", "lookahead"}, "the lookahead player is not yet available"},
         {{"--player", "clever"}, "clever"},
         {{"--games", "0"}, "--games"},
         {{"--think", "-1"}, "--think"},

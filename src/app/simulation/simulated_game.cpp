@@ -7,6 +7,7 @@
 #include "game/invokers/host_bridge.h"
 #include "game/scenes/board_session.h"
 #include "game/scenes/bot/bot_player.h"
+#include "game/scenes/bot/lookahead_player.h"
 #include "game/scenes/bot/scene_game.h"
 #include "game/scenes/manager_setup.h"
 
@@ -41,7 +42,10 @@ GameRecord PlaySimulatedGame(const SimulatedLevel& level, const GamePlan& plan, 
         return record;
     }
 
-    const auto player = Scenes::Bot::MakeBotPlayer(plan.player, record.seed);
+    // The lookahead player snapshots the session it plays, so it is made for it.
+    const std::unique_ptr<Scenes::Bot::BotPlayer> player =
+        plan.player == "lookahead" ? std::make_unique<Scenes::Bot::LookaheadPlayer>(*session)
+                                   : Scenes::Bot::MakeBotPlayer(plan.player, record.seed);
     Scenes::Bot::SceneGameOptions options;
     options.thinkFrames = ThinkFrames(plan.thinkSeconds);
     const Scenes::Bot::SceneGame game = Scenes::Bot::PlaySceneGame(*session, *player, options);

@@ -10,7 +10,7 @@ namespace Lumora::App::Simulation {
 
 // How every game of a simulation is played.
 struct GamePlan {
-    // A name the bot module knows.
+    // "lookahead", or a name MakeBotPlayer knows.
     std::string player = "greedy";
     // Game i plays seed + i.
     std::uint64_t seed = 1;

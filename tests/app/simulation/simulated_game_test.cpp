@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <variant>
 
 namespace Lumora::App::Simulation {
@@ -49,6 +50,25 @@ TEST(SimulatedGameTest, APlayerThinkingPastTheLimitMakesNoMoveAndGivesUpAtTheOut
     EXPECT_FALSE(record.stuck) << "the game ended at its popup";
     EXPECT_EQ(record.left, 0);
     EXPECT_EQ(record.stars, 0);
+}
+
+TEST(SimulatedGameTest, TheLookaheadPlayerScoresAtLeastWhatTheGreedyOneDoesWithItsOneMove) {
+    // One move of a score goal out of reach: the lookahead takes the move whose real future scores most,
+    // the greedy one the best first match it sees.
+    auto read = ReadSimulatedLevel(std::string(LUMORA_TEST_DIR) + "/fixtures/score_goal_one_move.json");
+    ASSERT_TRUE(std::holds_alternative<SimulatedLevel>(read));
+    const SimulatedLevel& level = std::get<SimulatedLevel>(read);
+    GamePlan greedy;
+    greedy.thinkSeconds = 0;
+    GamePlan lookahead = greedy;
+    lookahead.player = "lookahead";
+    for (int index = 0; index < 2; ++index) {
+        const GameRecord plain = PlaySimulatedGame(level, greedy, index);
+        const GameRecord looking = PlaySimulatedGame(level, lookahead, index);
+        EXPECT_EQ(looking.moves, 1);
+        EXPECT_FALSE(looking.stuck);
+        EXPECT_GE(looking.score, plain.score) << "game " << index;
+    }
 }
 
 } // namespace
