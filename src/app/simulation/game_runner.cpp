@@ -32,27 +32,30 @@ unsigned MachineThreads() {
 std::vector<LevelGames> PlayLevelGames(const std::vector<SimulatedLevel>& levels, const GamePlan& plan,
                                        int gamesPerLevel, const Shard& shard, unsigned threads,
                                        const ProgressReport& progress) {
-    std::vector<Job> jobs;
-    for (std::size_t level = 0; level < levels.size(); ++level) {
-        for (int index = 0; index < gamesPerLevel; ++index) {
-            if (shard.Plays(index)) {
-                jobs.push_back({level, index});
-            }
-        }
-    }
+    // The shard's games of a level are I - 1, I - 1 + N, ...; job j is game j mod that count of level
+    // j / that count, so no list of jobs is built.
+    const auto first = static_cast<std::size_t>(shard.index - 1);
+    const auto step = static_cast<std::size_t>(shard.count);
+    const auto games = static_cast<std::size_t>(std::max(0, gamesPerLevel));
+    const std::size_t perLevel = games > first ? (games - first + step - 1) / step : 0;
+    const std::size_t total = perLevel * levels.size();
+    const auto jobAt = [&](std::size_t job) {
+        return Job{job / perLevel, static_cast<int>(first + job % perLevel * step)};
+    };
     // Each job writes its own slot, so the order of the results is the order of the jobs whatever the
     // threads did.
-    std::vector<Outcome> outcomes(jobs.size());
+    std::vector<Outcome> outcomes(total);
     std::atomic<std::size_t> next{0};
     std::mutex mutex;
     std::condition_variable finished;
     std::size_t done = 0;
 
     const auto work = [&] {
-        for (std::size_t job = next++; job < jobs.size(); job = next++) {
+        for (std::size_t job = next++; job < total; job = next++) {
+            const Job game = jobAt(job);
             Outcome outcome;
             try {
-                outcome.record = PlaySimulatedGame(levels[jobs[job].level], plan, jobs[job].index);
+                outcome.record = PlaySimulatedGame(levels[game.level], plan, game.index);
             } catch (const std::exception& error) {
                 outcome.error = error.what();
             }
@@ -65,7 +68,7 @@ std::vector<LevelGames> PlayLevelGames(const std::vector<SimulatedLevel>& levels
         }
     };
     const unsigned count =
-        std::clamp<unsigned>(threads, 1u, static_cast<unsigned>(std::max<std::size_t>(1, jobs.size())));
+        std::clamp<unsigned>(threads, 1u, static_cast<unsigned>(std::clamp<std::size_t>(total, 1, 4096)));
     std::vector<std::thread> workers;
     workers.reserve(count);
     for (unsigned i = 0; i < count; ++i) {
@@ -74,13 +77,13 @@ std::vector<LevelGames> PlayLevelGames(const std::vector<SimulatedLevel>& levels
     std::size_t reported = static_cast<std::size_t>(-1);
     {
         std::unique_lock lock(mutex);
-        while (done < jobs.size()) {
+        while (done < total) {
             finished.wait_for(lock, std::chrono::milliseconds(250));
             if (progress && done != reported) {
                 reported = done;
                 const std::size_t now = done;
                 lock.unlock();
-                progress(now, jobs.size());
+                progress(now, total);
                 lock.lock();
             }
         }
@@ -88,18 +91,19 @@ std::vector<LevelGames> PlayLevelGames(const std::vector<SimulatedLevel>& levels
     for (std::thread& worker : workers) {
         worker.join();
     }
-    if (progress && reported != jobs.size()) {
-        progress(jobs.size(), jobs.size());
+    if (progress && reported != total) {
+        progress(total, total);
     }
 
     std::vector<LevelGames> results(levels.size());
-    for (std::size_t job = 0; job < jobs.size(); ++job) {
-        LevelGames& level = results[jobs[job].level];
+    for (std::size_t job = 0; job < total; ++job) {
+        const Job game = jobAt(job);
+        LevelGames& level = results[game.level];
         if (outcomes[job].record) {
             level.records.push_back(*outcomes[job].record);
         } else {
-            level.errors.push_back("game " + std::to_string(jobs[job].index) + " (seed " +
-                                   std::to_string(plan.seed + static_cast<std::uint64_t>(jobs[job].index)) +
+            level.errors.push_back("game " + std::to_string(game.index) + " (seed " +
+                                   std::to_string(plan.seed + static_cast<std::uint64_t>(game.index)) +
                                    "): " + outcomes[job].error);
         }
     }
