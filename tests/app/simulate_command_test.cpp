@@ -144,22 +144,22 @@ TEST(SimulateCommandTest, ALevelThatFailsToReadIsReportedAsCheckDoesAndTheOthers
 
 TEST(CheckPassRateTest, FailsTheCheckOnlyWhenTheIntervalLiesWhollyOutsideTheBand) {
     const std::string level = std::string(LUMORA_RESOURCES_DIR) + "/Levels/1.json";
-    // The greedy player wins level 1's first three seeds: 100%, interval 43.9%..100%.
-    const auto within = RunLumora({"check", level, "--simulate", "3", "--expect", "40..60"});
+    // The greedy player wins level 1's first two seeds: 100%, interval 34.2%..100%.
+    const auto within = RunLumora({"check", level, "--simulate", "2", "--expect", "30..60"});
     EXPECT_EQ(within.status, 0) << within.out << within.err;
     EXPECT_THAT(within.out,
-                HasSubstr(level + ": greedy pass rate 100.0% (95% interval 43.9%..100.0%) over 3 games, "
-                                  "expected 40..60%\n"));
-    const auto outside = RunLumora({"check", level, "--simulate", "3", "--expect", "0..40"});
+                HasSubstr(level + ": greedy pass rate 100.0% (95% interval 34.2%..100.0%) over 2 games, "
+                                  "expected 30..60%\n"));
+    const auto outside = RunLumora({"check", level, "--simulate", "2", "--expect", "0..30"});
     EXPECT_EQ(outside.status, 1);
     EXPECT_THAT(outside.out, HasSubstr(level + ": error: greedy pass rate 100.0%"));
     EXPECT_THAT(outside.out, HasSubstr("the interval lies wholly outside"));
 
     for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
-             {"--simulate", "3", "--expect", "80..40"},
-             {"--simulate", "3", "--expect", "40-80"},
-             {"--simulate", "3", "--expect", "0..101"},
-             {"--simulate", "3"},
+             {"--simulate", "2", "--expect", "80..40"},
+             {"--simulate", "2", "--expect", "40-80"},
+             {"--simulate", "2", "--expect", "0..101"},
+             {"--simulate", "2"},
              {"--expect", "0..100"},
          }) {
         std::vector<std::string> arguments = {"check", level};

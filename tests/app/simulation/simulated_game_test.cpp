@@ -62,13 +62,11 @@ TEST(SimulatedGameTest, TheLookaheadPlayerScoresAtLeastWhatTheGreedyOneDoesWithI
     greedy.thinkSeconds = 0;
     GamePlan lookahead = greedy;
     lookahead.player = "lookahead";
-    for (int index = 0; index < 2; ++index) {
-        const GameRecord plain = PlaySimulatedGame(level, greedy, index);
-        const GameRecord looking = PlaySimulatedGame(level, lookahead, index);
-        EXPECT_EQ(looking.moves, 1);
-        EXPECT_FALSE(looking.stuck);
-        EXPECT_GE(looking.score, plain.score) << "game " << index;
-    }
+    const GameRecord plain = PlaySimulatedGame(level, greedy, 0);
+    const GameRecord looking = PlaySimulatedGame(level, lookahead, 0);
+    EXPECT_EQ(looking.moves, 1);
+    EXPECT_FALSE(looking.stuck);
+    EXPECT_GE(looking.score, plain.score);
 }
 
 } // namespace

@@ -20,10 +20,10 @@
 namespace Lumora::Game::Scenes::Bot {
 namespace {
 
-// A small board of four colours whose only goal is out of reach, so that a move is worth its score.
+// A small board of five colours whose only goal is out of reach, so that a move is worth its score.
 std::string ScoreOnlyLevel() {
     nlohmann::json tiles = nlohmann::json::array();
-    for (int i = 0; i < 6 * 6; ++i) {
+    for (int i = 0; i < 5 * 5; ++i) {
         tiles.push_back({{"$type", "Lumora.Game.Common.CandyTile"},
                          {"type", "RandomCandy"},
                          {"elementType", "None"},
@@ -31,14 +31,14 @@ std::string ScoreOnlyLevel() {
                          {"IsLayered", false}});
     }
     return nlohmann::json{{"id", 90},
-                          {"width", 6},
-                          {"height", 6},
+                          {"width", 5},
+                          {"height", 5},
                           {"tiles", tiles},
                           {"limitType", "Moves"},
                           {"limit", 10},
                           {"goals", nlohmann::json::array({{{"$type", "Lumora.Game.Common.ReachScoreGoal"},
                                                             {"score", 2000000000}}})},
-                          {"availableColors", {"Blue", "Green", "Orange", "Purple"}},
+                          {"availableColors", {"Blue", "Green", "Orange", "Purple", "Red"}},
                           {"score1", 1},
                           {"score2", 2},
                           {"score3", 3}}
@@ -78,18 +78,19 @@ TEST(LookaheadPlayerTest, LooksAheadWithoutChangingTheGameItPlays) {
 
 TEST(LookaheadPlayerTest, TakesTheMoveWhoseRealFutureScoresMost) {
     const std::string level = ScoreOnlyLevel();
-    const auto session = Started(level, 3);
+    const auto session = Started(level, 4);
     const std::vector<BotMove> moves = LegalMoves(session->board());
     ASSERT_GE(moves.size(), 2u);
     LookaheadPlayer player(*session);
     const auto chosen = player.Choose(session->board());
     ASSERT_TRUE(chosen.has_value());
 
-    // Each move played in a game of its own from the same seed, cascades and refill included.
+    // Each move played in a game of its own from the same seed, cascades and refill included. On this
+    // seed the greedy player's first match is not the move that scores most.
     int best = -1;
     int chosenScore = -1;
     for (const BotMove& move : moves) {
-        const auto game = Started(level, 3);
+        const auto game = Started(level, 4);
         ASSERT_TRUE(game->Drag(move.fromX, move.fromY, move.toX, move.toY));
         game->Settle();
         const int score = game->board().gameState.score;
