@@ -52,7 +52,7 @@ TEST(SimulatedGameTest, APlayerThinkingPastTheLimitMakesNoMoveAndGivesUpAtTheOut
     EXPECT_EQ(record.stars, 0);
 }
 
-TEST(SimulatedGameTest, TheLookaheadPlayerScoresAtLeastWhatTheGreedyOneDoesWithItsOneMove) {
+TEST(SimulatedGameTest, TheLookaheadPlayerOutscoresTheGreedyOneWithItsOneMove) {
     // One move of a score goal out of reach: the lookahead takes the move whose real future scores most,
     // the greedy one the best first match it sees.
     auto read = ReadSimulatedLevel(std::string(LUMORA_TEST_DIR) + "/fixtures/score_goal_one_move.json");
@@ -62,11 +62,12 @@ TEST(SimulatedGameTest, TheLookaheadPlayerScoresAtLeastWhatTheGreedyOneDoesWithI
     greedy.thinkSeconds = 0;
     GamePlan lookahead = greedy;
     lookahead.player = "lookahead";
-    const GameRecord plain = PlaySimulatedGame(level, greedy, 0);
-    const GameRecord looking = PlaySimulatedGame(level, lookahead, 0);
+    // Game 3 (seed 4) is one where the greedy player's first match is not the move that scores most.
+    const GameRecord plain = PlaySimulatedGame(level, greedy, 3);
+    const GameRecord looking = PlaySimulatedGame(level, lookahead, 3);
     EXPECT_EQ(looking.moves, 1);
     EXPECT_FALSE(looking.stuck);
-    EXPECT_GE(looking.score, plain.score);
+    EXPECT_GT(looking.score, plain.score);
 }
 
 } // namespace
