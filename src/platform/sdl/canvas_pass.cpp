@@ -150,11 +150,18 @@ void DrawText(const DrawContext& context, const Engine::Text& text, const Box& b
     placement.center = {area.center.x + shiftAlong * std::cos(radians),
                         area.center.y + shiftAlong * std::sin(radians)};
     const float alpha = state.alpha * look.alpha * text.color.a;
-    // A soft drop shadow keeps white text readable on light pictures.
-    Placement shadow = placement;
-    const float drop = std::max(1.0f, static_cast<float>(pixelSize) * 0.06f);
-    shadow.center = {placement.center.x, placement.center.y + drop};
-    DrawTexture(context, rendered.texture, shadow, {0.1f, 0.05f, 0.2f, 0.45f * alpha});
+    if (rendered.outline != nullptr) {
+        Placement stroke = placement;
+        const float grow = 2.0f * static_cast<float>(rendered.outlineWidth) * shrink;
+        stroke.width += grow;
+        stroke.height += grow;
+        // A soft drop beneath the stroke lifts the text off the picture behind it.
+        Placement shadow = stroke;
+        const float drop = std::max(1.0f, static_cast<float>(pixelSize) * 0.07f);
+        shadow.center = {stroke.center.x, stroke.center.y + drop};
+        DrawTexture(context, rendered.outline, shadow, {0.05f, 0.02f, 0.12f, 0.35f * alpha});
+        DrawTexture(context, rendered.outline, stroke, {0.22f, 0.1f, 0.35f, 0.9f * alpha});
+    }
     DrawTexture(context, rendered.texture, placement, Tinted(text.color, state, look.alpha));
 }
 

@@ -111,6 +111,26 @@ SDL_Texture* SceneRenderer::MakeDot() {
     return texture;
 }
 
+void SceneRenderer::ClearWithBackground(Engine::Color color, int width, int height) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, Channel(color.r), Channel(color.g), Channel(color.b), 255);
+    SDL_RenderClear(renderer_);
+    // The camera's colour as light falling from above: lighter at the top, deeper at the bottom.
+    const auto shade = [&](float by) {
+        return SDL_Color{Channel(color.r * by), Channel(color.g * by), Channel(color.b * by), 255};
+    };
+    const SDL_Color top = shade(1.3f);
+    const SDL_Color bottom = shade(0.65f);
+    const auto w = static_cast<float>(width);
+    const auto h = static_cast<float>(height);
+    const SDL_Vertex corners[4] = {{{0.0f, 0.0f}, top, {0.0f, 0.0f}},
+                                   {{w, 0.0f}, top, {0.0f, 0.0f}},
+                                   {{w, h}, bottom, {0.0f, 0.0f}},
+                                   {{0.0f, h}, bottom, {0.0f, 0.0f}}};
+    const int triangles[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(renderer_, nullptr, corners, 4, triangles, 6);
+}
+
 void SceneRenderer::PumpLoads() {
     gate_->Pump();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/math.h"
 #include "platform/sdl/scene_walk.h"
 #include "platform/sdl/text_cache.h"
 
@@ -53,6 +54,7 @@ public:
 
 private:
     SDL_Texture* MakeDot();
+    void ClearWithBackground(Engine::Color color, int width, int height);
 
     SDL_Renderer* renderer_;
     std::filesystem::path artDirectory_;

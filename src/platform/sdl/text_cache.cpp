@@ -33,9 +33,11 @@ TextCache::TextCache(SDL_Renderer* renderer, FontSetting font) : renderer_(rende
 
 TextCache::~TextCache() {
     texts_.clear();
-    for (auto& [size, font] : fonts_) {
-        if (font != nullptr) {
-            TTF_CloseFont(font);
+    for (auto& [size, fonts] : fonts_) {
+        for (TTF_Font* font : {fonts.fill, fonts.outline}) {
+            if (font != nullptr) {
+                TTF_CloseFont(font);
+            }
         }
     }
     if (ttfStarted_) {
@@ -43,28 +45,40 @@ TextCache::~TextCache() {
     }
 }
 
-TTF_Font* TextCache::FontAt(int pixelSize) {
+int TextCache::OutlineWidth(int pixelSize) {
+    return std::max(1, pixelSize / 14);
+}
+
+TextCache::Fonts TextCache::FontsAt(int pixelSize) {
     if (!ttfStarted_) {
-        return nullptr;
+        return {};
     }
     if (auto it = fonts_.find(pixelSize); it != fonts_.end()) {
         return it->second;
     }
     const std::filesystem::path file = font_.directory / FontSetting::FileName;
-    TTF_Font* font = TTF_OpenFont(file.string().c_str(), pixelSize);
-    if (font == nullptr && !reported_) {
+    Fonts fonts;
+    fonts.fill = TTF_OpenFont(file.string().c_str(), pixelSize);
+    if (fonts.fill != nullptr) {
+        // A font carries its outline setting, so the stroke gets a copy of its own.
+        fonts.outline = TTF_OpenFont(file.string().c_str(), pixelSize);
+        if (fonts.outline != nullptr) {
+            TTF_SetFontOutline(fonts.outline, OutlineWidth(pixelSize));
+        }
+    }
+    if (fonts.fill == nullptr && !reported_) {
         reported_ = true;
         Engine::Log::Error(
             "The font {} cannot be read ({}); texts are not drawn. Install fonts-dejavu-core or "
             "set {} to a directory holding {}",
             file.string(), TTF_GetError(), FontSetting::DirectoryVariable, FontSetting::FileName);
     }
-    fonts_.emplace(pixelSize, font);
-    return font;
+    fonts_.emplace(pixelSize, fonts);
+    return fonts;
 }
 
 bool TextCache::fontReadable() {
-    return FontAt(32) != nullptr;
+    return FontsAt(32).fill != nullptr;
 }
 
 const TextCache::Rendered& TextCache::Get(std::string_view text, int pixelSize, int wrapWidth) {
@@ -78,21 +92,37 @@ const TextCache::Rendered& TextCache::Get(std::string_view text, int pixelSize, 
         it->second.usedThisFrame = true;
         return it->second.rendered;
     }
-    TTF_Font* font = FontAt(pixelSize);
-    if (font == nullptr) {
+    const Fonts fonts = FontsAt(pixelSize);
+    if (fonts.fill == nullptr) {
         return none_;
     }
-    const SDL_Color white{255, 255, 255, 255};
-    SurfacePtr surface(wrapWidth > 0 ? TTF_RenderUTF8_Blended_Wrapped(font, key.text.c_str(), white,
-                                                                      static_cast<Uint32>(wrapWidth))
-                                     : TTF_RenderUTF8_Blended(font, key.text.c_str(), white));
+    const auto render = [&](TTF_Font* font, int wrap) -> SurfacePtr {
+        const SDL_Color white{255, 255, 255, 255};
+        return SurfacePtr(wrap > 0 ? TTF_RenderUTF8_Blended_Wrapped(font, key.text.c_str(), white,
+                                                                    static_cast<Uint32>(wrap))
+                                   : TTF_RenderUTF8_Blended(font, key.text.c_str(), white));
+    };
+    const auto upload = [&](const SurfacePtr& surface) {
+        TexturePtr texture(surface != nullptr ? SDL_CreateTextureFromSurface(renderer_, surface.get())
+                                              : nullptr);
+        if (texture != nullptr) {
+            SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
+        }
+        return texture;
+    };
     Held held;
-    if (surface != nullptr) {
-        held.texture.reset(SDL_CreateTextureFromSurface(renderer_, surface.get()));
-    }
+    SurfacePtr surface = render(fonts.fill, wrapWidth);
+    held.texture = upload(surface);
     if (held.texture != nullptr) {
-        SDL_SetTextureBlendMode(held.texture.get(), SDL_BLENDMODE_BLEND);
-        held.rendered = {held.texture.get(), surface->w, surface->h};
+        held.rendered = {held.texture.get(), surface->w, surface->h, nullptr, 0};
+        if (fonts.outline != nullptr) {
+            // Wrapped at the same glyph width, so that both break their lines alike.
+            const int stroke = OutlineWidth(pixelSize);
+            held.outline = upload(render(fonts.outline, wrapWidth > 0 ? wrapWidth + 2 * stroke : 0));
+            held.rendered.outline = held.outline.get();
+            held.rendered.outlineWidth = stroke;
+        }
     }
     auto [it, inserted] = texts_.insert_or_assign(std::move(key), std::move(held));
     return it->second.rendered;

@@ -35,7 +35,13 @@ public:
         SDL_Texture* texture = nullptr; // null for an empty string or without a font
         int width = 0;
         int height = 0;
+        // The same text stroked by outlineWidth pixels all round, drawn dark beneath it so that light
+        // text reads on light pictures.
+        SDL_Texture* outline = nullptr;
+        int outlineWidth = 0;
     };
+    // The stroke round a text of `pixelSize`.
+    static int OutlineWidth(int pixelSize);
 
     TextCache(SDL_Renderer* renderer, FontSetting font);
     ~TextCache();
@@ -59,18 +65,23 @@ private:
     struct KeyHash {
         std::size_t operator()(const Key& key) const;
     };
+    struct Fonts {
+        TTF_Font* fill = nullptr;
+        TTF_Font* outline = nullptr;
+    };
     struct Held {
         TexturePtr texture;
+        TexturePtr outline;
         Rendered rendered;
         bool usedThisFrame = true;
     };
-    TTF_Font* FontAt(int pixelSize);
+    Fonts FontsAt(int pixelSize);
 
     SDL_Renderer* renderer_;
     FontSetting font_;
     bool ttfStarted_ = false;
     bool reported_ = false;
-    std::map<int, TTF_Font*> fonts_;
+    std::map<int, Fonts> fonts_;
     std::unordered_map<Key, Held, KeyHash> texts_;
     Rendered none_;
 };
