@@ -107,8 +107,11 @@ void DrawImage(const DrawContext& context, const Engine::Image& image, const Box
     Placement placement = box.placement;
     SDL_Texture* texture = context.white;
     if (!image.sprite.empty()) {
-        const PictureCache::Picture& picture = context.pictures->Get(
-            image.sprite, placement.width, placement.height, image.greyscale || state.greyscale);
+        // Rasterised at the size before any look's zoom, so that a pop does not rasterise every frame.
+        const float unzoomed = state.zoom.factor > 0.0f ? 1.0f / state.zoom.factor : 1.0f;
+        const PictureCache::Picture& picture =
+            context.pictures->Get(image.sprite, placement.width * unzoomed, placement.height * unzoomed,
+                                  image.greyscale || state.greyscale);
         texture = picture.texture;
         if (image.preserveAspect && picture.width > 0 && picture.height > 0) {
             const float aspect = static_cast<float>(picture.width) / static_cast<float>(picture.height);

@@ -34,16 +34,12 @@ int PictureCache::SizeBucket(float pixels) {
 }
 
 std::pair<int, int> PictureCache::RasterSize(float width, float height) {
-    width = std::max(std::abs(width), 1.0f);
-    height = std::max(std::abs(height), 1.0f);
-    const float larger = std::max(width, height);
-    const int side = SizeBucket(larger);
-    // The smaller side in sixteenths of the larger, so that a slowly squashed tile keeps its raster.
-    const auto other = [&](float length) {
-        const float steps = std::max(1.0f, std::round(length / larger * 16.0f));
-        return std::max(1, static_cast<int>(std::lround(static_cast<float>(side) * steps / 16.0f)));
+    // Whole pixels of the size drawn, so that the software renderer copies without scaling; only a
+    // picture bigger than the largest bucket is scaled up from it.
+    const auto side = [](float length) {
+        return std::clamp(static_cast<int>(std::lround(std::abs(length))), 1, Buckets.back());
     };
-    return width >= height ? std::pair{side, other(height)} : std::pair{other(width), side};
+    return {side(width), side(height)};
 }
 
 bool PictureCache::Holds(std::string_view name) const {

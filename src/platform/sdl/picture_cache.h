@@ -14,8 +14,9 @@
 
 namespace Lumora::Platform::Sdl {
 
-// Textures of the pictures by name and raster size. An SVG is rasterised at about the size it is drawn
-// at, rounded up to a few size buckets so that a pulsing tile does not rasterise it again every frame.
+// Textures of the pictures by name and raster size. An SVG is rasterised at the whole-pixel size it is
+// drawn at before any look (a pulsing tile keeps its raster; the pulse stretches it), so that most
+// pictures are copied without scaling.
 // A missing or broken picture is logged once by name and drawn as a stand-in; nothing stops for it.
 class PictureCache {
 public:
@@ -30,10 +31,10 @@ public:
     PictureCache(const PictureCache&) = delete;
     PictureCache& operator=(const PictureCache&) = delete;
 
-    // The larger side of the raster for a picture drawn `pixels` wide or high at most.
+    // Half-octave steps from 32 to 2048 pixels: the size the worker decodes at ahead of drawing, for a
+    // picture drawn `pixels` wide or high at most.
     static int SizeBucket(float pixels);
-    // The raster size for a picture drawn at width x height pixels: the bucket of the larger side, the
-    // other side in proportion.
+    // The raster size for a picture drawn at width x height pixels: both in whole pixels, at most 2048.
     static std::pair<int, int> RasterSize(float width, float height);
 
     // The picture as drawn at about width x height pixels, rasterised now when it is not held yet.

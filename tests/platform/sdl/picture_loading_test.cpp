@@ -80,13 +80,24 @@ TEST_F(PictureLoadingTest, AMissingPictureIsLoggedOnceByNameAndDrawnAsAStandIn) 
     EXPECT_EQ(PixelAt(*standIn, 0, 30).g, 255) << "with a light outline";
 }
 
-TEST_F(PictureLoadingTest, SizesAreRoundedUpToBucketsSoThatAPulseKeepsItsRaster) {
+TEST_F(PictureLoadingTest, RastersAreWholePixelsOfTheDrawnSizeUpToTheLargestBucket) {
     EXPECT_EQ(PictureCache::SizeBucket(80.0f), 90);
-    EXPECT_EQ(PictureCache::SizeBucket(90.0f), 90);
     EXPECT_EQ(PictureCache::SizeBucket(91.0f), 128);
     EXPECT_EQ(PictureCache::SizeBucket(9000.0f), 2048);
-    EXPECT_EQ(PictureCache::RasterSize(400.0f, 100.0f), (std::pair{512, 128}));
-    EXPECT_EQ(PictureCache::RasterSize(84.0f, 86.0f), PictureCache::RasterSize(86.0f, 86.0f));
+    EXPECT_EQ(PictureCache::RasterSize(400.4f, 99.6f), (std::pair{400, 100}));
+    EXPECT_EQ(PictureCache::RasterSize(-80.0f, 0.2f), (std::pair{80, 1}))
+        << "mirrored and flattened pictures";
+    EXPECT_EQ(PictureCache::RasterSize(5000.0f, 10.0f), (std::pair{2048, 10}));
+}
+
+TEST_F(PictureLoadingTest, APictureDrawnAgainAtItsSizeIsNotRasterisedAgain) {
+    PictureCache cache(renderer, FixtureArt());
+    const PictureCache::Picture& first = cache.Get("Tiles/test_red", 80.2f, 79.8f);
+    EXPECT_EQ(cache.size(), 1u);
+    EXPECT_EQ(cache.Get("Tiles/test_red", 80.0f, 80.0f).texture, first.texture);
+    EXPECT_EQ(cache.size(), 1u);
+    EXPECT_EQ(first.width, 80);
+    EXPECT_FALSE(first.standIn);
 }
 
 TEST_F(PictureLoadingTest, TheWorkerDecodesRequestsInOrderOffTheMainThread) {
