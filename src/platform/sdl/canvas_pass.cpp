@@ -99,6 +99,10 @@ ScreenMapping MappingOf(const Engine::Canvas& canvas, int width, int height, con
 }
 
 Engine::Color Tinted(Engine::Color color, const Inherited& state, float alpha = 1.0f) {
+    if (state.greyscale) {
+        const float grey = 0.3f * color.r + 0.59f * color.g + 0.11f * color.b;
+        color = {grey, grey, grey, color.a};
+    }
     return {color.r * state.tint, color.g * state.tint, color.b * state.tint, color.a * state.alpha * alpha};
 }
 
