@@ -1,6 +1,7 @@
 #include "app/check_command.h"
 #include "app/demo_command.h"
 #include "app/play_command.h"
+#include "app/replay_command.h"
 #include "app/script_command.h"
 #include "engine/resources.h"
 
@@ -32,6 +33,8 @@ int main(int argc, char** argv) {
     CLI::App& demo = Lumora::App::AddDemoCommand(app, demoOptions);
     Lumora::App::PlayOptions playOptions;
     CLI::App& play = Lumora::App::AddPlayCommand(app, playOptions);
+    Lumora::App::ReplayOptions replayOptions;
+    CLI::App& replay = Lumora::App::AddReplayCommand(app, replayOptions);
 
     try {
         app.parse(argc, argv);
@@ -48,6 +51,9 @@ int main(int argc, char** argv) {
         }
         if (play.parsed()) {
             return Lumora::App::RunPlay(playOptions);
+        }
+        if (replay.parsed()) {
+            return Lumora::App::RunReplay(replayOptions, std::cout);
         }
         if (demo.parsed()) {
             return Lumora::App::RunDemo(demoOptions, std::cout, isatty(STDOUT_FILENO) == 1);
