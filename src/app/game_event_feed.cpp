@@ -25,7 +25,7 @@ public:
     explicit ReportingAudioBackend(std::shared_ptr<Core::AudioBackend> inner) : inner_(std::move(inner)) {}
 
     void Play(std::string_view clipName) override {
-        if (feed != nullptr) {
+        if (feed != nullptr && feed->Attached()) {
             feed->Report({{"kind", "sound"}, {"name", std::string(clipName)}});
         }
         if (inner_) {

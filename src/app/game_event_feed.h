@@ -39,8 +39,8 @@ public:
     GameEventFeed(const GameEventFeed&) = delete;
     GameEventFeed& operator=(const GameEventFeed&) = delete;
 
-    // The audio backend to give the game's run: it reports each sound the sound manager hands it,
-    // then passes it to `inner` (null: nobody hears it).
+    // The audio backend to give the game's run: it reports each sound the sound manager hands it while
+    // the feed is attached, then passes it to `inner` (null: nobody hears it).
     std::shared_ptr<Core::AudioBackend> ReportingAudio(std::shared_ptr<Core::AudioBackend> inner = nullptr);
 
     // Starts listening to `game`'s run and scene, in place of any game before; call it before the game
@@ -49,6 +49,7 @@ public:
     // Stops listening, sounds included; the game's run must still be alive. Nothing is reported
     // afterwards.
     void Detach();
+    bool Attached() const { return game_ != nullptr; }
 
     // Stamps the event with the game's time (0 without a game) and hands it to the sink.
     void Report(Json event);

@@ -33,6 +33,7 @@
 #include "game/scenes/board_session.h"
 #include "game/scenes/game_scene.h"
 #include "game/scenes/manager_setup.h"
+#include "game/scenes/snapshot/snapshot.h"
 
 #include <cmath>
 #include <filesystem>
@@ -99,6 +100,13 @@ Json ScenarioSession::Execute(const Json& command) {
         const std::string name = cmd->get<std::string>();
         if (name == "load") {
             answer = Load(command);
+        } else if (name == "restore") {
+            answer = Restore(command);
+        } else if (name == "snapshot") {
+            if (!loaded_) {
+                throw CommandError("no level is loaded");
+            }
+            answer = Snapshot(command);
         } else if (name == "settings") {
             answer = Settings(command);
         } else if (name == "set") {
@@ -133,6 +141,10 @@ Json ScenarioSession::Execute(const Json& command) {
     } catch (const CommandError& error) {
         answer = {{"ok", false}, {"error", error.what()}};
     } catch (const Common::DocumentError& error) {
+        answer = {{"ok", false}, {"error", error.what()}};
+    } catch (const Game::Scenes::SnapshotRefused& error) {
+        answer = {{"ok", false}, {"error", error.what()}, {"refused", RefusalName(error.reason())}};
+    } catch (const Game::Scenes::InvalidSnapshot& error) {
         answer = {{"ok", false}, {"error", error.what()}};
     } catch (const std::exception& error) {
         answer = {{"ok", false}, {"error", std::string("command failed: ") + error.what()}};
@@ -220,19 +232,10 @@ void ScenarioSession::BuildGame(const LoadCommand& load, const std::string& leve
     setup.screenHeight = load.screenHeight;
     setup.audio = feed_.ReportingAudio();
     game_ = Game::Scenes::BoardSession::WithGameScene(std::move(setup));
-    feed_.Attach(*game_);
-    game_->SetAfterFrame([this] { DrainLog(); });
     // The manager reads the configuration this game is played with, as the board does.
     StartManager(game_->runtime(), load.configText);
+    WatchGame();
 
-    // The last look at the board before the game scene goes.
-    sceneChanged_ = game_->runtime().sceneManager().activeSceneChanged.Subscribe([this](Engine::Scene&) {
-        if (game_->HasBoard()) {
-            lastGameState_ = GameState();
-        }
-    });
-
-    loaded_ = true;
     if (host) {
         // As the game starts under a host: the loading scene's first read of the bridge builds it, then
         // the game scene's start asks it whether the QA menu is allowed and for the level.
@@ -256,6 +259,19 @@ void ScenarioSession::BuildGame(const LoadCommand& load, const std::string& leve
         Game::Invokers::PlayStandalone(Common::ReadLevel(levelText).id, levelText);
     }
     game_->StartGameScene(load.configText);
+}
+
+void ScenarioSession::WatchGame() {
+    feed_.Attach(*game_);
+    game_->SetAfterFrame([this] { DrainLog(); });
+    // The last look at the board before the game scene goes.
+    sceneChanged_ = game_->runtime().sceneManager().activeSceneChanged.Subscribe([this](Engine::Scene&) {
+        if (game_->HasBoard()) {
+            lastGameState_ = GameState();
+        }
+    });
+
+    loaded_ = true;
 }
 
 // ---- settings ----
