@@ -172,6 +172,27 @@ INSTANTIATE_TEST_SUITE_P(Catalogue, BuiltSoundTest, ::testing::ValuesIn(Catalogu
                              return std::string(info.param.name);
                          });
 
+TEST(BuiltMusicTest, EveryBarSoundsAndTheTwoChannelsDiffer) {
+    const std::optional<WavFile> music = ParseWav(ReadBytes(SoundsDir / (std::string(MusicName) + ".wav")));
+    ASSERT_TRUE(music.has_value());
+    ASSERT_EQ(music->channels, 2);
+    const std::size_t frames = music->samples.size() / 2;
+    const std::size_t bar = 2 * 44100; // two seconds a bar at 120 beats a minute
+    ASSERT_EQ(frames % bar, 0u) << "whole bars, so the loop keeps the beat";
+    double difference = 0.0;
+    for (std::size_t start = 0; start < frames; start += bar) {
+        double squares = 0.0;
+        for (std::size_t i = start; i < start + bar; ++i) {
+            const double left = Level(music->samples[2 * i]);
+            const double right = Level(music->samples[2 * i + 1]);
+            squares += left * left + right * right;
+            difference += std::abs(left - right);
+        }
+        EXPECT_GT(10.0 * std::log10(squares / (2.0 * bar)), -24.0) << "bar " << start / bar + 1;
+    }
+    EXPECT_GT(difference / static_cast<double>(frames), 0.005) << "a stereo picture, not one channel twice";
+}
+
 TEST(SoundCatalogueTest, NamesAreUniqueAndTheManifestListsThemAll) {
     std::vector<std::string> names;
     for (const SoundRecipe& recipe : Catalogue()) {
