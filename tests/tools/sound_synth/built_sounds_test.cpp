@@ -12,7 +12,6 @@
 #include <cmath>
 #include <cstdint>
 #include <fstream>
-#include <iterator>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -38,7 +37,9 @@ struct WavFile {
 
 std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& path) {
     std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    std::vector<std::uint8_t> bytes(std::filesystem::file_size(path));
+    file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return bytes;
 }
 
 std::uint32_t Le(const std::vector<std::uint8_t>& bytes, std::size_t at, int size) {
@@ -73,8 +74,10 @@ std::optional<WavFile> ParseWav(const std::vector<std::uint8_t>& bytes) {
             wav.bitsPerSample = static_cast<int>(Le(bytes, at + 22, 2));
             haveFormat = true;
         } else if (tagAt(at, "data") && haveFormat && wav.bitsPerSample == 16) {
-            for (std::size_t i = 0; i + 1 < size; i += 2) {
-                wav.samples.push_back(static_cast<std::int16_t>(Le(bytes, at + 8 + i, 2)));
+            wav.samples.resize(size / 2);
+            const std::uint8_t* data = bytes.data() + at + 8;
+            for (std::size_t i = 0; i < wav.samples.size(); ++i) {
+                wav.samples[i] = static_cast<std::int16_t>(data[2 * i] | (data[2 * i + 1] << 8));
             }
             return wav;
         }
