@@ -61,6 +61,16 @@ bool AssetCatalog::IsRegistered(std::string_view entryId) const {
     return entries_.find(entryId) != entries_.end();
 }
 
+std::vector<std::string> AssetCatalog::EntryIds() const {
+    std::vector<std::string> ids;
+    ids.reserve(entries_.size());
+    for (const auto& entry : entries_) {
+        ids.push_back(entry.first);
+    }
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
 void AssetCatalog::RegisterAtlas(std::string atlasId, SpriteAtlas atlas) {
     if (atlasId.empty()) {
         throw std::invalid_argument("AssetCatalog::RegisterAtlas: the atlas id is empty");

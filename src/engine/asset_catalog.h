@@ -106,6 +106,8 @@ public:
     // without a build function.
     void Register(std::string entryId, ObjectTemplate objectTemplate);
     bool IsRegistered(std::string_view entryId) const;
+    // Every registered id, sorted: what the catalog can make, for tools and tests that walk all of it.
+    std::vector<std::string> EntryIds() const;
     // Throws std::invalid_argument for an empty id.
     void RegisterAtlas(std::string atlasId, SpriteAtlas atlas);
 

@@ -7,10 +7,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Lumora::Engine {
@@ -26,7 +28,14 @@ namespace Lumora::Game::Scenes {
 class BoardSession;
 }
 
+namespace Lumora::Game::Scenes {
+enum class SnapshotRefusal;
+}
+
 namespace Lumora::App {
+
+// The protocol's name of a snapshot refusal ("notAtRest", "popupOpen", ...).
+const char* RefusalName(Game::Scenes::SnapshotRefusal reason);
 
 struct LoadCommand;
 class InProcessHost;
@@ -41,6 +50,9 @@ public:
     nlohmann::json Execute(const nlohmann::json& command);
     // The answer to a line that is no command at all.
     nlohmann::json Refuse(const std::string& error);
+    // None unless a game scene holds a board.
+    std::optional<std::uint64_t> BoardHash() const;
+    std::vector<std::pair<std::string, std::int32_t>> StoredSettings() const;
 
 private:
     using Json = nlohmann::json;
@@ -50,6 +62,11 @@ private:
     // With a host, the bridge is built over it and the level is the one the host gives.
     void BuildGame(const LoadCommand& load, const std::string& levelText,
                    std::unique_ptr<InProcessHost> host);
+    // Subscribes the answers' events to the game just built and marks the level loaded.
+    void WatchGame();
+    // {"cmd":"snapshot"} and {"cmd":"restore","snapshot":{...}}: scenario_snapshot.cpp.
+    Json Snapshot(const Json& command);
+    Json Restore(const Json& command);
     Json Settings(const Json& command);
     Json Set(const Json& command);
     Json Start(const Json& command);
