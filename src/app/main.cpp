@@ -1,5 +1,6 @@
 #include "app/check_command.h"
 #include "app/demo_command.h"
+#include "app/replay_command.h"
 #include "app/script_command.h"
 #include "engine/resources.h"
 
@@ -29,6 +30,8 @@ int main(int argc, char** argv) {
     CLI::App& script = Lumora::App::AddScriptCommand(app, scriptOptions);
     Lumora::App::DemoOptions demoOptions;
     CLI::App& demo = Lumora::App::AddDemoCommand(app, demoOptions);
+    Lumora::App::ReplayOptions replayOptions;
+    CLI::App& replay = Lumora::App::AddReplayCommand(app, replayOptions);
 
     try {
         app.parse(argc, argv);
@@ -42,6 +45,9 @@ int main(int argc, char** argv) {
         }
         if (script.parsed()) {
             return Lumora::App::RunScript(scriptOptions);
+        }
+        if (replay.parsed()) {
+            return Lumora::App::RunReplay(replayOptions, std::cout);
         }
         if (demo.parsed()) {
             return Lumora::App::RunDemo(demoOptions, std::cout, isatty(STDOUT_FILENO) == 1);

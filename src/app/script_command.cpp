@@ -1,6 +1,7 @@
 #include "app/script_command.h"
 
 #include "app/crash_reporting.h"
+#include "app/replay/replay_recorder.h"
 #include "app/scenario/scenario_runner.h"
 #include "engine/crash_reporter.h"
 #include "engine/file_key_value_store.h"
@@ -22,6 +23,8 @@ CLI::App& AddScriptCommand(CLI::App& app, ScriptOptions& options) {
     script.add_option("--data-dir", options.dataDirectory,
                       "Folder of the stored settings (default: in memory)");
     script.add_option("file", options.file, "Scenario file (default: standard input)");
+    script.add_option("--record", options.recordFile,
+                      "Write a replay of the run to this file, to be played by `lumora replay`");
     script.add_flag("--test-forced-abort", options.forcedAbortAfterRun)->group("");
     return script;
 }
@@ -58,7 +61,32 @@ int RunScript(const ScriptOptions& options) {
                   << '\n';
         return 1;
     }
-    const int status = runner->Run(options.file.empty() ? std::cin : file, std::cout);
+    std::ofstream recordFile;
+    std::unique_ptr<ReplayRecorder> recorder;
+    if (!options.recordFile.empty()) {
+        recordFile.open(options.recordFile, std::ios::binary | std::ios::trunc);
+        if (!recordFile) {
+            std::cerr << "lumora script: cannot write the replay "
+                      << Engine::QuoteForMessage(options.recordFile) << '\n';
+            return 1;
+        }
+        // The settings as they stand before the first command, not as a first start seeds them.
+        recorder = std::make_unique<ReplayRecorder>(recordFile, runner->StoredSettings());
+        runner->SetAnswerObserver([&recorder, &runner](std::string_view line, const nlohmann::json* command,
+                                                       const nlohmann::json& answer) {
+            recorder->Record(line, command, answer, runner->BoardHash());
+        });
+    }
+    int status = runner->Run(options.file.empty() ? std::cin : file, std::cout);
+    if (recorder) {
+        recorder->Finish();
+        recordFile.close();
+        if (!recorder->Good() || !recordFile) {
+            std::cerr << "lumora script: the replay " << Engine::QuoteForMessage(options.recordFile)
+                      << " could not be written in full\n";
+            status = 1;
+        }
+    }
     if (options.forcedAbortAfterRun) {
         std::cout.flush();
         if (crashReporter) {

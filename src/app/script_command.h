@@ -11,6 +11,8 @@ namespace Lumora::App {
 struct ScriptOptions {
     std::string dataDirectory;
     std::string file;
+    // Where to write a replay of the run; empty for none.
+    std::string recordFile;
     // Hidden, for the crash report's own test: abort through the crash reporter once the scenario has run.
     bool forcedAbortAfterRun = false;
 };

@@ -173,6 +173,21 @@ TEST_F(CheckCommandTest, WarningsAloneDoNotFail) {
                "warning: the starting board has no usable move in 8 of 8 seeded fills"}));
 }
 
+// The lint names the level file, the goal that cannot be met and the cells no tile reaches, and a level
+// that only has such faults still checks.
+TEST_F(CheckCommandTest, AnUnmeetableCollectGoalAndCellsNoTileReachesAreWarnedAbout) {
+    const auto file = Fixture("lint_warnings.json");
+    const auto outcome = Run({"check", file});
+    EXPECT_EQ(outcome.exitCode, 0);
+    EXPECT_EQ(
+        outcome.out,
+        Lines(file, {"ok",
+                     "warning: goals[0] (Collect 2 BeachBall) can never be met: collectableChance is 0 and "
+                     "the level places no BeachBall",
+                     "warning: cells (1, 2) and (1, 3) are closed off from every spawn by the Unbreakable "
+                     "block at (1, 1): no new tile can ever reach them"}));
+}
+
 TEST_F(CheckCommandTest, ConfigurationsAreReadAsConfigurations) {
     const auto faulty = Fixture("config_faulty.json");
     const auto partial = Fixture("config_partial.json");

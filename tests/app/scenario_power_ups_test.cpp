@@ -163,8 +163,8 @@ TEST_F(ScenarioPowerUpsTest, ARakeClearsItsRowAndColumnAndHitsEveryElementWithou
 TEST_F(ScenarioPowerUpsTest, TheGlovesSwapTwoTilesThatMakeNoMatchAndStillUseThePowerUp) {
     LoadAndStart(LevelFromPicture({"R G R O Y P Y B", "B R O G P Y B O", "O B G B G O P G"}));
     Arm(2);
-    // Not a move, so the runner does not count it as an accepted one.
-    EXPECT_FALSE(Ok({{"cmd", "drag"}, {"from", {6, 2}}, {"to", {7, 2}}})["accepted"].get<bool>());
+    // A swap started, though no move is booked: the drag's answer says so, the limit stays.
+    EXPECT_TRUE(Ok({{"cmd", "drag"}, {"from", {6, 2}}, {"to", {7, 2}}})["accepted"].get<bool>());
     Settle();
     const Json state = State();
     EXPECT_EQ(Cell(state, 6, 2)["tile"]["color"], "Green");
@@ -320,4 +320,37 @@ TEST_F(ScenarioPowerUpsTest, AShovelPressedWhileASwapResolvesIsNotUsed) {
     Tap(6, 2);
     EXPECT_FALSE(State()["powerUpMode"].get<bool>());
     EXPECT_EQ(Settings()["num_powerUps_0"], 1);
+}
+
+TEST_F(ScenarioPowerUpsTest, AShovelPressedWhileAComboWaitsForItsDelayedBlastIsNotUsed) {
+    // The colour bomb turns every red into a striped candy and sets them off one after another; the
+    // board is not locked in between, but a tile taken off under that chain would leave it half done.
+    LoadAndStart(
+        LevelFromPicture({"* Rh G B O Y", "G B R O Y G", "B R G Y R B"}, {{"availableColors", NoPurple}}));
+    ASSERT_TRUE(Ok({{"cmd", "drag"}, {"from", {0, 0}}, {"to", {1, 0}}})["accepted"].get<bool>());
+    Ok({{"cmd", "advance"}, {"seconds", 0.3}});
+    Arm(0);
+    Tap(5, 0);
+    EXPECT_TRUE(State()["powerUpMode"].get<bool>()) << "the press waited for the chain";
+    EXPECT_EQ(Settings()["num_powerUps_0"], 2);
+    Settle();
+    Tap(5, 0);
+    EXPECT_FALSE(State()["powerUpMode"].get<bool>());
+    EXPECT_EQ(Settings()["num_powerUps_0"], 1);
+}
+
+TEST_F(ScenarioPowerUpsTest, AShovelArmedDuringTheWinningMoveIsNotUsedOnTheAward) {
+    LoadAndStart(LongAwardLevel());
+    ASSERT_TRUE(Ok({{"cmd", "drag"}, {"from", {1, 1}}, {"to", {1, 0}}})["accepted"].get<bool>());
+    Arm(0);
+    for (int frame = 0; frame < 60 * 20 && !State()["awarding"].get<bool>(); ++frame) {
+        Ok({{"cmd", "advance"}, {"seconds", 1.0 / 60.0}});
+    }
+    ASSERT_TRUE(State()["awarding"].get<bool>());
+    // The specials the award places go off on their own; a shovel among them takes no input.
+    Tap(5, 5);
+    EXPECT_EQ(Settings()["num_powerUps_0"], 2);
+    Settle();
+    EXPECT_EQ(Settings()["num_powerUps_0"], 2);
+    EXPECT_THAT(State()["popups"], ElementsAre("Popups/WinPopup"));
 }

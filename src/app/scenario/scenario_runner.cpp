@@ -52,9 +52,25 @@ std::string ScenarioRunner::HandleLine(std::string_view line) {
     try {
         command = Engine::ParseJsonBounded(line, MaxLineBytes, MaxLineDepth);
     } catch (const Engine::JsonInputError& error) {
-        return session_->Refuse(std::string("not a JSON command: ") + error.what()).dump();
+        const nlohmann::json answer = session_->Refuse(std::string("not a JSON command: ") + error.what());
+        if (observer_) {
+            observer_(line, nullptr, answer);
+        }
+        return answer.dump();
     }
-    return Handle(command).dump();
+    const nlohmann::json answer = Handle(command);
+    if (observer_) {
+        observer_(line, &command, answer);
+    }
+    return answer.dump();
+}
+
+std::optional<std::uint64_t> ScenarioRunner::BoardHash() const {
+    return session_->BoardHash();
+}
+
+std::vector<std::pair<std::string, std::int32_t>> ScenarioRunner::StoredSettings() const {
+    return session_->StoredSettings();
 }
 
 int ScenarioRunner::Run(std::istream& in, std::ostream& out) {

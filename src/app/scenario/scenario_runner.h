@@ -3,10 +3,15 @@
 #include <nlohmann/json.hpp>
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace Lumora::App {
 
@@ -36,8 +41,21 @@ public:
     // A line over MaxLineBytes gets one error answer and ends the reading, with status 1.
     int Run(std::istream& in, std::ostream& out);
 
+    // Told of every line HandleLine answers: the line, its command (null when the line is not JSON) and
+    // the answer, before it is written. The recorder of replays listens here.
+    using AnswerObserver = std::function<void(std::string_view line, const nlohmann::json* command,
+                                              const nlohmann::json& answer)>;
+    void SetAnswerObserver(AnswerObserver observer) { observer_ = std::move(observer); }
+
+    // The board's hash while a game scene holds a board; none before a level loads or after the
+    // hand-back.
+    std::optional<std::uint64_t> BoardHash() const;
+    // Every stored integer as it stands, without seeding the defaults a first start would.
+    std::vector<std::pair<std::string, std::int32_t>> StoredSettings() const;
+
 private:
     std::unique_ptr<ScenarioSession> session_;
+    AnswerObserver observer_;
 };
 
 } // namespace Lumora::App

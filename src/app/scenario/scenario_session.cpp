@@ -170,6 +170,17 @@ Json ScenarioSession::Refuse(const std::string& error) {
     return answer;
 }
 
+std::optional<std::uint64_t> ScenarioSession::BoardHash() const {
+    if (!game_ || !game_->HasBoard()) {
+        return std::nullopt;
+    }
+    return game_->StateHash();
+}
+
+std::vector<std::pair<std::string, std::int32_t>> ScenarioSession::StoredSettings() const {
+    return settings_->All();
+}
+
 void ScenarioSession::Report(Json event) {
     Json stamped = {{"t", game_ ? game_->runtime().clock().Time() : 0.0}};
     stamped.update(event);

@@ -7,10 +7,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Lumora::Engine {
@@ -41,6 +43,9 @@ public:
     nlohmann::json Execute(const nlohmann::json& command);
     // The answer to a line that is no command at all.
     nlohmann::json Refuse(const std::string& error);
+    // None unless a game scene holds a board.
+    std::optional<std::uint64_t> BoardHash() const;
+    std::vector<std::pair<std::string, std::int32_t>> StoredSettings() const;
 
 private:
     using Json = nlohmann::json;

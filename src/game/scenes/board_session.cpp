@@ -178,10 +178,10 @@ Engine::Vector2 BoardSession::CellOnScreen(int x, int y) const {
 }
 
 bool BoardSession::Drag(int fromX, int fromY, int toX, int toY) {
-    const int acceptedBefore = objects_.board->AcceptedMoveCount();
+    const int startedBefore = objects_.board->StartedSwapCount();
     const float cells = std::hypot(static_cast<float>(toX - fromX), static_cast<float>(toY - fromY));
     FeedDrag(CellOnScreen(fromX, fromY), CellOnScreen(toX, toY), cells, [this] { RunFrame(); });
-    return objects_.board->AcceptedMoveCount() > acceptedBefore;
+    return objects_.board->StartedSwapCount() > startedBefore;
 }
 
 void BoardSession::Tap(int x, int y) {

@@ -65,12 +65,19 @@ public:
     std::vector<Game::UI::ComplimentType> compliments;
     std::vector<std::string> popups;
     bool powerUpMode = false;
+    // Told when the mode ends, as the game scene tells it.
+    Common::GameBoard* board = nullptr;
 
     void CheckEndGame() override { ++endGameChecks; }
     void ShowComplimentText(Game::UI::ComplimentType type) override { compliments.push_back(type); }
     bool PowerUpMode() const override { return powerUpMode; }
     void OpenWinPopup() override { popups.emplace_back("Popups/WinPopup"); }
-    void DisablePowerUpMode() override { powerUpMode = false; }
+    void DisablePowerUpMode() override {
+        powerUpMode = false;
+        if (board != nullptr) {
+            board->OnPowerUpModeDisabled();
+        }
+    }
     void OpenPopup(std::string_view path) override { popups.emplace_back(path); }
 };
 
@@ -227,6 +234,7 @@ protected:
         scene = &session->scene();
         objects = session->objects();
         board = objects.board;
+        sceneServices.board = board;
         // The sound list is registered when the board starts, as in the game.
         Core::SoundManager::Instance().RegisterClips(Game::Scenes::BoardSoundNames());
     }

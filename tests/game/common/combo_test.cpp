@@ -58,12 +58,12 @@ protected:
     // Presses one cell and moves onto the other, then runs until the swap has landed: the frame in which
     // a combo resolves. False when the board refused the swap.
     bool SwapAndLand(Cell pressed, Cell onto) {
-        const int before = board->AcceptedMoveCount();
+        const int before = board->StartedSwapCount();
         Engine::Input::Press(CellOnScreen(pressed.first, pressed.second));
         RunFrames(1);
         Engine::Input::Move(CellOnScreen(onto.first, onto.second));
         RunFrames(1);
-        const bool accepted = board->AcceptedMoveCount() > before;
+        const bool accepted = board->StartedSwapCount() > before;
         while (board->currentlySwapping) {
             RunFrames(1);
         }

@@ -36,13 +36,13 @@ protected:
         Engine::Random drags(seed * 7919 + 17);
         for (int tries = 0;
              static_cast<int>(played.hashes.size()) < acceptedMoves && tries < 4 * acceptedMoves; ++tries) {
-            const int before = board->AcceptedMoveCount();
+            const int before = board->StartedSwapCount();
             const auto [from, to] = ChooseDrag(drags);
             const bool combo = board->comboDetector->GetCombo(TileAt(to.first, to.second),
                                                               TileAt(from.first, from.second)) != nullptr;
             Drag(from.first, from.second, to.first, to.second);
             EXPECT_TRUE(Settle());
-            if (board->AcceptedMoveCount() == before) {
+            if (board->StartedSwapCount() == before) {
                 continue;
             }
             played.combos += combo ? 1 : 0;

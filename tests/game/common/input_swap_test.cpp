@@ -159,7 +159,7 @@ TEST_F(InputSwapTest, OnlyTheFirstAcceptedMoveConsumesALifeAndTheBoostersAndTheL
     const auto* b = swap.tileB->GetComponent<Common::Tile>();
     Drag(a->x, a->y, b->x, b->y);
     ASSERT_TRUE(Settle());
-    EXPECT_EQ(board->AcceptedMoveCount(), 2);
+    EXPECT_EQ(board->StartedSwapCount(), 2);
     EXPECT_EQ(board->currentLimit, 0);
     EXPECT_EQ(moveEvents, 1) << "a move at 0 raises nothing";
     EXPECT_EQ(bridge->livesConsumed, 1);

@@ -51,7 +51,7 @@ public:
         EXPECT_TRUE(board->IsAtRest());
         EXPECT_FALSE(board->currentlySwapping);
         EXPECT_FALSE(board->inputLocked);
-        EXPECT_EQ(board->AcceptedMoveCount(), 0);
+        EXPECT_EQ(board->StartedSwapCount(), 0);
         EXPECT_EQ(board->consecutiveCascades, 0);
         EXPECT_EQ(board->gameState.score, 0);
         EXPECT_EQ(board->currentLimit, board->level->limit);
@@ -176,7 +176,7 @@ TEST_F(FailedLoadTest, LeavesTheRunningBoardItsConfigurationAndCountersAsTheyWer
     Start();
     DragFirstSwap();
     ASSERT_TRUE(Settle());
-    ASSERT_EQ(board->AcceptedMoveCount(), 1);
+    ASSERT_EQ(board->StartedSwapCount(), 1);
 
     const std::uint64_t before = Game::Scenes::BoardStateHash(*board);
     const Common::TileFactory* factory = board->tileFactory.get();
@@ -194,14 +194,14 @@ TEST_F(FailedLoadTest, LeavesTheRunningBoardItsConfigurationAndCountersAsTheyWer
     EXPECT_EQ(board->level.get(), level);
     EXPECT_EQ(board->tiles, tiles);
     EXPECT_EQ(board->levelContentsToLoad, good) << "a restart plays the level that is running";
-    EXPECT_EQ(board->AcceptedMoveCount(), 1);
+    EXPECT_EQ(board->StartedSwapCount(), 1);
     EXPECT_EQ(board->gameState.score, score);
     EXPECT_TRUE(board->highlightBestMatchRoutine.IsRunning()) << "the timers of the running game go on";
 
     // Play continues on the same board.
     DragFirstSwap();
     ASSERT_TRUE(Settle());
-    EXPECT_EQ(board->AcceptedMoveCount(), 2);
+    EXPECT_EQ(board->StartedSwapCount(), 2);
     ExpectBoardInvariants(*board, *objects.tilePool, "after a move following the failed load");
 }
 

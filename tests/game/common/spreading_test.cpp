@@ -188,7 +188,7 @@ TEST_F(SpreadingTest, SandGrowsOnceAfterASettledSwapAndNotAfterOtherPasses) {
     EXPECT_EQ(CellsOf(TileKind::Sand), (Cells{{0, 3}}));
 
     Drag(2, 1, 2, 0); // G up, B down: B B B in the second row
-    ASSERT_EQ(board->AcceptedMoveCount(), 1);
+    ASSERT_EQ(board->StartedSwapCount(), 1);
     ASSERT_TRUE(Settle());
     EXPECT_EQ(CellsOf(TileKind::Sand), (Cells{{0, 3}, {1, 3}}));
     EXPECT_EQ(Played("SandExpand"), 1);
@@ -201,7 +201,7 @@ TEST_F(SpreadingTest, AMoveThatHitsSandGrowsNoneAndTheFlagClearsWhenItSettles) {
     LoadPicture({"S G R B", "R G R O", "G R B O", "U U U U", "S Y U O"});
     StartPlay();
     Drag(1, 2, 1, 1); // R up, G down: R R R in the second row under the sand at (0, 0)
-    ASSERT_EQ(board->AcceptedMoveCount(), 1);
+    ASSERT_EQ(board->StartedSwapCount(), 1);
     RunSeconds(0.3); // the swap's 0.2 s, then the pass
     EXPECT_TRUE(board->explodedSand);
     ASSERT_TRUE(Settle());

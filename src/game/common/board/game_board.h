@@ -446,8 +446,9 @@ public:
         return !currentlySwapping && !IsResolving() && (!inputLocked || currentlyAwarding) &&
                flyingBoostersCount == 0 && !awardsUnderWay_.IsBusy();
     }
-    // Swaps and combos accepted since the level was loaded.
-    int AcceptedMoveCount() const { return acceptedMoves_; }
+    // Swaps and combos started since the level was loaded: the moves booked and the gloves' swaps, not
+    // the refused swaps that go out and back.
+    int StartedSwapCount() const { return startedSwaps_; }
     // True while a gravity pass, a delayed explosion or a regeneration is under way.
     bool IsResolving() const {
         return activeGravityPasses_.IsBusy() || pendingDelayedExplosions_.IsBusy() ||
@@ -478,7 +479,7 @@ private:
     BusyCounter pendingRegenerations_;
     // The award's chain and its tap prompt.
     BusyCounter awardsUnderWay_;
-    int acceptedMoves_ = 0;
+    int startedSwaps_ = 0;
     std::vector<const GameObject*> preloadSeen_;
     std::vector<GameObject*> preloadTiles_;
     Engine::RoutineHandle regenerationRoutine_;

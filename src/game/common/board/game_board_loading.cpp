@@ -186,7 +186,7 @@ void GameBoard::ResetBoardStateForCurrentLevel() {
     tilePositions.clear();
     possibleSwaps.clear();
     specialCandiesOnBoardOnGameFinish = 0;
-    acceptedMoves_ = 0;
+    startedSwaps_ = 0;
 }
 
 } // namespace Lumora::Game::Common

@@ -1,5 +1,7 @@
 #include "game/common/level/level_warnings.h"
 
+#include "game/common/level/internal/cell_reach.h"
+#include "game/common/level/internal/level_lint.h"
 #include "game/common/level/internal/level_validation.h"
 #include "game/common/tiles/internal/special_candy_decoding.h"
 #include "game/common/vocabulary/enum_names.h"
@@ -93,6 +95,9 @@ std::vector<std::string> FindLevelWarnings(const Level& level) {
     WarnElementsOnHoles(level, warnings);
     WarnRepeatedColors(level, warnings);
     WarnUnreachableGoals(level, warnings);
+    const CellReach reach = FindCellReach(level);
+    WarnGoalsBeyondSupply(level, reach, warnings);
+    WarnClosedOffCells(level, reach, warnings);
     return warnings;
 }
 

@@ -5,7 +5,6 @@
 namespace Lumora::Game::Common {
 
 void GameBoard::PerformMove() {
-    ++acceptedMoves_;
     OnPlayerInput();
     ClearSuggestedMatch();
     if (level->limitType != LimitType::Moves) {

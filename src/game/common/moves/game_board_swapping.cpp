@@ -111,6 +111,7 @@ void GameBoard::LogicallySwapTiles(GameObject* tileA, GameObject* tileB) {
 
 void GameBoard::VisuallySwapTiles(GameObject* tileAbove, GameObject* tileBelow,
                                   std::function<void()> afterSwapping) {
+    ++startedSwaps_;
     SetDrawingOrderAfterLoading(tileAbove, 1);
     currentlySwapping = true;
     Engine::TweenManager& tweens = Engine::Runtime::Get().tweens();

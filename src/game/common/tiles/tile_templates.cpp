@@ -133,18 +133,19 @@ template <typename Block> void AddBlockTile(GameObject& object, int layer, bool 
 
 void BuildBlock(GameObject& object, SpecialBlockType type, int layer) {
     AddTileLook(object, SpecialBlockPictureName(type, layer), PictureLoading::Synchronous);
+    const bool destructable = SpecialBlockIsDestructable(type);
     switch (type) {
     case SpecialBlockType::WoodenCrate:
-        AddBlockTile<WoodenCrate>(object, layer, true);
+        AddBlockTile<WoodenCrate>(object, layer, destructable);
         return;
     case SpecialBlockType::Sand:
-        AddBlockTile<Sand>(object, layer, true);
+        AddBlockTile<Sand>(object, layer, destructable);
         return;
     case SpecialBlockType::Unbreakable:
-        AddBlockTile<Unbreakable>(object, layer, false);
+        AddBlockTile<Unbreakable>(object, layer, destructable);
         return;
     case SpecialBlockType::PotSprout:
-        AddBlockTile<PotSprout>(object, layer, false);
+        AddBlockTile<PotSprout>(object, layer, destructable);
         return;
     }
 }
@@ -176,6 +177,10 @@ std::string WrappedCandyPictureName(CandyColor color) {
 std::string SpecialBlockPictureName(SpecialBlockType block, int layer) {
     CheckLayer(layer);
     return fmt::format("Tiles/{}_{}", BlockName(block), layer);
+}
+
+bool SpecialBlockIsDestructable(SpecialBlockType block) {
+    return block == SpecialBlockType::WoodenCrate || block == SpecialBlockType::Sand;
 }
 
 std::string ElementPictureName(ElementType element, int layer) {

@@ -37,6 +37,10 @@ std::string CandyPictureName(CandyColor color);
 std::string StripedCandyPictureName(StripeDirection direction, CandyColor color);
 std::string WrappedCandyPictureName(CandyColor color);
 std::string SpecialBlockPictureName(SpecialBlockType block, int layer);
+
+// Whether the block's template gives way to hits: crates and sand do, unbreakable blocks and pot sprouts
+// never (water turns a sprout into a flower instead).
+bool SpecialBlockIsDestructable(SpecialBlockType block);
 std::string ElementPictureName(ElementType element, int layer);
 std::string CollectablePictureName(CollectableType collectable);
 

@@ -97,9 +97,9 @@ TEST_F(BotPlayerTest, EveryMoveEitherPlayerMakesIsAccepted) {
         const auto player = Game::Scenes::Bot::MakeBotPlayer(name, 5);
         EXPECT_EQ(player->Name(), name);
         for (int move = 0; move < 12; ++move) {
-            const int before = board->AcceptedMoveCount();
+            const int before = board->StartedSwapCount();
             ASSERT_TRUE(Game::Scenes::Bot::PlayBotMove(*session, *player).has_value()) << "move " << move;
-            EXPECT_EQ(board->AcceptedMoveCount(), before + 1);
+            EXPECT_EQ(board->StartedSwapCount(), before + 1);
             ASSERT_TRUE(board->IsAtRest());
         }
     }

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "app/replay/replay_format.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstddef>
+#include <cstdint>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Lumora::App {
+
+// One recorded scenario line: the command (or the text of a line that was not JSON) and what it left.
+struct ReplayEntry {
+    std::size_t line = 0;
+    std::optional<nlohmann::json> command;
+    std::string text;
+    CommandOutcome recorded;
+};
+
+struct Replay {
+    std::vector<std::pair<std::string, std::int32_t>> settings;
+    std::vector<ReplayEntry> entries;
+};
+
+// Reads a whole replay and checks it before anything is played: its header and version, every line,
+// the closing line, and that each inlined level and configuration still reads. Throws ReplayFileError
+// with the line and why.
+Replay ReadReplay(std::istream& in);
+
+struct ReplayReport {
+    bool matched = false;
+    // The summary when everything matched; else the first command that differs, and how.
+    std::vector<std::string> lines;
+};
+
+// Plays the replay in a fresh run whose stored settings are the recorded ones, and stops at the first
+// command whose result, board hash or cells differ from the recording.
+ReplayReport PlayReplay(const Replay& replay);
+
+} // namespace Lumora::App
