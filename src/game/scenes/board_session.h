@@ -68,8 +68,11 @@ public:
     // it once the game scene has loaded. The game scene reads `configurationDocument` in place of the
     // built-in configuration when given. Until the game scene has been built there is no board:
     // HasBoard() is false, gameScene() is null, and board(), scene() and objects() must not be used.
-    // StartPlay runs the frames through the loading, the fade and the goals up to play. The headless
-    // runner does not come this way: it activates the game scene at once (WithGameScene).
+    // StartPlay runs the frames through the loading, the fade and the goals up to play. A level or
+    // configuration that cannot be read raises the reader's DocumentError out of the frame in which the
+    // game scene starts (out of RunFrame or StartPlay), with the loading screen still up; the run is then
+    // of no further use. The headless runner does not come this way: it activates the game scene at once
+    // (WithGameScene).
     static std::unique_ptr<BoardSession>
     WithLoadingScene(BoardRunSetup setup = {}, std::optional<std::string> configurationDocument = {});
     ~BoardSession();

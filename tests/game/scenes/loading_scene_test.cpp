@@ -11,6 +11,7 @@
 #include "engine/game_object.h"
 #include "engine/image.h"
 #include "engine/localization.h"
+#include "engine/log_capture.h"
 #include "engine/memory_key_value_store.h"
 #include "engine/object_template.h"
 #include "engine/resources.h"
@@ -20,6 +21,7 @@
 #include "engine/text.h"
 #include "engine/transform.h"
 #include "game/common/board/game_board.h"
+#include "game/common/documents/document_error.h"
 #include "game/invokers/host_bridge.h"
 #include "game/invokers/host_construction_calls.h"
 #include "game/invokers/scripted_host.h"
@@ -405,6 +407,22 @@ TEST_F(LoadingSceneTest, UnderAHostTheStartUpQuestionsAreAllAskedWhileTheLoading
 
     ASSERT_TRUE(session->StartPlay()) << "and the game goes on to play";
     EXPECT_EQ(session->board().level->id, 7);
+}
+
+TEST_F(LoadingSceneTest, AHostLevelThatCannotBeReadStopsTheStartWithTheReadersMessage) {
+    host.answers["getLevel"] = Testing::IntAnswer(3);
+    host.answers["getLevelFileContents"] = Testing::StringAnswer("{\"width\": 3");
+    StartRun();
+    const Engine::LogCapture quiet(Engine::LogLevel::Warn, Engine::StderrEcho::Silence);
+    Invokers::UseHostChannel([this] { return host.Channel(); });
+    try {
+        (void)session->StartPlay();
+        ADD_FAILURE() << "the start went on with a level that cannot be read";
+    } catch (const Common::DocumentError& error) {
+        EXPECT_THAT(error.what(), ::testing::HasSubstr("JSON")) << error.what();
+    }
+    EXPECT_NE(session->loadingScene(), nullptr) << "it stops behind the loading screen";
+    EXPECT_FALSE(GameSceneActive());
 }
 
 } // namespace
