@@ -18,6 +18,8 @@ public:
 
     void Advance() { ++frame_; }
     void Reset() { frame_ = 0; }
+    // Puts the clock at a frame a saved game had reached, before any frame of the restored run is due.
+    void RestoreFrame(std::uint64_t frame) { frame_ = frame; }
 
     // round(60 * seconds); throws std::invalid_argument for negative, non-finite or absurdly long spans.
     static std::uint64_t FramesFor(double seconds);

@@ -34,6 +34,7 @@
 #include "game/scenes/board_session.h"
 #include "game/scenes/game_scene.h"
 #include "game/scenes/manager_setup.h"
+#include "game/scenes/snapshot/snapshot.h"
 
 #include <cmath>
 #include <filesystem>
@@ -115,6 +116,13 @@ Json ScenarioSession::Execute(const Json& command) {
         const std::string name = cmd->get<std::string>();
         if (name == "load") {
             answer = Load(command);
+        } else if (name == "restore") {
+            answer = Restore(command);
+        } else if (name == "snapshot") {
+            if (!loaded_) {
+                throw CommandError("no level is loaded");
+            }
+            answer = Snapshot(command);
         } else if (name == "settings") {
             answer = Settings(command);
         } else if (name == "set") {
@@ -149,6 +157,10 @@ Json ScenarioSession::Execute(const Json& command) {
     } catch (const CommandError& error) {
         answer = {{"ok", false}, {"error", error.what()}};
     } catch (const Common::DocumentError& error) {
+        answer = {{"ok", false}, {"error", error.what()}};
+    } catch (const Game::Scenes::SnapshotRefused& error) {
+        answer = {{"ok", false}, {"error", error.what()}, {"refused", RefusalName(error.reason())}};
+    } catch (const Game::Scenes::InvalidSnapshot& error) {
         answer = {{"ok", false}, {"error", error.what()}};
     } catch (const std::exception& error) {
         answer = {{"ok", false}, {"error", std::string("command failed: ") + error.what()}};
@@ -241,10 +253,37 @@ void ScenarioSession::BuildGame(const LoadCommand& load, const std::string& leve
     setup.screenHeight = load.screenHeight;
     setup.audio = audio_;
     game_ = Game::Scenes::BoardSession::WithGameScene(std::move(setup));
-    game_->SetAfterFrame([this] { DrainLog(); });
     // The manager reads the configuration this game is played with, as the board does.
     StartManager(game_->runtime(), load.configText);
+    WatchGame();
 
+    if (host) {
+        // As the game starts under a host: the loading scene's first read of the bridge builds it, then
+        // the game scene's start asks it whether the QA menu is allowed and for the level.
+        host_ = std::move(host);
+        Game::Invokers::UseHostChannel([host = host_.get()] { return host->OpenChannel(); });
+        (void)Common::GameSceneInvoker::lastInstance();
+        try {
+            game_->StartGameScene(load.configText);
+        } catch (const Common::DocumentError& error) {
+            DrainLog();
+            Unload();
+            throw CommandError(std::string("the host's level cannot be played: ") + error.what());
+        }
+        return;
+    }
+    // A built-in level read by path: the board reads it as the standalone bridge's level, so its number
+    // comes from the path; any other document is played as given.
+    if (!load.builtInPath.empty()) {
+        Game::Invokers::PlayStandalone(Common::Level::GetLevelIdFromPath(load.builtInPath));
+    } else {
+        Game::Invokers::PlayStandalone(Common::ReadLevel(levelText).id, levelText);
+    }
+    game_->StartGameScene(load.configText);
+}
+
+void ScenarioSession::WatchGame() {
+    game_->SetAfterFrame([this] { DrainLog(); });
     soundSubscription_ = audio_->soundPlayed.Subscribe([this](const Core::PlayedSound& sound) {
         Report({{"kind", "sound"}, {"name", sound.name}});
     });
@@ -276,29 +315,6 @@ void ScenarioSession::BuildGame(const LoadCommand& load, const std::string& leve
     });
 
     loaded_ = true;
-    if (host) {
-        // As the game starts under a host: the loading scene's first read of the bridge builds it, then
-        // the game scene's start asks it whether the QA menu is allowed and for the level.
-        host_ = std::move(host);
-        Game::Invokers::UseHostChannel([host = host_.get()] { return host->OpenChannel(); });
-        (void)Common::GameSceneInvoker::lastInstance();
-        try {
-            game_->StartGameScene(load.configText);
-        } catch (const Common::DocumentError& error) {
-            DrainLog();
-            Unload();
-            throw CommandError(std::string("the host's level cannot be played: ") + error.what());
-        }
-        return;
-    }
-    // A built-in level read by path: the board reads it as the standalone bridge's level, so its number
-    // comes from the path; any other document is played as given.
-    if (!load.builtInPath.empty()) {
-        Game::Invokers::PlayStandalone(Common::Level::GetLevelIdFromPath(load.builtInPath));
-    } else {
-        Game::Invokers::PlayStandalone(Common::ReadLevel(levelText).id, levelText);
-    }
-    game_->StartGameScene(load.configText);
 }
 
 template <class Face> void ScenarioSession::Listen(const Face& event, const char* name) {

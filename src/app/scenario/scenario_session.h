@@ -28,7 +28,14 @@ namespace Lumora::Game::Scenes {
 class BoardSession;
 }
 
+namespace Lumora::Game::Scenes {
+enum class SnapshotRefusal;
+}
+
 namespace Lumora::App {
+
+// The protocol's name of a snapshot refusal ("notAtRest", "popupOpen", ...).
+const char* RefusalName(Game::Scenes::SnapshotRefusal reason);
 
 struct LoadCommand;
 class InProcessHost;
@@ -55,6 +62,11 @@ private:
     // With a host, the bridge is built over it and the level is the one the host gives.
     void BuildGame(const LoadCommand& load, const std::string& levelText,
                    std::unique_ptr<InProcessHost> host);
+    // Subscribes the answers' events to the game just built and marks the level loaded.
+    void WatchGame();
+    // {"cmd":"snapshot"} and {"cmd":"restore","snapshot":{...}}: scenario_snapshot.cpp.
+    Json Snapshot(const Json& command);
+    Json Restore(const Json& command);
     Json Settings(const Json& command);
     Json Set(const Json& command);
     Json Start(const Json& command);

@@ -74,11 +74,23 @@ void GameScene::StartScene() {
     assumeGoalsAreComplete = false;
     gameBoard->InitializeObjectPools();
     gameBoard->configurationDocument = configurationDocument;
-    gameBoard->LoadLevel(invoker != nullptr ? invoker->GetLevelContentsToLoad() : std::string());
+    if (levelDocument) {
+        gameBoard->LoadLevel(*levelDocument);
+    } else {
+        gameBoard->LoadLevel(invoker != nullptr ? invoker->GetLevelContentsToLoad() : std::string());
+    }
     level = gameBoard->level.get();
     levelLoadedEvent.Raise();
     RefreshPauseButton();
-    ShowLevelGoals();
+    if (!resuming) {
+        ShowLevelGoals();
+    }
+}
+
+void GameScene::ResumePlay(float goalsShownAt) {
+    startTime = goalsShownAt;
+    gameStarted = true;
+    RefreshPauseButton();
 }
 
 void GameScene::OnDestroy() {
