@@ -11,12 +11,11 @@
 #include "game/common/tiles/special_block.h"
 #include "game/common/tiles/striped_candy.h"
 #include "game/common/tiles/tile.h"
-#include "game/invokers/host_bridge.h"
 #include "game/scenes/board_session.h"
 #include "game/scenes/bot/bot_player.h"
 #include "game/scenes/bot/scene_game.h"
-#include "game/scenes/manager_setup.h"
 #include "game/scenes/post_game_scene.h"
+#include "game/scenes/standalone_game.h"
 
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
@@ -146,10 +145,8 @@ int RunDemo(const DemoOptions& options, std::ostream& out, bool colour) {
     Scenes::BoardRunSetup setup;
     setup.seed = options.seed;
     const auto session = Scenes::BoardSession::WithGameScene(std::move(setup));
-    Scenes::StartPuzzleMatchManager(session->runtime().sceneManager());
-    Game::Invokers::PlayStandalone(options.level);
     try {
-        session->StartGameScene();
+        Scenes::StartStandaloneGame(*session, options.level);
     } catch (const Common::DocumentError& error) {
         std::cerr << "lumora demo: level " << options.level << " cannot be played: " << error.what() << '\n';
         return 1;

@@ -1,5 +1,6 @@
 #include "app/check_command.h"
 #include "app/demo_command.h"
+#include "app/play_command.h"
 #include "app/replay_command.h"
 #include "app/script_command.h"
 #include "app/simulate_command.h"
@@ -33,6 +34,8 @@ int main(int argc, char** argv) {
     CLI::App& demo = Lumora::App::AddDemoCommand(app, demoOptions);
     Lumora::App::SimulateOptions simulateOptions;
     CLI::App& simulate = Lumora::App::AddSimulateCommand(app, simulateOptions);
+    Lumora::App::PlayOptions playOptions;
+    CLI::App& play = Lumora::App::AddPlayCommand(app, playOptions);
     Lumora::App::ReplayOptions replayOptions;
     CLI::App& replay = Lumora::App::AddReplayCommand(app, replayOptions);
 
@@ -48,6 +51,9 @@ int main(int argc, char** argv) {
         }
         if (script.parsed()) {
             return Lumora::App::RunScript(scriptOptions);
+        }
+        if (play.parsed()) {
+            return Lumora::App::RunPlay(playOptions);
         }
         if (replay.parsed()) {
             return Lumora::App::RunReplay(replayOptions, std::cout);
