@@ -55,6 +55,7 @@ TEST(SimulatedGameTest, APlayerThinkingPastTheLimitMakesNoMoveAndGivesUpAtTheOut
 TEST(SimulatedGameTest, TheLookaheadPlayerOutscoresTheGreedyOneWithItsOneMove) {
     // One move of a score goal out of reach: the lookahead takes the move whose real future scores most,
     // the greedy one the best first match it sees.
+    Lumora::RegisterBuiltInResources();
     auto read = ReadSimulatedLevel(std::string(LUMORA_TEST_DIR) + "/fixtures/score_goal_one_move.json");
     ASSERT_TRUE(std::holds_alternative<SimulatedLevel>(read));
     const SimulatedLevel& level = std::get<SimulatedLevel>(read);
