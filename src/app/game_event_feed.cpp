@@ -25,11 +25,21 @@ public:
     explicit ReportingAudioBackend(std::shared_ptr<Core::AudioBackend> inner) : inner_(std::move(inner)) {}
 
     void Play(std::string_view clipName) override {
-        if (feed != nullptr && feed->Attached()) {
-            feed->Report({{"kind", "sound"}, {"name", std::string(clipName)}});
-        }
+        Report(clipName);
         if (inner_) {
             inner_->Play(clipName);
+        }
+    }
+    // A loop is reported once, when it starts: that is when it is first heard.
+    void PlayLooping(std::string_view clipName) override {
+        Report(clipName);
+        if (inner_) {
+            inner_->PlayLooping(clipName);
+        }
+    }
+    void StopLooping(std::string_view clipName) override {
+        if (inner_) {
+            inner_->StopLooping(clipName);
         }
     }
     void OnClipAdded(std::string_view clipName) override {
@@ -47,6 +57,12 @@ public:
     GameEventFeed* feed = nullptr;
 
 private:
+    void Report(std::string_view clipName) {
+        if (feed != nullptr && feed->Attached()) {
+            feed->Report({{"kind", "sound"}, {"name", std::string(clipName)}});
+        }
+    }
+
     std::shared_ptr<Core::AudioBackend> inner_;
 };
 

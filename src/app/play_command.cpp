@@ -4,6 +4,7 @@
 #include "app/game_event_feed.h"
 #include "app/play_course.h"
 #include "app/trace_file.h"
+#include "core/sound_manager.h"
 #include "engine/crash_reporter.h"
 #include "engine/file_key_value_store.h"
 #include "engine/json_limits.h"
@@ -13,6 +14,7 @@
 #include "game/scenes/board_session.h"
 #include "game/scenes/scene_buttons.h"
 #include "platform/sdl/scene_renderer.h"
+#include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_window.h"
 #include "platform/sdl/window_loop.h"
 
@@ -130,7 +132,10 @@ int RunPlay(const PlayOptions& options) {
     const Platform::Sdl::WindowScale scale = window->Scale();
     setup.screenWidth = scale.pixelWidth;
     setup.screenHeight = scale.pixelHeight;
-    // not yet: the mixer's audio backend and the background music; the games play silently.
+    // One device for the whole course; without one the games play silently.
+    std::shared_ptr<Platform::Sdl::SdlAudio> audio =
+        Platform::Sdl::SdlAudio::Open(Platform::Sdl::BuiltSoundDirectory());
+    setup.audio = [audio]() -> std::shared_ptr<Core::AudioBackend> { return audio; };
     setup.feed = &feed;
     PlayCourse course(std::move(setup));
     drainLog();
@@ -139,8 +144,12 @@ int RunPlay(const PlayOptions& options) {
 
     Platform::Sdl::WindowLoopHooks hooks;
     hooks.currentRun = [&course]() -> Engine::Runtime& { return course.game().runtime(); };
-    hooks.runFrame = [&course, &drainLog] {
+    hooks.runFrame = [&course, &drainLog, &audio] {
         course.RunFrame();
+        if (audio) {
+            // The frame just run made the game's run current, whose store the settings popup switches.
+            audio->UpdateMusic(Core::SoundManager::IsMusicEnabled());
+        }
         drainLog();
     };
     hooks.resized = [&course](int width, int height) { course.SetScreenSize(width, height); };

@@ -174,10 +174,9 @@ void DrawText(const DrawContext& context, const Engine::Text& text, const Box& b
 
 class CanvasWalk {
 public:
-    CanvasWalk(const DrawContext* context, const ScreenMapping& mapping)
-        : context_(context), mapping_(mapping) {}
+    CanvasWalk(const DrawContext& context, const ScreenMapping& mapping)
+        : context_(&context), mapping_(mapping) {}
 
-    // With a context it draws; without one it only looks for the button under `probe`.
     void Visit(const Engine::GameObject& object, Inherited state) {
         if (!object.activeInHierarchy() || object.IsDestroyed()) {
             return;
@@ -189,7 +188,7 @@ public:
             state.blocksRaycasts =
                 (group->ignoreParentGroups || state.blocksRaycasts) && group->blocksRaycasts;
         }
-        if (state.alpha <= 0.002f && context_ != nullptr) {
+        if (state.alpha <= 0.002f) {
             return;
         }
         const auto* rect = object.GetComponent<Engine::RectTransform>();
@@ -219,36 +218,18 @@ public:
                 box = BoxOf(*rect, mapping_, state.zoom);
             }
         }
-        if (context_ != nullptr) {
-            state.alpha *= look.alpha;
-            Draw(object, rect, box, state, look);
-        } else if (rect != nullptr && state.blocksRaycasts && CatchesPointer(object) &&
-                   box.Contains(probe_)) {
-            // What is drawn later lies on top: the last picture under the point decides, and one that
-            // belongs to no button (a popup's backdrop) keeps the pointer from what lies beneath.
-            found_ = state.button;
-            caught_ = true;
-        }
+        state.alpha *= look.alpha;
+        Draw(object, rect, box, state, look);
         const Engine::Transform& transform = object.transform();
         for (std::size_t i = 0; i < transform.childCount(); ++i) {
             Visit(transform.GetChild(i).gameObject(), state);
         }
     }
 
-    void ProbeAt(SDL_FPoint point) { probe_ = point; }
     void SetTime(double now) { now_ = now; }
-    Engine::Button* found() const { return found_; }
-    bool caught() const { return caught_; }
 
 private:
-    bool Pressed(const Box& box) const {
-        return context_ != nullptr && context_->pointerHeld && box.Contains(context_->pointer);
-    }
-
-    static bool CatchesPointer(const Engine::GameObject& object) {
-        const auto* image = object.GetComponent<Engine::Image>();
-        return image != nullptr && image->enabled() && image->raycastTarget;
-    }
+    bool Pressed(const Box& box) const { return context_->pointerHeld && box.Contains(context_->pointer); }
 
     void Draw(const Engine::GameObject& object, const Engine::RectTransform* rect, const Box& box,
               const Inherited& state, const Look& look) {
@@ -284,9 +265,6 @@ private:
     const DrawContext* context_;
     const ScreenMapping& mapping_;
     double now_ = 0.0;
-    SDL_FPoint probe_{};
-    Engine::Button* found_ = nullptr;
-    bool caught_ = false;
 };
 
 } // namespace
@@ -301,26 +279,9 @@ void DrawCanvas(const DrawContext& context, Engine::Canvas& canvas, const Engine
     canvas.UpdateLayout();
     const ScreenMapping mapping =
         MappingOf(canvas, context.screenWidth, context.screenHeight, fallbackCamera);
-    CanvasWalk walk(&context, mapping);
+    CanvasWalk walk(context, mapping);
     walk.SetTime(context.now);
     walk.Visit(canvas.gameObject(), {});
-}
-
-Engine::Button* ButtonAt(const std::vector<Engine::Canvas*>& sortedCanvases, SDL_FPoint pixel,
-                         int screenWidth, int screenHeight, const Engine::Camera* fallbackCamera) {
-    // From the top canvas down: the first one with a picture under the point decides.
-    for (auto it = sortedCanvases.rbegin(); it != sortedCanvases.rend(); ++it) {
-        Engine::Canvas& canvas = **it;
-        canvas.UpdateLayout();
-        const ScreenMapping mapping = MappingOf(canvas, screenWidth, screenHeight, fallbackCamera);
-        CanvasWalk walk(nullptr, mapping);
-        walk.ProbeAt(pixel);
-        walk.Visit(canvas.gameObject(), {});
-        if (walk.caught()) {
-            return walk.found();
-        }
-    }
-    return nullptr;
 }
 
 } // namespace Lumora::Platform::Sdl

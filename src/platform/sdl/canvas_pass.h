@@ -24,12 +24,4 @@ void SortCanvases(std::vector<Engine::Canvas*>& canvases);
 // A canvas that renders through a camera and names none uses `fallbackCamera`.
 void DrawCanvas(const DrawContext& context, Engine::Canvas& canvas, const Engine::Camera* fallbackCamera);
 
-// The button the pointer at `pixel` (target pixels, y down) would press, over the same layout and order
-// the drawing uses: the topmost image there that catches the pointer (its raycastTarget set, under no
-// canvas group that lets the pointer through) decides, and gives the button it belongs to when that
-// takes presses; null when it belongs to none (a popup's backdrop covers what lies below) or nothing
-// is there. `sortedCanvases` as SortCanvases leaves them.
-Engine::Button* ButtonAt(const std::vector<Engine::Canvas*>& sortedCanvases, SDL_FPoint pixel,
-                         int screenWidth, int screenHeight, const Engine::Camera* fallbackCamera);
-
 } // namespace Lumora::Platform::Sdl

@@ -179,10 +179,4 @@ void SceneRenderer::Draw(Engine::Runtime& run) {
     texts_->EndFrame();
 }
 
-Engine::Button* SceneRenderer::ButtonAt(Engine::Runtime& run, SDL_FPoint pixel) {
-    GatherScene(run, contents_);
-    SortCanvases(contents_.canvases);
-    return Sdl::ButtonAt(contents_.canvases, pixel, run.screenWidth(), run.screenHeight(), MainCameraOf(run));
-}
-
 } // namespace Lumora::Platform::Sdl

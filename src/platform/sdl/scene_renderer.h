@@ -45,10 +45,6 @@ public:
     // it first thing, a loop that skips drawing may call it alone.
     void PumpLoads();
 
-    // The button a press at `pixel` (target pixels, y down) lands on, by the layout and order Draw uses;
-    // null when none takes it. For the window's pointer, so that it hits what it sees. `run` as for Draw.
-    Engine::Button* ButtonAt(Engine::Runtime& run, SDL_FPoint pixel);
-
     PictureCache& pictures() { return *pictures_; }
     AsyncPictureGate& gate() { return *gate_; }
 

@@ -192,29 +192,6 @@ TEST_F(SceneRendererTest, ButtonsLookPressedUnderTheHeldPointerAndGreyWhenDisabl
     EXPECT_NEAR(disabled.r, disabled.g, 2) << "a disabled button has no hue";
 }
 
-TEST_F(SceneRendererTest, APressLandsOnTheButtonDrawnOnTopAndABackdropKeepsItFromWhatIsBelow) {
-    Engine::GameObject& hud = OverlayCanvas(0);
-    Engine::GameObject& pauseObject = Box(hud, "pause", {360.0f, 640.0f}, {200.0f, 200.0f});
-    pauseObject.AddComponent<Engine::Image>();
-    auto& pause = pauseObject.AddComponent<Engine::Button>();
-    const SDL_FPoint centre{360.0f, 640.0f};
-    const SDL_FPoint elsewhere{100.0f, 100.0f};
-    EXPECT_EQ(drawer.ButtonAt(runtime, centre), &pause);
-    EXPECT_EQ(drawer.ButtonAt(runtime, elsewhere), nullptr);
-
-    Engine::GameObject& popups = OverlayCanvas(10);
-    Engine::GameObject& backdrop = Box(popups, "backdrop", {360.0f, 640.0f}, {720.0f, 1280.0f});
-    backdrop.AddComponent<Engine::Image>().color = {0.0f, 0.0f, 0.0f, 0.5f};
-    Engine::GameObject& closeObject = Box(backdrop, "close", {100.0f, 100.0f}, {100.0f, 100.0f});
-    closeObject.AddComponent<Engine::Image>();
-    auto& close = closeObject.AddComponent<Engine::Button>();
-    EXPECT_EQ(drawer.ButtonAt(runtime, centre), nullptr) << "the popup's backdrop covers the HUD";
-    EXPECT_EQ(drawer.ButtonAt(runtime, {100.0f, 1180.0f}), &close);
-
-    backdrop.AddComponent<Engine::CanvasGroup>().blocksRaycasts = false;
-    EXPECT_EQ(drawer.ButtonAt(runtime, centre), &pause) << "a group that lets the pointer through";
-}
-
 TEST(TriggerLookTest, EachTriggerHasItsLookAndEndsWhereItShould) {
     Engine::Runtime runtime;
     Engine::GameObject& object = runtime.sceneManager().CreateScene("Game").CreateObject("tile");
