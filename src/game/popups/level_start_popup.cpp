@@ -56,8 +56,8 @@ Engine::Button& AddButton(Engine::GameObject& parent, const std::string& name, c
     return object.AddComponent<Engine::Button>();
 }
 
-constexpr std::array<const char*, 3> BoosterPictures = {"Map/booster_bomb", "Map/booster_firework",
-                                                        "Map/booster_crystal_ball"};
+constexpr std::array<const char*, 3> BoosterPictures = {"booster_bomb", "booster_firework",
+                                                        "booster_crystal_ball"};
 
 void BuildLevelStartPopup(Engine::GameObject& object) {
     object.name = "LevelStartPopup";
@@ -82,7 +82,7 @@ void BuildLevelStartPopup(Engine::GameObject& object) {
         toggle.countText = &AddText(button.gameObject(), "Count", {70.0f, -90.0f}, 44);
         Engine::GameObject& mark = button.gameObject().CreateChild("Selected");
         Place(mark, {80.0f, 80.0f}, {80.0f, 80.0f});
-        mark.AddComponent<Engine::Image>().sprite = "Map/booster_selected";
+        mark.AddComponent<Engine::Image>().sprite = "goal_tick";
         toggle.selectedMark = &mark;
         button.onClick.Subscribe([&popup, i] { popup.OnBoosterPressed(i); });
     }

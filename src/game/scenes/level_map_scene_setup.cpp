@@ -72,7 +72,7 @@ LevelMapScene& BuildLevelMapScene(Engine::Scene& scene) {
     Engine::GameObject& bar = canvasObject.CreateChild("TopBar");
     PlaceAtTop(bar, {1080.0f, 180.0f}, {0.0f, 0.0f}).pivot = {0.5f, 1.0f};
     bar.AddComponent<Engine::Image>().sprite = "Map/top_bar";
-    map.coinsText = &AddCounter(bar, "NumCoins", "Map/coin", -250.0f);
+    map.coinsText = &AddCounter(bar, "NumCoins", "coins_icon", -250.0f);
     map.livesText = &AddCounter(bar, "NumLives", "Map/heart", 230.0f);
     Engine::GameObject& coins = bar.CreateChild("CoinsButton");
     PlaceAtTop(coins, {90.0f, 90.0f}, {-20.0f, -80.0f});
