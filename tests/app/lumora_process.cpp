@@ -47,6 +47,12 @@ LumoraRun RunLumora(const std::vector<std::string>& arguments, const LumoraRunOp
         argv.push_back(word.data());
     }
     argv.push_back(nullptr);
+    std::vector<std::string> variables = options.environment.value_or(std::vector<std::string>{});
+    std::vector<char*> envp;
+    for (std::string& variable : variables) {
+        envp.push_back(variable.data());
+    }
+    envp.push_back(nullptr);
     rlimit limit{};
     if (options.fileSizeLimit) {
         limit.rlim_cur = *options.fileSizeLimit;
@@ -82,7 +88,11 @@ LumoraRun RunLumora(const std::vector<std::string>& arguments, const LumoraRunOp
         }
         ::signal(SIGPIPE, SIG_DFL);
         ::alarm(ChildSeconds);
-        ::execv(argv[0], argv.data());
+        if (options.environment) {
+            ::execve(argv[0], argv.data(), envp.data());
+        } else {
+            ::execv(argv[0], argv.data());
+        }
         ::_exit(127);
     }
     ::close(in[0]);

@@ -21,6 +21,8 @@ struct LumoraRunOptions {
     // RLIMIT_AS of the child: an input that makes it grow without bound fails fast instead of
     // filling the machine. Not applied under AddressSanitizer, whose shadow memory needs more.
     std::optional<rlim_t> addressSpaceLimit;
+    // The child's whole environment ("NAME=value" each); none inherits this process's.
+    std::optional<std::vector<std::string>> environment = std::nullopt;
 };
 
 // Runs the real `lumora` binary with the arguments and gathers what it prints. A child still

@@ -6,7 +6,6 @@
 #include "assets/load_asset_slot.h"
 #include "core/base_scene.h"
 #include "core/pooled_layered_object.h"
-#include "core/recording_audio_backend.h"
 #include "core/sound_manager.h"
 #include "engine/file_key_value_store.h"
 #include "engine/json_limits.h"
@@ -79,23 +78,8 @@ ScenarioSession::~ScenarioSession() {
 
 void ScenarioSession::Unload() {
     if (game_) {
-        for (const auto& unsubscribe : unsubscribe_) {
-            unsubscribe();
-        }
-    }
-    unsubscribe_.clear();
-    if (audio_) {
-        audio_->soundPlayed.Unsubscribe(soundSubscription_);
-    }
-    if (game_) {
+        feed_.Detach();
         game_->runtime().sceneManager().activeSceneChanged.Unsubscribe(sceneChanged_);
-        // The game scene's events went with it after the hand-back.
-        if (game_->HasBoard()) {
-            Game::Scenes::GameScene& scene = *game_->gameScene();
-            scene.popupPushed.Unsubscribe(popupPushed_);
-            scene.popupRemoved.Unsubscribe(popupRemoved_);
-            scene.complimentShown.Unsubscribe(complimentSubscription_);
-        }
     }
     game_.reset();
     host_.reset();
@@ -194,18 +178,14 @@ std::vector<std::pair<std::string, std::int32_t>> ScenarioSession::StoredSetting
 }
 
 void ScenarioSession::Report(Json event) {
-    Json stamped = {{"t", game_ ? game_->runtime().clock().Time() : 0.0}};
-    stamped.update(event);
-    events_.push_back(std::move(stamped));
+    feed_.Report(std::move(event));
 }
 
 void ScenarioSession::DrainLog() {
     for (const Engine::LogLine& line : log_->Take()) {
         // Until a level is loaded no answer carries events: the line is printed like any other.
         if (game_) {
-            Report({{"kind", "log"},
-                    {"level", std::string(Engine::LogLevelName(line.level))},
-                    {"text", line.text}});
+            feed_.ReportLog(line);
         } else {
             Engine::Log::WriteToStderr(line.level, line.text);
         }
@@ -245,13 +225,12 @@ Json ScenarioSession::Load(const Json& command) {
 
 void ScenarioSession::BuildGame(const LoadCommand& load, const std::string& levelText,
                                 std::unique_ptr<InProcessHost> host) {
-    audio_ = std::make_shared<Core::RecordingAudioBackend>();
     Game::Scenes::BoardRunSetup setup;
     setup.settings = settings_;
     setup.seed = load.seed;
     setup.screenWidth = load.screenWidth;
     setup.screenHeight = load.screenHeight;
-    setup.audio = audio_;
+    setup.audio = feed_.ReportingAudio();
     game_ = Game::Scenes::BoardSession::WithGameScene(std::move(setup));
     // The manager reads the configuration this game is played with, as the board does.
     StartManager(game_->runtime(), load.configText);
@@ -283,30 +262,8 @@ void ScenarioSession::BuildGame(const LoadCommand& load, const std::string& leve
 }
 
 void ScenarioSession::WatchGame() {
+    feed_.Attach(*game_);
     game_->SetAfterFrame([this] { DrainLog(); });
-    soundSubscription_ = audio_->soundPlayed.Subscribe([this](const Core::PlayedSound& sound) {
-        Report({{"kind", "sound"}, {"name", sound.name}});
-    });
-    Listen(Common::GameBoard::MoveSpentEvent, "MoveSpentEvent");
-    const auto cascades = Common::GameBoard::CascadeMatchEvent.Subscribe([this](int cascades) {
-        Report({{"kind", "event"}, {"name", "CascadeMatchEvent"}, {"value", cascades}});
-    });
-    unsubscribe_.push_back([cascades] { Common::GameBoard::CascadeMatchEvent.Unsubscribe(cascades); });
-    Listen(Common::GameSceneBase::WinEvent, "WinEvent");
-    Listen(Common::PostGameSceneBase::GameFinished, "GameFinished");
-    Listen(Common::ExitGamePopupBase::ExitEvent, "ExitEvent");
-    Listen(Common::NoMovesOrTimePopupBase::ExitEvent, "ExitEvent");
-    Listen(Common::TapToContinuePopupBase::ContinueTapped, "ContinueTapped");
-    Game::Scenes::GameScene& scene = *game_->gameScene();
-    complimentSubscription_ = scene.complimentShown.Subscribe([this](Game::UI::ComplimentType type) {
-        Report({{"kind", "compliment"}, {"type", Common::EnumName(type)}});
-    });
-    popupPushed_ = scene.popupPushed.Subscribe([this](std::string_view path) {
-        Report({{"kind", "popup"}, {"path", std::string(path)}, {"open", true}});
-    });
-    popupRemoved_ = scene.popupRemoved.Subscribe([this](std::string_view path) {
-        Report({{"kind", "popup"}, {"path", std::string(path)}, {"open", false}});
-    });
     // The last look at the board before the game scene goes.
     sceneChanged_ = game_->runtime().sceneManager().activeSceneChanged.Subscribe([this](Engine::Scene&) {
         if (game_->HasBoard()) {
@@ -315,13 +272,6 @@ void ScenarioSession::WatchGame() {
     });
 
     loaded_ = true;
-}
-
-template <class Face> void ScenarioSession::Listen(const Face& event, const char* name) {
-    const auto subscription = event.Subscribe([this, name] {
-        Report({{"kind", "event"}, {"name", name}, {"value", nullptr}});
-    });
-    unsubscribe_.push_back([subscription] { Face::Get().Unsubscribe(subscription); });
 }
 
 // ---- settings ----

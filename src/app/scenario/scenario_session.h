@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/game_event_feed.h"
 #include "app/scenario/command_error.h"
 #include "engine/event.h"
 #include "engine/log_capture.h"
@@ -19,10 +20,6 @@ namespace Lumora::Engine {
 class KeyValueStore;
 class Runtime;
 } // namespace Lumora::Engine
-
-namespace Lumora::Core {
-class RecordingAudioBackend;
-}
 
 namespace Lumora::Game::Scenes {
 class BoardSession;
@@ -77,8 +74,6 @@ private:
     Json Press(const Json& command);
 
     void Unload();
-    // Reports each raise of the run's event as an "event" named `name`.
-    template <class Face> void Listen(const Face& event, const char* name);
     // The game's long-lived manager, which seeds the stored settings a first start lacks from the
     // configuration it reads.
     void StartManager(Engine::Runtime& runtime, const std::optional<std::string>& configText);
@@ -98,17 +93,12 @@ private:
     std::unique_ptr<Engine::LogCapture> log_;
     std::shared_ptr<Engine::KeyValueStore> settings_;
     std::unique_ptr<Game::Scenes::BoardSession> game_;
-    std::shared_ptr<Core::RecordingAudioBackend> audio_;
     // The host of a "load" with "host"; it outlives the game whose bridge calls it.
     std::unique_ptr<InProcessHost> host_;
-    // Undo the runner's listening to the run's events.
-    std::vector<std::function<void()>> unsubscribe_;
-    Engine::Subscription popupPushed_;
-    Engine::Subscription popupRemoved_;
-    Engine::Subscription soundSubscription_;
-    Engine::Subscription complimentSubscription_;
-    Engine::Subscription sceneChanged_;
     Json events_ = Json::array();
+    // Gathers the game's events into events_.
+    GameEventFeed feed_{[this](Json event) { events_.push_back(std::move(event)); }};
+    Engine::Subscription sceneChanged_;
     // The game's part of the last state, for the answers after the hand-back.
     Json lastGameState_ = Json::object();
     bool loaded_ = false;

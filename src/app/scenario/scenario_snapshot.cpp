@@ -1,7 +1,6 @@
 #include "app/scenario/command_error.h"
 #include "app/scenario/in_process_host.h"
 #include "app/scenario/scenario_session.h"
-#include "core/recording_audio_backend.h"
 #include "engine/runtime.h"
 #include "game/scenes/board_session.h"
 #include "game/scenes/snapshot/snapshot.h"
@@ -60,10 +59,9 @@ Json ScenarioSession::Restore(const Json& command) {
 
     Unload();
     events_ = Json::array();
-    audio_ = std::make_shared<Core::RecordingAudioBackend>();
     Game::Scenes::BoardRunSetup setup;
     setup.settings = settings_;
-    setup.audio = audio_;
+    setup.audio = feed_.ReportingAudio();
     Game::Scenes::RestoreBridge bridge;
     if (host) {
         host_ = std::move(host);

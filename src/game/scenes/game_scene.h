@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Lumora::Engine {
 class Button;
@@ -95,6 +96,9 @@ public:
     // a level or configuration that cannot be read, and then nothing is loaded).
     void StartScene();
     bool SceneStarted() const { return sceneStarted_; }
+    // The sounds of the popups opened over the game ("CoinsPopButton" of a purchase), held with the sound
+    // manager from the scene start until the scene goes.
+    static const std::vector<std::string>& SoundNames();
 
     // Play goes on from a restored game: started, with the time the goals were shown then; the board's
     // own timers come back with the rest of the board.
@@ -163,6 +167,7 @@ private:
     void FadeOverlayOut();
 
     bool sceneStarted_ = false;
+    bool soundsRegistered_ = false;
     Common::BusyCounter pendingEndGamePopups_;
 };
 
