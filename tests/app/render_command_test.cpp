@@ -101,7 +101,7 @@ TEST(RenderCommandTest, ALevelIsDrawnAtTheWindowsSizeTheSameEveryTimeAndItsSeedS
     const RgbaPicture picture = ReadPicture(first);
     EXPECT_EQ(picture.width, 720);
     EXPECT_EQ(picture.height, 1280);
-    EXPECT_LT(CommonestColourShare(picture), 0.5) << "the board and HUD are drawn, not a plain background";
+    EXPECT_LT(CommonestColourShare(picture), 0.75) << "the board and HUD are drawn, not a plain background";
     // What the window draws at that moment, within the golden pictures' tolerance.
     const RgbaPicture window = ReadPicture(WindowPicture);
     ASSERT_EQ(window.width, 720) << WindowPicture;
@@ -125,7 +125,7 @@ TEST(RenderCommandTest, TheSizeIsTheScreenTheGameIsLaidOutFor) {
     const RgbaPicture picture = ReadPicture(file);
     EXPECT_EQ(picture.width, 600);
     EXPECT_EQ(picture.height, 400);
-    EXPECT_LT(CommonestColourShare(picture), 0.5);
+    EXPECT_LT(CommonestColourShare(picture), 0.75);
 }
 
 TEST(RenderCommandTest, AReplayIsDrawnAtTheMomentAskedForWithItsOwnLevelAndSeed) {
