@@ -58,6 +58,9 @@ BoardSession::BoardSession(BoardRunSetup setup, std::optional<std::string> confi
         scene_ = built.gameScene->gameObject().scene();
         boardObject_ = objects_.board->gameObject().Ref();
         built.gameScene->configurationDocument = configurationDocument;
+        if (gameSceneBuilt_) {
+            gameSceneBuilt_();
+        }
     });
     scenes.Load(LoadingScene::SceneName, Engine::LoadSceneMode::Single);
 }

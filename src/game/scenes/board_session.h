@@ -92,6 +92,10 @@ public:
     // False once the game scene has gone (after the hand-back the post-game scene is active).
     bool HasBoard() const;
 
+    // Called once the loading screen's session has built its game scene (a session made by WithGameScene
+    // has it from the start and never calls it). Empty to stop.
+    void SetGameSceneBuilt(std::function<void()> built) { gameSceneBuilt_ = std::move(built); }
+
     // Called after every frame the session runs (the runner gathers the log there).
     void SetAfterFrame(std::function<void()> afterFrame) { afterFrame_ = std::move(afterFrame); }
 
@@ -143,6 +147,7 @@ private:
     GameSceneObjects gameObjects_;
     Engine::ObjectRef boardObject_;
     std::function<void()> afterFrame_;
+    std::function<void()> gameSceneBuilt_;
 };
 
 } // namespace Lumora::Game::Scenes
