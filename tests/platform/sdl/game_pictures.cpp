@@ -3,12 +3,14 @@
 #include "engine/memory_key_value_store.h"
 #include "engine/resources.h"
 #include "engine/runtime.h"
-#include "game/invokers/host_bridge.h"
-#include "game/scenes/manager_setup.h"
+#include "game/scenes/board_session.h"
+#include "game/scenes/standalone_game.h"
 
 namespace Lumora::Platform::Sdl::Testing {
 
-std::unique_ptr<Game::Scenes::BoardSession> StartGameScene(const GamePictureSetup& setup) {
+namespace {
+
+Game::Scenes::BoardRunSetup RunOf(const GamePictureSetup& setup) {
     RegisterBuiltInResources();
     auto settings = std::make_shared<Engine::MemoryKeyValueStore>();
     settings->SetInt("started_a_game", 1);
@@ -17,10 +19,20 @@ std::unique_ptr<Game::Scenes::BoardSession> StartGameScene(const GamePictureSetu
     run.seed = setup.seed;
     run.screenWidth = setup.width;
     run.screenHeight = setup.height;
-    auto session = Game::Scenes::BoardSession::WithGameScene(std::move(run));
-    Game::Scenes::StartPuzzleMatchManager(session->runtime().sceneManager());
-    Game::Invokers::PlayStandalone(setup.level);
-    session->StartGameScene();
+    return run;
+}
+
+} // namespace
+
+std::unique_ptr<Game::Scenes::BoardSession> StartGameScene(const GamePictureSetup& setup) {
+    auto session = Game::Scenes::BoardSession::WithGameScene(RunOf(setup));
+    Game::Scenes::StartStandaloneGame(*session, setup.level);
+    return session;
+}
+
+std::unique_ptr<Game::Scenes::BoardSession> StartBehindLoadingScreen(const GamePictureSetup& setup) {
+    auto session = Game::Scenes::BoardSession::WithLoadingScene(RunOf(setup));
+    Game::Scenes::StartStandaloneGame(*session, setup.level);
     return session;
 }
 

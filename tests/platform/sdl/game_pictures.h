@@ -18,4 +18,7 @@ struct GamePictureSetup {
 
 std::unique_ptr<Game::Scenes::BoardSession> StartGameScene(const GamePictureSetup& setup);
 
+// The same game as the window starts it: behind the loading screen, no frame run yet.
+std::unique_ptr<Game::Scenes::BoardSession> StartBehindLoadingScreen(const GamePictureSetup& setup);
+
 } // namespace Lumora::Platform::Sdl::Testing

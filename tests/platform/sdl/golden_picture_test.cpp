@@ -64,6 +64,17 @@ TEST_F(GoldenPictureTest, TheGoalsPopupOverTheBoard) {
     ExpectLooksLike(*session, "goals_popup_level3");
 }
 
+TEST_F(GoldenPictureTest, TheLoadingScreenWhileItStaysUpForItsMinimumTime) {
+    auto session = StartBehindLoadingScreen({});
+    // Two seconds in: the game scene has loaded behind it, the tip of the level shows, the bar waits near
+    // its end for the minimum time.
+    session->RunFrames(120);
+    const Engine::Scene* active = session->runtime().sceneManager().ActiveScene();
+    ASSERT_NE(active, nullptr);
+    EXPECT_EQ(active->name(), "LoadingScene") << "the loading screen is still up";
+    ExpectLooksLike(*session, "loading_screen_level3");
+}
+
 // The comparison itself, shown to catch a changed picture: a golden with a patch painted over it fails,
 // and the failure leaves the picture drawn and the difference where it says.
 TEST_F(GoldenPictureTest, AChangedPictureFailsAndLeavesTheActualAndTheDifferenceBehind) {
