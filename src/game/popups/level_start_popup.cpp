@@ -192,7 +192,9 @@ void LevelStartPopup::OnPlayButtonPressed() {
     }
     Invokers::PlayStandalone(level_);
     Support::StopTakingPresses(gameObject());
-    if (auto* transition = gameObject().GetComponent<Core::SceneTransition>()) {
+    if (const std::function<void(int)> handOver = playLevel.Get()) {
+        handOver(level_);
+    } else if (auto* transition = gameObject().GetComponent<Core::SceneTransition>()) {
         transition->PerformTransition();
     }
 }
