@@ -1,8 +1,10 @@
 #include "app/check_command.h"
 #include "app/demo_command.h"
 #include "app/play_command.h"
+#include "app/render_command.h"
 #include "app/replay_command.h"
 #include "app/script_command.h"
+#include "app/simulate_command.h"
 #include "engine/resources.h"
 
 #include <CLI/CLI.hpp>
@@ -31,10 +33,14 @@ int main(int argc, char** argv) {
     CLI::App& script = Lumora::App::AddScriptCommand(app, scriptOptions);
     Lumora::App::DemoOptions demoOptions;
     CLI::App& demo = Lumora::App::AddDemoCommand(app, demoOptions);
+    Lumora::App::SimulateOptions simulateOptions;
+    CLI::App& simulate = Lumora::App::AddSimulateCommand(app, simulateOptions);
     Lumora::App::PlayOptions playOptions;
     CLI::App& play = Lumora::App::AddPlayCommand(app, playOptions);
     Lumora::App::ReplayOptions replayOptions;
     CLI::App& replay = Lumora::App::AddReplayCommand(app, replayOptions);
+    Lumora::App::RenderOptions renderOptions;
+    CLI::App& render = Lumora::App::AddRenderCommand(app, renderOptions);
 
     try {
         app.parse(argc, argv);
@@ -55,8 +61,15 @@ int main(int argc, char** argv) {
         if (replay.parsed()) {
             return Lumora::App::RunReplay(replayOptions, std::cout);
         }
+        if (render.parsed()) {
+            return Lumora::App::RunRender(renderOptions, std::cout, std::cerr);
+        }
         if (demo.parsed()) {
             return Lumora::App::RunDemo(demoOptions, std::cout, isatty(STDOUT_FILENO) == 1);
+        }
+        if (simulate.parsed()) {
+            return Lumora::App::RunSimulate(simulateOptions, std::cout, std::cerr,
+                                            isatty(STDERR_FILENO) == 1);
         }
     } catch (const std::exception& error) {
         std::cerr << "lumora: " << error.what() << '\n';

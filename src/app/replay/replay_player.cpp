@@ -8,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <istream>
 #include <streambuf>
 
@@ -263,8 +264,13 @@ Replay ReadReplay(std::istream& in) {
 }
 
 ReplayReport PlayReplay(const Replay& replay) {
-    ReplayReport report;
     ScenarioRunner runner;
+    return PlayReplayInto(runner, replay, replay.entries.size());
+}
+
+ReplayReport PlayReplayInto(ScenarioRunner& runner, const Replay& replay, std::size_t commands) {
+    ReplayReport report;
+    commands = std::min(commands, replay.entries.size());
     for (const auto& [key, value] : replay.settings) {
         const Json answer = runner.Handle({{"cmd", "set"}, {"key", key}, {"value", value}});
         if (!answer.value("ok", false)) {
@@ -274,7 +280,7 @@ ReplayReport PlayReplay(const Replay& replay) {
         }
     }
     std::optional<std::uint64_t> lastHash;
-    for (std::size_t i = 0; i < replay.entries.size(); ++i) {
+    for (std::size_t i = 0; i < commands; ++i) {
         const ReplayEntry& entry = replay.entries[i];
         const Json answer =
             entry.command ? runner.Handle(*entry.command) : Json::parse(runner.HandleLine(entry.text));
@@ -294,7 +300,7 @@ ReplayReport PlayReplay(const Replay& replay) {
     report.matched = true;
     report.lines.push_back(fmt::format("{} commands replayed; every result and board matches the recording "
                                        "(last board hash {})",
-                                       replay.entries.size(), lastHash ? HashText(*lastHash) : "none"));
+                                       commands, lastHash ? HashText(*lastHash) : "none"));
     return report;
 }
 

@@ -14,6 +14,8 @@
 
 namespace Lumora::App {
 
+class ScenarioRunner;
+
 // One recorded scenario line: the command (or the text of a line that was not JSON) and what it left.
 struct ReplayEntry {
     std::size_t line = 0;
@@ -41,5 +43,8 @@ struct ReplayReport {
 // Plays the replay in a fresh run whose stored settings are the recorded ones, and stops at the first
 // command whose result, board hash or cells differ from the recording.
 ReplayReport PlayReplay(const Replay& replay);
+// The same for the replay's first `commands` commands (at most all of them), played into `runner`, a
+// fresh one, which is left as they left it.
+ReplayReport PlayReplayInto(ScenarioRunner& runner, const Replay& replay, std::size_t commands);
 
 } // namespace Lumora::App

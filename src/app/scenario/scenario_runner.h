@@ -13,6 +13,10 @@
 #include <utility>
 #include <vector>
 
+namespace Lumora::Engine {
+class Runtime;
+}
+
 namespace Lumora::App {
 
 class ScenarioSession;
@@ -52,6 +56,9 @@ public:
     std::optional<std::uint64_t> BoardHash() const;
     // Every stored integer as it stands, without seeding the defaults a first start would.
     std::vector<std::pair<std::string, std::int32_t>> StoredSettings() const;
+    // The run of the level loaded last, for a front end that draws it between commands; null before a
+    // level has loaded.
+    Engine::Runtime* GameRun() const;
 
 private:
     std::unique_ptr<ScenarioSession> session_;

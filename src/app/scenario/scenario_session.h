@@ -50,6 +50,8 @@ public:
     // None unless a game scene holds a board.
     std::optional<std::uint64_t> BoardHash() const;
     std::vector<std::pair<std::string, std::int32_t>> StoredSettings() const;
+    // Null before a level has loaded.
+    Engine::Runtime* GameRun() const;
 
 private:
     using Json = nlohmann::json;

@@ -2,6 +2,7 @@
 
 #include "engine/button.h"
 #include "engine/game_object.h"
+#include "engine/image.h"
 #include "engine/log.h"
 #include "engine/rect_transform.h"
 #include "engine/text.h"
@@ -19,11 +20,18 @@ namespace {
 
 constexpr float RowHeight = 160.0f;
 
+// The pack's coins in the panel's ink at the row's left; the buy button's label white on the button.
+constexpr Engine::Color PackInk{0.27f, 0.12f, 0.52f, 1.0f};
+
 Engine::Text& AddLabel(Engine::GameObject& parent, const char* name, const std::string& key,
-                       std::vector<std::string> arguments) {
+                       std::vector<std::string> arguments, Engine::Vector2 size, int fontSize,
+                       Engine::Color color) {
     Engine::GameObject& object = parent.CreateChild(name);
-    object.AddComponent<Engine::RectTransform>().sizeDelta = {400.0f, RowHeight};
+    auto& labelRect = object.AddComponent<Engine::RectTransform>();
+    labelRect.sizeDelta = size;
     auto& text = object.AddComponent<Engine::Text>();
+    text.fontSize = fontSize;
+    text.color = color;
     auto& localized = object.AddComponent<LocalizedText>();
     localized.text = &text;
     localized.key = key;
@@ -51,13 +59,26 @@ void BuyCoinsPopup::Start() {
         auto& rect = row.AddComponent<Engine::RectTransform>();
         rect.sizeDelta = {900.0f, RowHeight};
         rect.anchoredPosition = {0.0f, -RowHeight * static_cast<float>(i)};
-        AddLabel(row, "Coins", "match3_shop_pack_coins", {Support::FormatCount(item.numCoins)});
+        Engine::GameObject& icon = row.CreateChild("CoinsIcon");
+        auto& iconRect = icon.AddComponent<Engine::RectTransform>();
+        iconRect.sizeDelta = {90.0f, 90.0f};
+        iconRect.anchoredPosition = {-360.0f, 0.0f};
+        auto& iconImage = icon.AddComponent<Engine::Image>();
+        iconImage.sprite = "coins_icon";
+        iconImage.raycastTarget = false;
+        Engine::Text& coins = AddLabel(row, "Coins", "match3_shop_pack_coins",
+                                       {Support::FormatCount(item.numCoins)}, {420.0f, 100.0f}, 52, PackInk);
+        coins.gameObject().GetComponent<Engine::RectTransform>()->anchoredPosition = {-90.0f, 0.0f};
+        coins.alignment = Engine::TextAlignment::Left;
         Engine::GameObject& buy = row.CreateChild("Buy" + std::to_string(i));
-        buy.AddComponent<Engine::RectTransform>().sizeDelta = {300.0f, RowHeight};
+        auto& buyRect = buy.AddComponent<Engine::RectTransform>();
+        buyRect.sizeDelta = {300.0f, 120.0f};
+        buyRect.anchoredPosition = {285.0f, 0.0f};
+        buy.AddComponent<Engine::Image>().sprite = "button";
         auto& button = buy.AddComponent<Engine::Button>();
         button.interactable = !hostKeepsTheBooks;
         button.onClick.Subscribe([this, i] { OnBuyButtonPressed(i); });
-        AddLabel(buy, "Label", "match3_shop_buy", {});
+        AddLabel(buy, "Label", "match3_shop_buy", {}, {260.0f, 100.0f}, 48, Engine::Color::White());
         buyButtons_.push_back(&button);
     }
 }

@@ -5,6 +5,7 @@
 #include "engine/wait.h"
 #include "game/common/state/goals.h"
 #include "game/popups/game_scene_popup_services.h"
+#include "game/ui/goal_ui_element_factory.h"
 
 namespace Lumora::Game::Popups {
 
@@ -19,6 +20,8 @@ void LevelGoalsPopup::SetGoalsAndLevel(const std::vector<std::unique_ptr<Common:
             element->transform().localScale = {2.0f, 2.0f, 1.0f};
         }
     }
+    // Drawn twice their size, the elements need twice the room.
+    UI::ArrangeGoalRow(*goalGroup);
 }
 
 void LevelGoalsPopup::Start() {

@@ -33,6 +33,7 @@
 #include "game/ui/set_animation_trigger.h"
 
 #include <string>
+#include <string_view>
 
 namespace Lumora::Game::Popups {
 
@@ -52,18 +53,25 @@ void Frame(Engine::GameObject& object, const char* name, Engine::Vector2 size) {
     object.AddComponent<Engine::Image>().sprite = "popup_background";
 }
 
+// The panels are light: their texts are written in a deep violet ink. Texts on buttons and over the
+// dimmed game stay white, and the renderer strokes those.
+constexpr Engine::Color PanelInk{0.27f, 0.12f, 0.52f, 1.0f};
+constexpr Engine::Color TitleInk{0.52f, 0.16f, 0.62f, 1.0f};
+constexpr Engine::Color OnButton = Engine::Color::White();
+
 Engine::Text& AddText(Engine::GameObject& parent, const char* name, Engine::Vector2 position,
-                      int fontSize = 56) {
+                      int fontSize = 56, Engine::Color color = PanelInk) {
     Engine::GameObject& object = parent.CreateChild(name);
     Place(object, {900.0f, 120.0f}, position);
     auto& text = object.AddComponent<Engine::Text>();
     text.fontSize = fontSize;
+    text.color = color;
     return text;
 }
 
 LocalizedText& AddLocalizedText(Engine::GameObject& parent, const char* name, std::string key,
-                                Engine::Vector2 position, int fontSize = 56) {
-    Engine::Text& text = AddText(parent, name, position, fontSize);
+                                Engine::Vector2 position, int fontSize = 56, Engine::Color color = PanelInk) {
+    Engine::Text& text = AddText(parent, name, position, fontSize, color);
     auto& localized = text.gameObject().AddComponent<LocalizedText>();
     localized.text = &text;
     localized.SetKey(std::move(key));
@@ -75,12 +83,24 @@ Engine::Button& AddButton(Engine::GameObject& parent, const char* name, std::str
                           Engine::Vector2 position, Engine::Vector2 size = {360.0f, 140.0f}) {
     Engine::GameObject& object = parent.CreateChild(name);
     Place(object, size, position);
-    object.AddComponent<Engine::Image>().sprite = "button";
+    // A pill with its label; the small corner button that closes a popup is a round cross.
+    const bool corner = labelKey.empty() && std::string_view(name) == "Close";
+    object.AddComponent<Engine::Image>().sprite = corner ? "close_button" : "button";
     auto& button = object.AddComponent<Engine::Button>();
     if (!labelKey.empty()) {
-        AddLocalizedText(object, "Label", std::move(labelKey), {}, 48);
+        AddLocalizedText(object, "Label", std::move(labelKey), {}, 48, OnButton);
     }
     return button;
+}
+
+// A small picture beside a balance or a price.
+void AddIcon(Engine::GameObject& parent, const char* name, const char* sprite, Engine::Vector2 position,
+             float size = 70.0f) {
+    Engine::GameObject& object = parent.CreateChild(name);
+    Place(object, {size, size}, position);
+    auto& image = object.AddComponent<Engine::Image>();
+    image.sprite = sprite;
+    image.raycastTarget = false;
 }
 
 Engine::GameObject& AddGroup(Engine::GameObject& parent, const char* name, Engine::Vector2 position) {
@@ -114,7 +134,7 @@ void ChangesToPostGame(Engine::GameObject& object) {
 
 void BuildLevelGoalsPopup(Engine::GameObject& object) {
     Frame(object, "LevelGoalsPopup", {900.0f, 700.0f});
-    AddLocalizedText(object, "Title", "match3_goals_title", {0.0f, 250.0f}, 72);
+    AddLocalizedText(object, "Title", "match3_goals_title", {0.0f, 250.0f}, 72, TitleInk);
     auto& popup = object.AddComponent<LevelGoalsPopup>();
     popup.goalGroup = &AddGroup(object, "GoalGroup", {0.0f, -50.0f});
 }
@@ -123,8 +143,16 @@ void BuildHowToPlayPopup(Engine::GameObject& object) {
     object.name = "HowToPlayPopup";
     Place(object, {1080.0f, 1920.0f});
     object.AddComponent<Engine::Image>().sprite = "how_to_play_background";
-    AddLocalizedText(object, "Title", "match3_how_to_play_title", {0.0f, 700.0f}, 80);
-    AddLocalizedText(object, "Body", "match3_how_to_play_body", {0.0f, 0.0f}, 48);
+    AddLocalizedText(object, "Title", "match3_how_to_play_title", {0.0f, 700.0f}, 80, TitleInk);
+    // The lesson drawn: a candy swapped into a row of its colour.
+    Engine::GameObject& lesson = object.CreateChild("Lesson");
+    Place(lesson, {800.0f, 500.0f}, {0.0f, 300.0f});
+    auto& lessonImage = lesson.AddComponent<Engine::Image>();
+    lessonImage.sprite = "Advice/level_1";
+    lessonImage.raycastTarget = false;
+    // The rule in words beneath it, in lines as wide as the panel allows.
+    LocalizedText& body = AddLocalizedText(object, "Body", "match3_how_to_play_body", {0.0f, -250.0f}, 60);
+    body.gameObject().GetComponent<Engine::RectTransform>()->sizeDelta = {820.0f, 420.0f};
     auto& popup = object.AddComponent<HowToPlayPopup>();
     popup.isFullscreen = true;
     AddButton(object, "Close", "match3_close_button", {0.0f, -750.0f}).onClick.Subscribe([&popup] {
@@ -133,24 +161,36 @@ void BuildHowToPlayPopup(Engine::GameObject& object) {
 }
 
 void BuildInGameSettingsPopup(Engine::GameObject& object) {
-    Frame(object, "InGameSettingsPopup", {900.0f, 1000.0f});
-    AddLocalizedText(object, "Title", "match3_settings_title", {0.0f, 400.0f}, 72);
+    Frame(object, "InGameSettingsPopup", {900.0f, 1360.0f});
+    AddLocalizedText(object, "Title", "match3_settings_title", {0.0f, 560.0f}, 72, TitleInk);
     auto& popup = object.AddComponent<InGameSettingsPopup>();
-    popup.soundButton = &AddButton(object, "Sound", "match3_sound_button", {-200.0f, 150.0f});
+    popup.soundButton = &AddButton(object, "Sound", "match3_sound_button", {-200.0f, 370.0f});
     popup.soundButton->onClick.Subscribe([&popup] { popup.OnSoundButtonPressed(); });
-    popup.musicButton = &AddButton(object, "Music", "match3_music_button", {200.0f, 150.0f});
+    popup.musicButton = &AddButton(object, "Music", "match3_music_button", {200.0f, 370.0f});
     popup.musicButton->onClick.Subscribe([&popup] { popup.OnMusicButtonPressed(); });
-    AddButton(object, "Help", "match3_help_button", {0.0f, -100.0f}).onClick.Subscribe([&popup] {
+    // The comfort switches, two rows under sound and music.
+    popup.highContrastButton =
+        &AddButton(object, "HighContrast", "match3_high_contrast_button", {-200.0f, 190.0f});
+    popup.highContrastButton->onClick.Subscribe([&popup] { popup.OnHighContrastButtonPressed(); });
+    popup.reduceMotionButton =
+        &AddButton(object, "ReduceMotion", "match3_reduce_motion_button", {200.0f, 190.0f});
+    popup.reduceMotionButton->onClick.Subscribe([&popup] { popup.OnReduceMotionButtonPressed(); });
+    popup.hintButton = &AddButton(object, "Hint", "match3_hint_button", {-200.0f, 10.0f});
+    popup.hintButton->onClick.Subscribe([&popup] { popup.OnHintButtonPressed(); });
+    popup.uiScaleButton =
+        &AddButton(object, "UiScale", InGameSettingsPopup::UiScaleNormalKey, {200.0f, 10.0f});
+    popup.uiScaleButton->onClick.Subscribe([&popup] { popup.OnUiScaleButtonPressed(); });
+    AddButton(object, "Help", "match3_help_button", {0.0f, -200.0f}).onClick.Subscribe([&popup] {
         popup.OnHelpButtonPressed();
     });
-    AddButton(object, "Exit", "match3_exit_button", {0.0f, -300.0f}).onClick.Subscribe([&popup] {
+    AddButton(object, "Exit", "match3_exit_button", {0.0f, -400.0f}).onClick.Subscribe([&popup] {
         popup.OnExitButtonPressed();
     });
 }
 
 void BuildExitGamePopup(Engine::GameObject& object) {
     Frame(object, "ExitGamePopup", {900.0f, 800.0f});
-    AddLocalizedText(object, "Title", "match3_exit_title", {0.0f, 300.0f}, 72);
+    AddLocalizedText(object, "Title", "match3_exit_title", {0.0f, 300.0f}, 72, TitleInk);
     auto& popup = object.AddComponent<ExitGamePopup>();
     // A broken heart for a player who would lose a life, a plain question otherwise.
     popup.showWhenPlayerActed = &AddGroup(object, "LifeLost", {0.0f, 150.0f});
@@ -175,30 +215,39 @@ void BuildNoMovesOrTimePopup(Engine::GameObject& object) {
     Frame(object, "NoMovesOrTimePopup", {900.0f, 1200.0f});
     auto& popup = object.AddComponent<NoMovesOrTimePopup>();
     popup.title1Text =
-        &AddLocalizedText(object, "Title", popup.localizedTitleForGameType[0], {0.0f, 500.0f}, 72);
-    popup.numCoinsText = &AddText(object, "NumCoins", {-250.0f, 380.0f});
-    popup.numDiamondsText = &AddText(object, "NumDiamonds", {250.0f, 380.0f});
+        &AddLocalizedText(object, "Title", popup.localizedTitleForGameType[0], {0.0f, 500.0f}, 72, TitleInk);
+    popup.numCoinsText = &AddText(object, "NumCoins", {-180.0f, 380.0f});
+    popup.numCoinsText->gameObject().GetComponent<Engine::RectTransform>()->sizeDelta = {200.0f, 90.0f};
+    AddIcon(object, "DiamondsIcon", "diamonds_icon", {110.0f, 380.0f});
+    popup.numDiamondsText = &AddText(object, "NumDiamonds", {230.0f, 380.0f});
+    popup.numDiamondsText->gameObject().GetComponent<Engine::RectTransform>()->sizeDelta = {160.0f, 90.0f};
     popup.goalGroup = &AddGroup(object, "GoalGroup", {0.0f, 150.0f});
     popup.numExtraMovesText =
         &AddLocalizedText(object, "ExtraMoves", "match3_extra_moves", {0.0f, -50.0f}, 64);
     popup.coinParticles = &AddParticles(object, "CoinParticles");
     popup.diamondParticles = &AddParticles(object, "DiamondParticles");
 
+    // The play-on button reads: the currency's icon, "Play on", the price.
     Engine::Button& play =
-        AddButton(object, "Play", "match3_play_on_button", {0.0f, -250.0f}, {500.0f, 160.0f});
-    popup.costText = &AddText(play.gameObject(), "Cost", {150.0f, 0.0f}, 48);
+        AddButton(object, "Play", "match3_play_on_button", {0.0f, -250.0f}, {580.0f, 160.0f});
+    auto& playLabel =
+        *play.gameObject().transform().GetChild(0).gameObject().GetComponent<Engine::RectTransform>();
+    playLabel.anchoredPosition = {-10.0f, 0.0f};
+    playLabel.sizeDelta = {260.0f, 100.0f};
+    popup.costText = &AddText(play.gameObject(), "Cost", {185.0f, 0.0f}, 52, OnButton);
+    popup.costText->gameObject().GetComponent<Engine::RectTransform>()->sizeDelta = {130.0f, 100.0f};
     auto& playOn = play.gameObject().AddComponent<PlayOnButton>();
     playOn.bg = play.gameObject().GetComponent<Engine::Image>();
     Engine::GameObject& icon = play.gameObject().CreateChild("Icon");
-    Place(icon, {80.0f, 80.0f}, {-150.0f, 0.0f});
+    Place(icon, {80.0f, 80.0f}, {-205.0f, 0.0f});
     playOn.icon = &icon.AddComponent<Engine::Image>();
     play.onClick.Subscribe([&popup] { popup.OnPlayButtonPressed(); });
 
     Engine::Button& exit = AddButton(object, "Exit", "match3_give_up_button", {0.0f, -450.0f});
     exit.onClick.Subscribe([&popup] { popup.OnExitButtonPressed(); });
-    AddButton(object, "Coins", "", {350.0f, 380.0f}, {100.0f, 100.0f}).onClick.Subscribe([&popup] {
-        popup.OnCoinsButtonPressed();
-    });
+    Engine::Button& coins = AddButton(object, "Coins", "", {-320.0f, 380.0f}, {100.0f, 100.0f});
+    coins.gameObject().GetComponent<Engine::Image>()->sprite = "coins_more_button";
+    coins.onClick.Subscribe([&popup] { popup.OnCoinsButtonPressed(); });
     // The chosen button plays its answer as the popup goes: the trigger objects fire when switched on.
     popup.animationTriggerForContinue =
         &AddAnimationTrigger(object, "AnimationTriggerForContinue", play.gameObject(), "Continue");
@@ -209,7 +258,7 @@ void BuildNoMovesOrTimePopup(Engine::GameObject& object) {
 
 void BuildBuyCoinsPopup(Engine::GameObject& object) {
     Frame(object, "BuyCoinsPopup", {1000.0f, 1500.0f});
-    AddLocalizedText(object, "Title", "match3_shop_title", {0.0f, 650.0f}, 72);
+    AddLocalizedText(object, "Title", "match3_shop_title", {0.0f, 650.0f}, 72, TitleInk);
     auto& popup = object.AddComponent<BuyCoinsPopup>();
     popup.numCoinsText = &AddText(object, "NumCoins", {0.0f, 520.0f});
     popup.packGroup = &AddGroup(object, "Packs", {0.0f, 350.0f});
@@ -231,11 +280,15 @@ void BuildBuyPowerUpsPopup(Engine::GameObject& object) {
     popup.powerUpImage = &image.AddComponent<Engine::Image>();
     popup.powerUpDescriptionText = &AddText(object, "Description", {0.0f, -20.0f}, 44);
     popup.powerUpAmountText = &AddText(object, "Amount", {0.0f, -150.0f});
-    popup.numDiamondsText = &AddText(object, "NumDiamonds", {300.0f, 450.0f}, 44);
+    AddIcon(object, "DiamondsIcon", "diamonds_icon", {-360.0f, 450.0f}, 60.0f);
+    popup.numDiamondsText = &AddText(object, "NumDiamonds", {-250.0f, 450.0f}, 44);
+    popup.numDiamondsText->gameObject().GetComponent<Engine::RectTransform>()->sizeDelta = {140.0f, 80.0f};
     popup.diamondParticles = &AddParticles(object, "DiamondParticles");
     popup.buyButton = &AddButton(object, "Buy", "", {0.0f, -350.0f}, {500.0f, 160.0f});
     popup.buyBtnBG = popup.buyButton->gameObject().GetComponent<Engine::Image>();
-    popup.powerUpCostText = &AddText(popup.buyButton->gameObject(), "Cost", {}, 56);
+    AddIcon(popup.buyButton->gameObject(), "DiamondsIcon", "diamonds_icon", {-90.0f, 0.0f});
+    popup.powerUpCostText = &AddText(popup.buyButton->gameObject(), "Cost", {40.0f, 0.0f}, 56, OnButton);
+    popup.powerUpCostText->gameObject().GetComponent<Engine::RectTransform>()->sizeDelta = {200.0f, 100.0f};
     popup.buyButton->onClick.Subscribe([&popup] { popup.OnBuyButtonPressed(); });
     AddButton(object, "Close", "", {400.0f, 500.0f}, {100.0f, 100.0f}).onClick.Subscribe([&popup] {
         popup.OnCloseButtonPressed();
@@ -267,7 +320,7 @@ Engine::Image& AddStar(Engine::GameObject& parent, const char* name, float x,
 
 void BuildWinPopup(Engine::GameObject& object) {
     Frame(object, "WinPopup", {900.0f, 1000.0f});
-    AddLocalizedText(object, "Title", "match3_win_title", {0.0f, 420.0f}, 72);
+    AddLocalizedText(object, "Title", "match3_win_title", {0.0f, 420.0f}, 72, TitleInk);
     auto& popup = object.AddComponent<WinPopup>();
     popup.star1 = &AddStar(object, "Star1", -250.0f, popup.star1Particles, popup.star1WhiteParticles);
     popup.star2 = &AddStar(object, "Star2", 0.0f, popup.star2Particles, popup.star2WhiteParticles);
@@ -283,7 +336,7 @@ void BuildWinPopup(Engine::GameObject& object) {
 
 void BuildLosePopup(Engine::GameObject& object) {
     Frame(object, "LosePopup", {900.0f, 900.0f});
-    AddLocalizedText(object, "Title", "match3_lose_title", {0.0f, 350.0f}, 72);
+    AddLocalizedText(object, "Title", "match3_lose_title", {0.0f, 350.0f}, 72, TitleInk);
     auto& popup = object.AddComponent<LosePopup>();
     popup.levelText = &AddText(object, "Level", {0.0f, 150.0f});
     AddLocalizedText(object, "ScoreLabel", "match3_score_label", {0.0f, 20.0f});
@@ -298,7 +351,7 @@ void BuildLosePopup(Engine::GameObject& object) {
 
 void BuildSpecialCandiesAwardPopup(Engine::GameObject& object) {
     Frame(object, "SpecialCandiesAwardPopup", {900.0f, 400.0f});
-    AddLocalizedText(object, "Title", "match3_award_title", {}, 72);
+    AddLocalizedText(object, "Title", "match3_award_title", {}, 72, TitleInk);
     object.AddComponent<SpecialCandiesAwardPopup>();
 }
 
@@ -314,7 +367,7 @@ void BuildTapToContinuePopup(Engine::GameObject& object) {
     tapRect.anchorMin = {0.0f, 0.0f};
     tapRect.anchorMax = {1.0f, 1.0f};
     tap.gameObject().GetComponent<Engine::Image>()->color = Engine::Color::White().WithAlpha(0.0f);
-    AddLocalizedText(object, "Hint", "match3_tap_to_continue", {0.0f, -700.0f});
+    AddLocalizedText(object, "Hint", "match3_tap_to_continue", {0.0f, -700.0f}, 56, OnButton);
     tap.onClick.Subscribe([&popup] { popup.OnTapped(); });
 }
 
@@ -345,6 +398,7 @@ void BuildRegenLevelPopup(Engine::GameObject& object) {
     text.localizationKey = "regen_level_popup_text";
     text.text = "Shuffling";
     text.fontSize = 64;
+    text.color = TitleInk;
     object.AddComponent<RegenLevelPopup>().text = &text;
 }
 

@@ -55,11 +55,14 @@ BoardSceneObjects BuildBoardScene(Engine::Scene& scene, const Common::BoardServi
     canvas.matchWidthOrHeight = 0.0f;
     objects.canvas = &canvas;
 
-    // Between the top bar and the power-up bar, the whole width.
+    // Between the top bar and the power-up bar, short of the screen's sides by a margin: the camera is
+    // zoomed so that the cells fill this area, and the frame drawn round the outer cells needs room.
     Engine::GameObject& limitsObject = canvasObject.CreateChild("BoardLimits");
     auto& limits = limitsObject.AddComponent<Engine::RectTransform>();
-    limits.anchorMin = {0.0f, 0.15f};
-    limits.anchorMax = {1.0f, 0.85f};
+    // The margin is 5/128 of the width, a fraction floats hold exactly, so that the area stays centred on
+    // the camera to the last bit and the cells' positions come out as they would without it.
+    limits.anchorMin = {5.0f / 128.0f, 0.15f};
+    limits.anchorMax = {123.0f / 128.0f, 0.85f};
     limits.sizeDelta = {0.0f, 0.0f};
     objects.boardLimits = &limits;
 

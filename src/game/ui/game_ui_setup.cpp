@@ -49,20 +49,28 @@ Engine::Text& AddText(GameObject& object, std::string initial, int fontSize) {
 }
 
 ProgressBar& BuildProgressBar(GameObject& parent) {
+    // The groove is the bar's own picture; the fill runs in it and the stars stand over both.
+    constexpr float Width = 640.0f;
     GameObject& barObject = parent.CreateChild("ProgressBar");
-    Place(barObject, {0.5f, 0.0f}, {0.0f, 40.0f}, {700.0f, 40.0f});
-    auto& fill = barObject.AddComponent<Engine::Image>();
+    Place(barObject, {0.5f, 0.0f}, {0.0f, 44.0f}, {Width, 36.0f});
+    auto& track = barObject.AddComponent<Engine::Image>();
+    track.sprite = "progress_bar_track";
+    track.raycastTarget = false;
+    GameObject& fillObject = barObject.CreateChild("Fill");
+    Stretch(fillObject, {0.0f, 0.0f}, {1.0f, 1.0f});
+    auto& fill = fillObject.AddComponent<Engine::Image>();
     fill.sprite = "progress_bar_fill";
     fill.fillAmount = 0.0f;
     fill.raycastTarget = false;
     auto& bar = barObject.AddComponent<ProgressBar>();
     bar.progressBarImage = &fill;
-    // Stars stand along the bar at the share of the third threshold they usually mark.
-    const float positions[] = {-50.0f, 150.0f, 330.0f};
+    // Stars stand along the bar at the share of the third threshold they usually mark; the third at
+    // the bar's end, where the bar is full.
+    const float positions[] = {-0.1f * Width, 0.2f * Width, 0.5f * Width - 20.0f};
     ProgressStar* stars[3] = {};
     for (int i = 0; i < 3; ++i) {
         GameObject& starObject = barObject.CreateChild("Star" + std::to_string(i + 1));
-        Place(starObject, {0.5f, 0.5f}, {positions[i], 0.0f}, {70.0f, 70.0f});
+        Place(starObject, {0.5f, 0.5f}, {positions[i], 4.0f}, {76.0f, 76.0f});
         auto& image = starObject.AddComponent<Engine::Image>();
         image.raycastTarget = false;
         starObject.AddComponent<Engine::Animator>();
@@ -127,21 +135,32 @@ GameUiObjects BuildGameUi(GameObject& canvas, PowerUpScene* scene) {
     GameObject& safeArea = root.CreateChild("GameUISafeArea");
     Stretch(safeArea, {0.0f, 0.0f}, {1.0f, 1.0f});
 
+    // The top bar: the moves on their plate at the left, the goals in the middle, the pause button at the
+    // right with the score beneath it, and the score bar along the bottom.
     GameObject& topBar = safeArea.CreateChild("TopBar");
     Stretch(topBar, {0.0f, 0.85f}, {1.0f, 1.0f});
+    auto& panel = topBar.AddComponent<Engine::Image>();
+    panel.sprite = "hud_top_panel";
+    panel.raycastTarget = false;
 
-    GameObject& limitObject = topBar.CreateChild("LimitText");
-    Place(limitObject, {0.12f, 0.6f}, {0.0f, 0.0f}, {240.0f, 160.0f});
+    GameObject& limitBadge = topBar.CreateChild("LimitBadge");
+    Place(limitBadge, {0.0f, 1.0f}, {135.0f, -118.0f}, {220.0f, 190.0f});
+    auto& badge = limitBadge.AddComponent<Engine::Image>();
+    badge.sprite = "hud_limit_badge";
+    badge.raycastTarget = false;
+    GameObject& limitObject = limitBadge.CreateChild("LimitText");
+    Place(limitObject, {0.5f, 0.5f}, {0.0f, 6.0f}, {180.0f, 130.0f});
     ui.limitText = &AddText(limitObject, "", 120);
+    ui.limitText->color = {0.45f, 0.1f, 0.35f, 1.0f};
     limitObject.AddComponent<Engine::Animator>();
 
     GameObject& goalGroup = topBar.CreateChild("GoalGroup");
-    Place(goalGroup, {0.5f, 0.6f}, {0.0f, 0.0f}, {560.0f, 200.0f});
+    Place(goalGroup, {0.5f, 1.0f}, {-10.0f, -102.0f}, {560.0f, 200.0f});
     ui.goalGroup = &goalGroup;
 
     GameObject& scoreObject = topBar.CreateChild("ScoreText");
-    Place(scoreObject, {0.88f, 0.6f}, {0.0f, 0.0f}, {240.0f, 100.0f});
-    ui.scoreText = &AddText(scoreObject, "0", 64);
+    Place(scoreObject, {1.0f, 1.0f}, {-125.0f, -188.0f}, {220.0f, 70.0f});
+    ui.scoreText = &AddText(scoreObject, "0", 56);
     scoreObject.AddComponent<Engine::Animator>();
 
     ui.progressBar = &BuildProgressBar(topBar);
@@ -158,7 +177,7 @@ GameUiObjects BuildGameUi(GameObject& canvas, PowerUpScene* scene) {
     objects.powerUpBar = &powerUpBar;
 
     GameObject& pauseObject = safeArea.CreateChild("SettingsButton");
-    Place(pauseObject, {1.0f, 1.0f}, {-80.0f, -80.0f}, {120.0f, 120.0f});
+    Place(pauseObject, {1.0f, 1.0f}, {-125.0f, -78.0f}, {120.0f, 120.0f});
     pauseObject.AddComponent<Engine::Image>().sprite = "pause_button";
     objects.pauseButton = &pauseObject.AddComponent<Engine::Button>();
 

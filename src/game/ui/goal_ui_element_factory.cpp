@@ -12,6 +12,7 @@
 #include "game/ui/destroy_all_goal_ui_element.h"
 #include "game/ui/score_goal_ui_element.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -90,10 +91,14 @@ void BuildDestroyAll(GameObject& object) {
 void BuildScore(GameObject& object) {
     object.name = "ScoreGoalUIElement";
     auto& element = BuildCommonParts<ScoreGoalUIElement>(object, nullptr);
+    // The score to reach under a rosette, as the other goals show their amount under their picture.
+    AddPicture(object, "Rosette", "UI/goal_score", {0.0f, 30.0f}, {130.0f, 130.0f}, false);
     Engine::Text& points = AddLabel(object, "PointsText", {0.0f, 30.0f}, 36);
     points.localizationKey = ScoreGoalUIElement::POINTS_KEY;
     points.text = Engine::Localization::Current().GetString(points.localizationKey);
     element.scorePointsText = &points;
+    // Filled with the score to reach; the number under the rosette already says it in so little room.
+    points.gameObject().SetActive(false);
     object.SetActive(true);
 }
 
@@ -112,19 +117,27 @@ void ArrangeInRow(GameObject& group) {
             }
         }
     }
+    // An element takes the room it is drawn in: the goals popup shows them at twice their size.
+    const auto drawnWidth = [](const Engine::RectTransform* rect) {
+        return rect->sizeDelta.x * std::abs(rect->transform().localScale.x);
+    };
     float width = 0.0f;
     for (const Engine::RectTransform* rect : row) {
-        width += rect->sizeDelta.x;
+        width += drawnWidth(rect);
     }
     width += GoalSpacing * static_cast<float>(row.empty() ? 0 : row.size() - 1);
     float left = -width * 0.5f;
     for (Engine::RectTransform* rect : row) {
-        rect->anchoredPosition.x = left + rect->sizeDelta.x * 0.5f;
-        left += rect->sizeDelta.x + GoalSpacing;
+        rect->anchoredPosition.x = left + drawnWidth(rect) * 0.5f;
+        left += drawnWidth(rect) + GoalSpacing;
     }
 }
 
 } // namespace
+
+void ArrangeGoalRow(GameObject& group) {
+    ArrangeInRow(group);
+}
 
 GoalUIElementFactory GoalUIElementFactory::BuiltIn(bool showTargetAmount) {
     GoalUIElementFactory factory;
@@ -167,7 +180,7 @@ BaseGoalUIElement* GoalUIElementFactory::CreateElement(const Common::Goal* goal,
         GameObject::Destroy(&object);
         return nullptr;
     }
-    ArrangeInRow(parent);
+    ArrangeGoalRow(parent);
     return element;
 }
 

@@ -33,4 +33,9 @@ public:
     BaseGoalUIElement* CreateElement(const Common::Goal* goal, Engine::GameObject& parent) const;
 };
 
+// Lays the goal elements of `group` out in a row around its centre, each taking the room it is drawn in
+// (its width times its scale); CreateElement does it for every element made, and a caller that scales
+// the elements afterwards does it again.
+void ArrangeGoalRow(Engine::GameObject& group);
+
 } // namespace Lumora::Game::UI

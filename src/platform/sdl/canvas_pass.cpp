@@ -138,8 +138,10 @@ void DrawText(const DrawContext& context, const Engine::Text& text, const Box& b
     const Placement& area = box.placement;
     const int pixelSize =
         static_cast<int>(std::lround(static_cast<float>(text.fontSize) * box.pixelsPerUnit));
+    // Words wrap to the box; a single word (a number, a clock) stays on one line and shrinks instead.
+    const bool oneWord = text.text.find_first_of(" \n") == std::string::npos;
     const TextCache::Rendered& rendered =
-        context.texts->Get(text.text, pixelSize, std::max(1, static_cast<int>(area.width)));
+        context.texts->Get(text.text, pixelSize, oneWord ? 0 : std::max(1, static_cast<int>(area.width)));
     if (rendered.texture == nullptr) {
         return;
     }
@@ -157,7 +159,10 @@ void DrawText(const DrawContext& context, const Engine::Text& text, const Box& b
     placement.center = {area.center.x + shiftAlong * std::cos(radians),
                         area.center.y + shiftAlong * std::sin(radians)};
     const float alpha = state.alpha * look.alpha * text.color.a;
-    if (rendered.outline != nullptr) {
+    // Light text gets a dark stroke so that it reads over the board and the bright art; dark text, the
+    // kind set on the light panels, reads by itself and a stroke would only blur it.
+    const float luminance = 0.3f * text.color.r + 0.59f * text.color.g + 0.11f * text.color.b;
+    if (rendered.outline != nullptr && luminance >= 0.5f) {
         Placement stroke = placement;
         const float grow = 2.0f * static_cast<float>(rendered.outlineWidth) * shrink;
         stroke.width += grow;
@@ -195,7 +200,7 @@ public:
         Look look;
         if (const auto* animator = object.GetComponent<Engine::Animator>();
             animator != nullptr && animator->enabled()) {
-            look = TriggerLook(*animator, now_);
+            look = TriggerLook(*animator, now_, context_->looks);
         }
         Box box;
         if (rect != nullptr) {

@@ -51,7 +51,9 @@ DecodedPicture DecodePicture(const std::filesystem::path& artDirectory, std::str
         result.error = fmt::format("{} cannot be opened", file.filename().string());
         return result;
     }
-    SurfacePtr surface(IMG_LoadSizedSVG_RW(stream, width, height));
+    // At least two pixels each way: an empty read is told by a picture of one pixel, and a picture asked
+    // for at a pixel's size (a board seen from far away for a frame) must not pass for one.
+    SurfacePtr surface(IMG_LoadSizedSVG_RW(stream, std::max(width, 2), std::max(height, 2)));
     SDL_RWclose(stream);
     if (surface == nullptr || surface->w <= 1 || surface->h <= 1) {
         // nanosvg reads anything that is not SVG as an empty picture rather than failing.

@@ -9,6 +9,7 @@
 #include "game/ui/game_ui_fixture.h"
 #include "game/ui/progress_bar.h"
 #include "game/ui/progress_star.h"
+#include "game/ui/score_goal_ui_element.h"
 
 namespace Lumora::Testing {
 namespace {
@@ -114,6 +115,10 @@ TEST_F(GameUiTest, GoalElementsCountTickOnceAndStayCompleted) {
         EXPECT_EQ(view.goals[0].amount, c.collectTexts[0]);
         EXPECT_FALSE(view.goals[0].tick);
         EXPECT_EQ(view.goals[1].amount, "5000");
+        const auto* scoreGoal = dynamic_cast<const Game::UI::ScoreGoalUIElement*>(gameUi->GoalElements()[1]);
+        ASSERT_NE(scoreGoal, nullptr);
+        EXPECT_EQ(scoreGoal->scorePointsText->text, "5000 points")
+            << "the points label names the score to reach";
         EXPECT_TRUE(view.goals[2].tick) << "no ice on the board: met as soon as it is shown";
         EXPECT_EQ(sounds(), 1);
 

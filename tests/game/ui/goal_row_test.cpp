@@ -43,5 +43,25 @@ TEST(GoalRowTest, ElementsOfOneGroupStandSideBySideAroundItsCentre) {
     EXPECT_GE(X(second) - X(first), width) << "neighbours do not overlap";
 }
 
+// The goals popup draws its elements at twice their size: laid out again, they still do not overlap.
+TEST(GoalRowTest, ScaledElementsLaidOutAgainTakeTheRoomTheyAreDrawnIn) {
+    Engine::Runtime runtime;
+    Engine::GameObject& group = runtime.sceneManager().CreateScene("UI").CreateObject("GoalGroup");
+    group.AddComponent<Engine::RectTransform>();
+    const GoalUIElementFactory factory = GoalUIElementFactory::BuiltIn(false);
+    Common::ReachScoreGoal score;
+    Common::CollectCandyGoal red;
+    std::vector<const BaseGoalUIElement*> elements{factory.CreateElement(&score, group),
+                                                   factory.CreateElement(&red, group)};
+    for (const BaseGoalUIElement* element : elements) {
+        ASSERT_NE(element, nullptr);
+        element->gameObject().transform().localScale = {2.0f, 2.0f, 1.0f};
+    }
+    ArrangeGoalRow(group);
+    const float width = elements[0]->gameObject().GetComponent<Engine::RectTransform>()->sizeDelta.x;
+    EXPECT_GE(X(elements[1]) - X(elements[0]), 2.0f * width);
+    EXPECT_FLOAT_EQ(X(elements[0]), -X(elements[1]));
+}
+
 } // namespace
 } // namespace Lumora::Game::UI

@@ -80,6 +80,18 @@ TEST_F(PictureLoadingTest, AMissingPictureIsLoggedOnceByNameAndDrawnAsAStandIn) 
     EXPECT_EQ(PixelAt(*standIn, 0, 30).g, 255) << "with a light outline";
 }
 
+// A board seen from far away for a frame (the camera not yet zoomed to it) asks for its pictures at a
+// pixel's size: that is no broken picture, and the same picture drawn later at its size is the real one.
+TEST_F(PictureLoadingTest, APictureFirstAskedForAtAPixelsSizeIsNotTakenForBroken) {
+    PictureCache cache(renderer, FixtureArt());
+    Engine::LogCapture log(Engine::LogLevel::Warn, Engine::StderrEcho::Silence);
+    EXPECT_FALSE(cache.Get("Tiles/test_red", 0.6f, 0.6f).standIn);
+    EXPECT_FALSE(cache.Get("Tiles/test_red", 1.4f, 30.0f).standIn);
+    EXPECT_FALSE(cache.Get("Tiles/test_red", 80.0f, 80.0f).standIn);
+    EXPECT_TRUE(cache.reported().empty());
+    EXPECT_TRUE(log.Lines().empty());
+}
+
 TEST_F(PictureLoadingTest, RastersAreWholePixelsOfTheDrawnSizeUpToTheLargestBucket) {
     EXPECT_EQ(PictureCache::SizeBucket(80.0f), 90);
     EXPECT_EQ(PictureCache::SizeBucket(91.0f), 128);
