@@ -9,6 +9,7 @@
 #include "game/common/vocabulary/enum_names.h"
 #include "game/scenes/board_session.h"
 #include "game/scenes/game_scene.h"
+#include "game/scenes/level_map_scene.h"
 
 #include <string>
 #include <string_view>
@@ -114,6 +115,21 @@ void GameEventFeed::Attach(Game::Scenes::BoardSession& game) {
     Listen(Common::NoMovesOrTimePopupBase::ExitEvent, "ExitEvent");
     Listen(Common::TapToContinuePopupBase::ContinueTapped, "ContinueTapped");
 
+    // The level map's popups (the start popup, the coins shop) come in the trace as a game's do.
+    if (Game::Scenes::LevelMapScene* map = game.levelMap()) {
+        const auto pushed = map->popupPushed.Subscribe([this](std::string_view path) {
+            Report({{"kind", "popup"}, {"path", std::string(path)}, {"open", true}});
+        });
+        const auto removed = map->popupRemoved.Subscribe([this](std::string_view path) {
+            Report({{"kind", "popup"}, {"path", std::string(path)}, {"open", false}});
+        });
+        unsubscribe_.push_back([this, pushed, removed] {
+            if (Game::Scenes::LevelMapScene* map = game_->levelMap()) {
+                map->popupPushed.Unsubscribe(pushed);
+                map->popupRemoved.Unsubscribe(removed);
+            }
+        });
+    }
     // Behind the loading screen the game scene comes some frames later.
     if (game.gameScene() != nullptr) {
         ListenToGameScene();

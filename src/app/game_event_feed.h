@@ -25,7 +25,8 @@ namespace Lumora::App {
 class ReportingAudioBackend;
 
 // The scenario protocol's events of one game as they happen: "sound" (only when a sound really plays),
-// "event" (the board's and the game flow's static events), "popup", "compliment", "log", and whatever
+// "event" (the board's and the game flow's static events), "popup" (of the game scene, or of the level
+// map in a session that opens on it), "compliment", "log", and whatever
 // a front end reports itself ("host"). Each is stamped with the game's simulated time ("t") and handed
 // to the sink at once: the scenario runner gathers them into its answers, `lumora play --trace` writes
 // them to a file as they come. One feed serves one game at a time.

@@ -3,6 +3,7 @@
 #include "app/crash_reporting.h"
 #include "app/game_event_feed.h"
 #include "app/play_course.h"
+#include "app/system_wall_clock.h"
 #include "app/trace_file.h"
 #include "core/sound_manager.h"
 #include "engine/crash_reporter.h"
@@ -51,8 +52,8 @@ std::shared_ptr<Engine::KeyValueStore> OpenSettings(const std::filesystem::path&
 } // namespace
 
 CLI::App& AddPlayCommand(CLI::App& app, PlayOptions& options) {
-    CLI::App& play = *app.add_subcommand("play", "Play the built-in levels in a window, one after another");
-    play.add_option("--level", options.level, "Built-in level of the first game (default: the next one)")
+    CLI::App& play = *app.add_subcommand("play", "Play the built-in levels in a window, from the level map");
+    play.add_option("--level", options.level, "Play this built-in level at once, then open the level map")
         ->check(CLI::Range(1, 9999));
     play.add_option("--data-dir", options.dataDirectory,
                     "Folder of the player's progress (default: the per-user data directory)");
@@ -137,6 +138,8 @@ int RunPlay(const PlayOptions& options) {
         Platform::Sdl::SdlAudio::Open(Platform::Sdl::BuiltSoundDirectory());
     setup.audio = [audio]() -> std::shared_ptr<Core::AudioBackend> { return audio; };
     setup.feed = &feed;
+    // The lives refill counts on while the program is closed.
+    setup.wallClock = std::make_shared<SystemWallClock>();
     PlayCourse course(std::move(setup));
     drainLog();
     course.Start();

@@ -20,7 +20,8 @@ struct PlayOptions {
 
 CLI::App& AddPlayCommand(CLI::App& app, PlayOptions& options);
 
-// The game in a window, level after level (PlayCourse), until the window is closed. Returns the process
+// The game in a window: the level map and the games started from it (PlayCourse), or first the level of
+// --level, until the window is closed. Returns the process
 // status: 0 after the window closed, 1 when the game cannot start (no display, a level that is not
 // built in, a data directory or trace file that cannot be used).
 int RunPlay(const PlayOptions& options);

@@ -9,6 +9,7 @@
 #include "engine/screen.h"
 #include "game/common/bridge/game_flow_events.h"
 #include "game/common/configuration/stored_keys.h"
+#include "game/popups/level_start_popup.h"
 #include "game/scenes/board_session.h"
 #include "game/scenes/standalone_game.h"
 
@@ -22,39 +23,58 @@ namespace Common = Game::Common;
 PlayCourse::PlayCourse(PlayCourseSetup setup) : setup_(std::move(setup)) {}
 
 PlayCourse::~PlayCourse() {
-    EndGame();
+    EndRun();
 }
 
 bool PlayCourse::HasLevel(int level) {
     return level >= 1 && Engine::Resources::LoadText("Levels/" + std::to_string(level)).has_value();
 }
 
-int PlayCourse::NextLevel() const {
-    const int stored = setup_.settings->GetInt(Common::StoredKeys::NextLevel);
-    const int next = stored <= 0 ? 1 : stored;
-    if (!HasLevel(next)) {
-        Engine::Log::Info("There is no built-in level {}: the course starts again at level 1", next);
-        return 1;
-    }
-    return next;
-}
-
 void PlayCourse::Start() {
-    StartGame(setup_.firstLevel.value_or(NextLevel()));
+    if (setup_.firstLevel) {
+        StartGame(*setup_.firstLevel);
+    } else {
+        OpenMap();
+    }
 }
 
-void PlayCourse::StartGame(int level) {
+Game::Scenes::BoardRunSetup PlayCourse::RunSetup() {
     // The previous run goes first: one run is current on this thread at a time.
-    EndGame();
-    const std::uint64_t seed = setup_.seed + static_cast<std::uint64_t>(gamesStarted_);
+    EndRun();
     Game::Scenes::BoardRunSetup run;
     run.settings = setup_.settings;
-    run.seed = seed;
+    run.seed = setup_.seed + static_cast<std::uint64_t>(gamesStarted_);
     run.screenWidth = setup_.screenWidth;
     run.screenHeight = setup_.screenHeight;
     std::shared_ptr<Core::AudioBackend> audio = setup_.audio ? setup_.audio() : nullptr;
     run.audio = setup_.feed != nullptr ? setup_.feed->ReportingAudio(std::move(audio)) : std::move(audio);
+    run.wallClock = setup_.wallClock;
+    return run;
+}
+
+void PlayCourse::OpenMap() {
+    Game::Scenes::BoardRunSetup run = RunSetup();
+    level_ = 0;
+    onMap_ = true;
+    chosenLevel_ = 0;
+    ++mapsOpened_;
+    Engine::Log::Info("The level map opens");
+    game_ = Game::Scenes::BoardSession::WithLevelMap(std::move(run));
+    // The chosen level is started after the frame, outside the popup's press, as the run that pressed it
+    // goes.
+    Game::Popups::LevelStartPopup::playLevel = [this](int level) { chosenLevel_ = level; };
+    if (setup_.feed != nullptr) {
+        setup_.feed->Attach(*game_);
+        setup_.feed->Report(
+            {{"kind", "map"}, {"next_level", setup_.settings->GetInt(Common::StoredKeys::NextLevel)}});
+    }
+}
+
+void PlayCourse::StartGame(int level) {
+    Game::Scenes::BoardRunSetup run = RunSetup();
+    const std::uint64_t seed = run.seed;
     level_ = level;
+    onMap_ = false;
     ++gamesStarted_;
     handedBack_ = false;
     Engine::Log::Info("Game {} plays level {} (seed {})", gamesStarted_, level, seed);
@@ -67,11 +87,13 @@ void PlayCourse::StartGame(int level) {
     Game::Scenes::StartStandaloneGame(*game_, level);
 }
 
-void PlayCourse::EndGame() {
+void PlayCourse::EndRun() {
     if (!game_) {
         return;
     }
-    Common::PostGameSceneBase::GameFinished.Unsubscribe(finished_);
+    if (!onMap_) {
+        Common::PostGameSceneBase::GameFinished.Unsubscribe(finished_);
+    }
     if (setup_.feed != nullptr) {
         setup_.feed->Detach();
     }
@@ -80,8 +102,12 @@ void PlayCourse::EndGame() {
 
 void PlayCourse::RunFrame() {
     game_->RunFrame();
-    if (handedBack_ && !Core::SceneTransition::IsUnderWay()) {
-        StartGame(NextLevel());
+    if (onMap_) {
+        if (chosenLevel_ > 0) {
+            StartGame(chosenLevel_);
+        }
+    } else if (handedBack_ && !Core::SceneTransition::IsUnderWay()) {
+        OpenMap();
     }
 }
 

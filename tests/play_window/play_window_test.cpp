@@ -1,10 +1,11 @@
-// `lumora play` as a person plays it, under a real X server (Xvfb): the how-to-play popup of a first game
-// closed by a click on its close button, a tile dragged with real pointer events (xdotool), the move
-// read back from the trace, and the program ended by a signal, which it takes as the window's quit.
+// `lumora play` as a person plays it, under a real X server (Xvfb): level 1 clicked on the level map and
+// Play in its start popup, the how-to-play popup of a first game closed by a click on its close button,
+// a tile dragged with real pointer events (xdotool), the move read back from the trace, and the program
+// ended by a signal, which it takes as the window's quit.
 //
-// Where to click comes from the layout the game uses at 720 x 1280: the same level and seed played
-// headless through the same course code give the close button's rectangle and the cells' centres, and
-// the first legal move of that board is the drag.
+// Where to click comes from the layout the game uses at 720 x 1280: the same course played headless at
+// that size gives the rectangles of the map's level button, the start popup's Play button and the close
+// button, and the cells' centres; the first legal move of that board is the drag.
 
 #include "app/play_course.h"
 #include "core/popup.h"
@@ -19,6 +20,7 @@
 #include "game/scenes/board_session.h"
 #include "game/scenes/bot/bot_player.h"
 #include "game/scenes/game_scene.h"
+#include "game/scenes/level_map_scene.h"
 #include "game/scenes/scene_buttons.h"
 
 #include <fcntl.h>
@@ -63,6 +65,8 @@ WindowPoint ToWindow(Vector2 screen) {
 }
 
 struct Plan {
+    WindowPoint level;
+    WindowPoint play;
     WindowPoint close;
     WindowPoint from;
     WindowPoint to;
@@ -78,6 +82,39 @@ Plan PlanFromTheLayout() {
     setup.screenHeight = WindowHeight;
     Lumora::App::PlayCourse course(std::move(setup));
     course.Start();
+    Plan plan;
+    course.RunFrame();
+    Scenes::LevelMapScene* map = course.game().levelMap();
+    if (map == nullptr) {
+        ADD_FAILURE() << "lumora play does not open on the level map";
+        return plan;
+    }
+    // The centre of a button in window units, where a click reaches it.
+    const auto clickPoint = [&course](Lumora::Engine::Button& button) {
+        const Vector2 centre =
+            Lumora::Engine::ScreenRectOf(*button.gameObject().GetComponent<Lumora::Engine::RectTransform>())
+                .center();
+        EXPECT_EQ(Lumora::Engine::ButtonAt(course.game().runtime().sceneManager(), centre), &button)
+            << "a click at the centre of " << button.gameObject().name << " reaches it";
+        return ToWindow(centre);
+    };
+    Lumora::Engine::Button& level = *map->buttons().front().button;
+    plan.level = clickPoint(level);
+    EXPECT_TRUE(level.Press());
+    for (int frame = 0; frame < 60 * 5 && (map->currentPopups.empty() || map->ArePopupsInTransition());
+         ++frame) {
+        course.RunFrame();
+    }
+    Lumora::Engine::Button* play =
+        map->currentPopups.empty() ? nullptr : Scenes::FindButton(*map->currentPopups.back().Get(), "Play");
+    if (play == nullptr) {
+        ADD_FAILURE() << "no start popup with a Play button";
+        return plan;
+    }
+    plan.play = clickPoint(*play);
+    EXPECT_TRUE(play->Press());
+    course.RunFrame();
+    EXPECT_EQ(course.gamesStarted(), 1) << "Play starts the game";
     const Lumora::Engine::GameObject* popup = nullptr;
     // The game scene comes some frames into the loading screen.
     for (int frame = 0; frame < 60 * 30 && popup == nullptr; ++frame) {
@@ -94,7 +131,6 @@ Plan PlanFromTheLayout() {
             }
         }
     }
-    Plan plan;
     if (popup == nullptr) {
         ADD_FAILURE() << "no how-to-play popup in the first game";
         return plan;
@@ -104,12 +140,7 @@ Plan PlanFromTheLayout() {
         ADD_FAILURE() << "the how-to-play popup has no close button";
         return plan;
     }
-    const Vector2 centre =
-        Lumora::Engine::ScreenRectOf(*close->gameObject().GetComponent<Lumora::Engine::RectTransform>())
-            .center();
-    EXPECT_EQ(Lumora::Engine::ButtonAt(course.game().runtime().sceneManager(), centre), close)
-        << "a click at the button's centre reaches it";
-    plan.close = ToWindow(centre);
+    plan.close = clickPoint(*close);
     EXPECT_TRUE(close->Press());
     EXPECT_TRUE(course.game().StartPlay());
     const auto moves = Scenes::Bot::LegalMoves(course.game().board());
@@ -244,8 +275,19 @@ protected:
         }
         return false;
     }
-    bool PopupEvent(bool open) const {
-        return TraceHas({{"kind", "popup"}, {"path", Scenes::GameScene::HowToPlayPopupPath}, {"open", open}});
+    bool PopupEvent(bool open, const char* path = Scenes::GameScene::HowToPlayPopupPath) const {
+        return TraceHas({{"kind", "popup"}, {"path", path}, {"open", open}});
+    }
+    // Clicks the point until `happened`, half a second apart, at most `limit`: a button fading in takes
+    // no clicks yet.
+    bool ClickUntil(const std::string& window, WindowPoint point, const std::function<bool()>& happened,
+                    std::chrono::milliseconds limit) const {
+        return WaitFor(
+            [&] {
+                Xdotool(fmt::format("mousemove --window {} {} {} click 1", window, point.x, point.y));
+                return WaitFor(happened, 500ms);
+            },
+            limit);
     }
 
     std::filesystem::path trace() const { return directory / "trace.jsonl"; }
@@ -258,14 +300,19 @@ protected:
     std::string authority;
 };
 
-TEST_F(PlayWindowTest, APlayerClosesHowToPlayAndDragsATileWithTheMouse) {
+TEST_F(PlayWindowTest, APlayerStartsLevelOneFromTheMapClosesHowToPlayAndDragsATileWithTheMouse) {
     const Plan plan = PlanFromTheLayout();
     ASSERT_FALSE(HasFailure());
     StartGame();
     ASSERT_FALSE(HasFailure());
 
-    ASSERT_TRUE(WaitFor([&] { return PopupEvent(true); }, 15s)) << "no how-to-play popup opened; trace:\n"
-                                                                << ReadAll(trace());
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            return TraceHas({{"kind", "map"}});
+        },
+        15s))
+        << "no level map; trace:\n"
+        << ReadAll(trace());
     // The game's window, by its title; a search may trip over windows that come and go meanwhile.
     std::string window;
     ASSERT_TRUE(WaitFor(
@@ -279,14 +326,22 @@ TEST_F(PlayWindowTest, APlayerClosesHowToPlayAndDragsATileWithTheMouse) {
         },
         5s));
 
-    // The popup may still be fading in, when its button takes no clicks: click until it closes.
-    const auto closed = [&] { return PopupEvent(false); };
-    ASSERT_TRUE(WaitFor(
+    ASSERT_TRUE(ClickUntil(
+        window, plan.level, [&] { return PopupEvent(true, Scenes::LevelMapScene::StartPopupPath); }, 10s))
+        << "a click on level 1 opened no start popup; trace:\n"
+        << ReadAll(trace());
+    ASSERT_TRUE(ClickUntil(
+        window, plan.play,
         [&] {
-            Xdotool(fmt::format("mousemove --window {} {} {} click 1", window, plan.close.x, plan.close.y));
-            return WaitFor(closed, 500ms);
+            return TraceHas({{"kind", "game"}, {"level", 1}});
         },
         10s))
+        << "Play started no game; trace:\n"
+        << ReadAll(trace());
+    ASSERT_TRUE(WaitFor([&] { return PopupEvent(true); }, 15s)) << "no how-to-play popup opened; trace:\n"
+                                                                << ReadAll(trace());
+    ASSERT_TRUE(ClickUntil(
+        window, plan.close, [&] { return PopupEvent(false); }, 10s))
         << "the close button did not close the popup; trace:\n"
         << ReadAll(trace());
 

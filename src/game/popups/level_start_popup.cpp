@@ -92,9 +92,8 @@ void BuildLevelStartPopup(Engine::GameObject& object) {
         popup.OnPlayButtonPressed();
     });
     AddText(*object.Find("Play"), "Label", {}, 56).text = "Play";
-    AddButton(object, "Close", "button", {420.0f, 590.0f}, {100.0f, 100.0f}).onClick.Subscribe([&popup] {
-        popup.Close();
-    });
+    AddButton(object, "Close", "close_button", {420.0f, 590.0f}, {100.0f, 100.0f})
+        .onClick.Subscribe([&popup] { popup.Close(); });
     object.AddComponent<Core::SceneTransition>().scene = GameSceneName;
 }
 
@@ -192,7 +191,9 @@ void LevelStartPopup::OnPlayButtonPressed() {
     }
     Invokers::PlayStandalone(level_);
     Support::StopTakingPresses(gameObject());
-    if (auto* transition = gameObject().GetComponent<Core::SceneTransition>()) {
+    if (const std::function<void(int)> handOver = playLevel.Get()) {
+        handOver(level_);
+    } else if (auto* transition = gameObject().GetComponent<Core::SceneTransition>()) {
         transition->PerformTransition();
     }
 }

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "core/popup.h"
+#include "engine/run_static.h"
 #include "game/common/vocabulary/enums.h"
 
 #include <array>
+#include <functional>
 
 namespace Lumora::Engine {
 class AssetCatalog;
@@ -30,6 +32,15 @@ public:
         Engine::Text* countText = nullptr;
         Engine::GameObject* selectedMark = nullptr;
     };
+
+    // Per run; empty in a fresh run, where Play changes to the game scene in the same run. A front end
+    // that starts each game in a fresh run of its own sets it: Play, once the choice is stored and the
+    // standalone bridge chosen, hands it the level in place of the scene change.
+    struct PlayLevelSlot {
+        static constexpr const char* Name = "LevelStartPopup::playLevel";
+        std::function<void(int)> value;
+    };
+    static inline Engine::RunValue<PlayLevelSlot> playLevel;
 
     Engine::Text* levelText = nullptr;
     Engine::Text* noLivesText = nullptr;

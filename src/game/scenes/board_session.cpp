@@ -12,11 +12,15 @@
 #include "engine/runtime.h"
 #include "engine/scene.h"
 #include "engine/scene_manager.h"
+#include "game/common/accounts/wall_clock.h"
 #include "game/common/board/game_board.h"
 #include "game/scenes/board_play_driver.h"
 #include "game/scenes/board_state_hash.h"
 #include "game/scenes/game_scene.h"
+#include "game/scenes/level_map_scene.h"
+#include "game/scenes/level_map_scene_setup.h"
 #include "game/scenes/loading_scene.h"
+#include "game/scenes/manager_setup.h"
 #include "game/scenes/pointer_drag.h"
 #include "game/scenes/scene_buttons.h"
 
@@ -51,24 +55,49 @@ BoardSession::BoardSession(BoardRunSetup setup, std::optional<std::string> confi
     StartFreshRun(std::move(setup));
     Engine::SceneManager& scenes = runtime_->sceneManager();
     // The run owns the scene manager and this session owns the run: the builder never outlives `this`.
-    RegisterGameScenes(scenes, [this, configurationDocument =
-                                          std::move(configurationDocument)](const GameSceneObjects& built) {
-        gameObjects_ = built;
-        objects_ = built.board;
-        scene_ = built.gameScene->gameObject().scene();
-        boardObject_ = objects_.board->gameObject().Ref();
-        built.gameScene->configurationDocument = configurationDocument;
-        if (gameSceneBuilt_) {
-            gameSceneBuilt_();
-        }
-    });
+    RegisterGameScenes(scenes,
+                       [this, configurationDocument = std::move(configurationDocument)](
+                           const GameSceneObjects& built) { GameSceneBuilt(built, configurationDocument); });
     scenes.Load(LoadingScene::SceneName, Engine::LoadSceneMode::Single);
+}
+
+void BoardSession::GameSceneBuilt(const GameSceneObjects& built,
+                                  const std::optional<std::string>& configurationDocument) {
+    gameObjects_ = built;
+    objects_ = built.board;
+    scene_ = built.gameScene->gameObject().scene();
+    boardObject_ = objects_.board->gameObject().Ref();
+    built.gameScene->configurationDocument = configurationDocument;
+    if (gameSceneBuilt_) {
+        gameSceneBuilt_();
+    }
 }
 
 std::unique_ptr<BoardSession>
 BoardSession::WithLoadingScene(BoardRunSetup setup, std::optional<std::string> configurationDocument) {
     return std::unique_ptr<BoardSession>(
         new BoardSession(std::move(setup), std::move(configurationDocument), BehindLoadingScreen{}));
+}
+
+BoardSession::BoardSession(BoardRunSetup setup, OnTheLevelMap) {
+    StartFreshRun(std::move(setup));
+    Engine::SceneManager& scenes = runtime_->sceneManager();
+    // The map reads the manager's accounts from its first frame.
+    StartPuzzleMatchManager(scenes);
+    RegisterLevelMapScene(scenes);
+    // The session follows a game scene built in this run, as it does behind the loading screen.
+    RegisterGameScenes(scenes, [this](const GameSceneObjects& built) { GameSceneBuilt(built, {}); });
+    scenes.Load(LevelMapScene::SceneName, Engine::LoadSceneMode::Single);
+}
+
+std::unique_ptr<BoardSession> BoardSession::WithLevelMap(BoardRunSetup setup) {
+    return std::unique_ptr<BoardSession>(new BoardSession(std::move(setup), OnTheLevelMap{}));
+}
+
+LevelMapScene* BoardSession::levelMap() const {
+    const Engine::Scene* map = runtime_->sceneManager().GetScene(LevelMapScene::SceneName);
+    const Engine::GameObject* controller = map != nullptr ? map->Find("SceneController") : nullptr;
+    return controller != nullptr ? controller->GetComponent<LevelMapScene>() : nullptr;
 }
 
 LoadingScene* BoardSession::loadingScene() const {
@@ -97,6 +126,8 @@ void BoardSession::StartFreshRun(BoardRunSetup setup) {
     Engine::Random::SeedGame(setup.seed);
     Engine::Screen::SetSize(setup.screenWidth, setup.screenHeight);
     Engine::Input::AttachTo(*runtime_);
+    // Before the manager starts: its lives account catches up with the wall clock as it starts.
+    Common::UseWallClock(std::move(setup.wallClock));
     Core::SoundManager::Instance().SetBackend(setup.audio ? std::move(setup.audio)
                                                           : std::make_shared<Core::RecordingAudioBackend>());
 }

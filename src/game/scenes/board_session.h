@@ -24,18 +24,24 @@ namespace Lumora::Core {
 class AudioBackend;
 }
 
+namespace Lumora::Game::Common {
+class WallClock;
+}
+
 namespace Lumora::Game::Scenes {
 
+class LevelMapScene;
 class LoadingScene;
 
-// What a fresh run starts from. Left empty, the store is a new in-memory one and the sounds go to a
-// recording backend.
+// What a fresh run starts from. Left empty, the store is a new in-memory one, the sounds go to a
+// recording backend and the run has no wall clock (the lives refill counts in simulated time).
 struct BoardRunSetup {
     std::shared_ptr<Engine::KeyValueStore> settings;
     std::uint64_t seed = Engine::Random::DefaultGameSeed;
     int screenWidth = Engine::Screen::DefaultWidth;
     int screenHeight = Engine::Screen::DefaultHeight;
     std::shared_ptr<Core::AudioBackend> audio;
+    std::shared_ptr<const Common::WallClock> wallClock;
 };
 
 // How a settle ended: still, or given up at the cap, and the frames it ran.
@@ -75,6 +81,12 @@ public:
     // (WithGameScene).
     static std::unique_ptr<BoardSession>
     WithLoadingScene(BoardRunSetup setup = {}, std::optional<std::string> configurationDocument = {});
+    // The standalone game's home: a fresh run with the game's manager started and the level map as its
+    // first scene, the game scenes registered behind it (RegisterLevelMapScene). It has no board until a
+    // start popup's Play changes to the game scene in this run; a front end that plays each game in a
+    // fresh run sets LevelStartPopup::playLevel instead. Throws DocumentError for a built-in
+    // configuration that cannot be read.
+    static std::unique_ptr<BoardSession> WithLevelMap(BoardRunSetup setup = {});
     ~BoardSession();
     BoardSession(const BoardSession&) = delete;
     BoardSession& operator=(const BoardSession&) = delete;
@@ -88,6 +100,8 @@ public:
     GameScene* gameScene() const { return gameObjects_.gameScene; }
     // The loading screen's controller while it is up, else null.
     LoadingScene* loadingScene() const;
+    // The level map's controller while it is open, else null.
+    LevelMapScene* levelMap() const;
     const GameSceneObjects& gameObjects() const { return gameObjects_; }
     // False once the game scene has gone (after the hand-back the post-game scene is active).
     bool HasBoard() const;
@@ -136,10 +150,14 @@ public:
 private:
     explicit BoardSession(BoardRunSetup setup);
     struct BehindLoadingScreen {};
+    struct OnTheLevelMap {};
+    BoardSession(BoardRunSetup setup, OnTheLevelMap);
     BoardSession(BoardRunSetup setup, std::optional<std::string> configurationDocument, BehindLoadingScreen);
     // The one place a fresh run is made and given its seed, screen, store and audio.
     void StartFreshRun(BoardRunSetup setup);
     void CreateActiveGameScene();
+    void GameSceneBuilt(const GameSceneObjects& built,
+                        const std::optional<std::string>& configurationDocument);
 
     std::unique_ptr<Engine::Runtime> runtime_;
     Engine::Scene* scene_ = nullptr;

@@ -131,7 +131,10 @@ void LevelMapScene::BuildPath() {
         numberText.fontSize = 64;
 
         Engine::GameObject& lock = object.CreateChild("Lock");
-        lock.AddComponent<Engine::RectTransform>().sizeDelta = {90.0f, 100.0f};
+        // A badge at the lower right, so that the number stays readable on a locked level.
+        auto& lockRect = lock.AddComponent<Engine::RectTransform>();
+        lockRect.sizeDelta = {72.0f, 80.0f};
+        lockRect.anchoredPosition = {60.0f, -56.0f};
         lock.AddComponent<Engine::Image>().sprite = "Map/lock";
         button.lock = &lock;
 
