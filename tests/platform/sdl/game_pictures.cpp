@@ -6,6 +6,8 @@
 #include "game/scenes/board_session.h"
 #include "game/scenes/standalone_game.h"
 
+#include <string>
+
 namespace Lumora::Platform::Sdl::Testing {
 
 namespace {
@@ -28,6 +30,16 @@ std::unique_ptr<Game::Scenes::BoardSession> StartGameScene(const GamePictureSetu
     auto session = Game::Scenes::BoardSession::WithGameScene(RunOf(setup));
     Game::Scenes::StartStandaloneGame(*session, setup.level);
     return session;
+}
+
+std::unique_ptr<Game::Scenes::BoardSession> StartLevelMap(const GamePictureSetup& setup) {
+    Game::Scenes::BoardRunSetup run = RunOf(setup);
+    for (int level = 1; level < setup.level; ++level) {
+        run.settings->SetInt("level_stars_" + std::to_string(level), 1 + level % 3);
+        run.settings->SetInt("level_score_" + std::to_string(level), 1000 * level + 250);
+    }
+    run.settings->SetInt("next_level", setup.level);
+    return Game::Scenes::BoardSession::WithLevelMap(std::move(run));
 }
 
 std::unique_ptr<Game::Scenes::BoardSession> StartBehindLoadingScreen(const GamePictureSetup& setup) {

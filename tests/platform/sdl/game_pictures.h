@@ -18,6 +18,10 @@ struct GamePictureSetup {
 
 std::unique_ptr<Game::Scenes::BoardSession> StartGameScene(const GamePictureSetup& setup);
 
+// The level map of a player who has won `setup.level - 1` levels (stars and best scores stored), no
+// frame run yet.
+std::unique_ptr<Game::Scenes::BoardSession> StartLevelMap(const GamePictureSetup& setup);
+
 // The same game as the window starts it: behind the loading screen, no frame run yet.
 std::unique_ptr<Game::Scenes::BoardSession> StartBehindLoadingScreen(const GamePictureSetup& setup);
 

@@ -75,6 +75,14 @@ TEST_F(GoldenPictureTest, TheLoadingScreenWhileItStaysUpForItsMinimumTime) {
     ExpectLooksLike(*session, "loading_screen_level3");
 }
 
+TEST_F(GoldenPictureTest, TheLevelMapOfAPlayerAtLevelFour) {
+    auto session = StartLevelMap({.level = 4});
+    // Past the map's first layout and the highlight's pop-in.
+    session->RunFrames(30);
+    ASSERT_NE(session->levelMap(), nullptr);
+    ExpectLooksLike(*session, "level_map_next_level4");
+}
+
 // The comparison itself, shown to catch a changed picture: a golden with a patch painted over it fails,
 // and the failure leaves the picture drawn and the difference where it says.
 TEST_F(GoldenPictureTest, AChangedPictureFailsAndLeavesTheActualAndTheDifferenceBehind) {
