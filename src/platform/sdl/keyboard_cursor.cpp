@@ -10,6 +10,7 @@
 #include "game/common/board/game_board.h"
 #include "game/scenes/board_session.h"
 #include "game/scenes/game_scene.h"
+#include "game/scenes/level_map_scene.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,7 +29,29 @@ Engine::GameObject* TopPopup(Game::Scenes::BoardSession* game) {
     return popups.empty() ? nullptr : popups.back().Get();
 }
 
-// The buttons a player can press under `object`, depth-first in sibling order, as they are laid out.
+// What Tab walks: the game's top popup; on the level map its top popup, else the map itself (its
+// levels, coins and lives buttons).
+Engine::GameObject* FocusRoot(Game::Scenes::BoardSession* game) {
+    if (Engine::GameObject* popup = TopPopup(game)) {
+        return popup;
+    }
+    const Game::Scenes::LevelMapScene* map = game != nullptr ? game->levelMap() : nullptr;
+    if (map == nullptr) {
+        return nullptr;
+    }
+    if (!map->currentPopups.empty()) {
+        return map->currentPopups.back().Get();
+    }
+    if (map->path == nullptr) {
+        return nullptr;
+    }
+    Engine::GameObject* root = map->path;
+    while (root->parent() != nullptr) {
+        root = root->parent();
+    }
+    return root;
+}
+
 void CollectButtons(Engine::GameObject& object, std::vector<Engine::Button*>& buttons) {
     if (!object.activeInHierarchy() || object.IsDestroyed()) {
         return;
@@ -44,6 +67,7 @@ void CollectButtons(Engine::GameObject& object, std::vector<Engine::Button*>& bu
     }
 }
 
+// The buttons a player can press under `object`, depth-first in sibling order, as they are laid out.
 // A frame of `thickness` pixels inside the rectangle.
 void DrawFrame(SDL_Renderer* renderer, SDL_FRect box, float thickness) {
     const SDL_FRect edges[4] = {{box.x, box.y, box.w, thickness},
@@ -85,7 +109,7 @@ void KeyboardCursor::MoveBy(Game::Scenes::BoardSession& game, int dx, int dy) {
 }
 
 void KeyboardCursor::WalkFocus(Game::Scenes::BoardSession& game, bool backwards) {
-    Engine::GameObject* popup = TopPopup(&game);
+    Engine::GameObject* popup = FocusRoot(&game);
     if (popup == nullptr) {
         return;
     }
@@ -109,7 +133,7 @@ void KeyboardCursor::WalkFocus(Game::Scenes::BoardSession& game, bool backwards)
 }
 
 Engine::Button* KeyboardCursor::FocusedButton(Game::Scenes::BoardSession* game) const {
-    Engine::GameObject* popup = TopPopup(game);
+    Engine::GameObject* popup = FocusRoot(game);
     if (popup == nullptr || focusPopup_.Get() != popup) {
         return nullptr;
     }
@@ -129,12 +153,15 @@ bool KeyboardCursor::KeyDown(const SDL_KeyboardEvent& key, Game::Scenes::BoardSe
     if (!boardKey && !popupKey) {
         return false;
     }
-    if (game == nullptr || !game->HasBoard()) {
+    if (game == nullptr) {
         return true;
     }
     shown_ = true;
     const bool popupOpen = TopPopup(game) != nullptr;
     if (boardKey) {
+        if (!game->HasBoard()) {
+            return true;
+        }
         // Under a popup the board takes no pointer: a press there would reach the popup's buttons.
         if (popupOpen) {
             return true;
@@ -197,7 +224,7 @@ std::optional<PointerStep> KeyboardCursor::TakeStep(Engine::Runtime& run) {
 }
 
 void KeyboardCursor::Draw(SDL_Renderer* renderer, Game::Scenes::BoardSession* game, int screenHeight) const {
-    if (!shown_ || game == nullptr || game != following_ || !game->HasBoard()) {
+    if (!shown_ || game == nullptr || game != following_) {
         return;
     }
     const auto height = static_cast<float>(screenHeight);
@@ -211,7 +238,7 @@ void KeyboardCursor::Draw(SDL_Renderer* renderer, Game::Scenes::BoardSession* ga
                   6.0f);
         return;
     }
-    if (TopPopup(game) != nullptr) {
+    if (TopPopup(game) != nullptr || !game->HasBoard()) {
         return;
     }
     // A cell's size on the screen is the distance between neighbouring centres.

@@ -9,9 +9,11 @@
 #include "engine/ui_pick.h"
 #include "game/common/board/game_board.h"
 #include "game/popups/in_game_settings_popup.h"
+#include "game/popups/level_start_popup.h"
 #include "game/scenes/board_session.h"
 #include "game/scenes/bot/bot_player.h"
 #include "game/scenes/game_scene.h"
+#include "game/scenes/level_map_scene.h"
 #include "game/scenes/scene_buttons.h"
 #include "game/ui/comfort_settings.h"
 #include "game_pictures.h"
@@ -240,6 +242,58 @@ TEST_F(KeyboardPlayTest, TheCursorIsDrawnOverItsCellOnceAKeyIsUsed) {
     EXPECT_EQ(on.b, 255);
     const SDL_Color off = PixelAt(*before, px, py);
     EXPECT_FALSE(off.r == 255 && off.g == 255 && off.b == 255) << "no cursor before a key";
+}
+
+} // namespace
+} // namespace Lumora::Platform::Sdl::Testing
+
+namespace Lumora::Platform::Sdl::Testing {
+namespace {
+
+// The map is played with the keyboard alone too: Tab walks its buttons, Enter opens a level's start
+// popup, whose Play is reached the same way.
+TEST_F(SdlTest, OnTheLevelMapTabAndEnterOpenALevelAndPlayIt) {
+    std::unique_ptr<Game::Scenes::BoardSession> map = StartLevelMap({.level = 1});
+    SdlInput input{[] {}, [&map] { return map.get(); }};
+    const WindowScale scale{1.0f, 1.0f, TargetWidth, TargetHeight};
+    const auto tap = [&](SDL_Keycode code) {
+        for (const bool down : {true, false}) {
+            SDL_Event event{};
+            event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+            event.key.keysym.sym = code;
+            input.Handle(event, map->runtime(), scale);
+        }
+    };
+    const auto frames = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            map->RunFrame();
+            input.AfterFrame(map->runtime());
+        }
+    };
+    const auto focused = [&] {
+        Engine::Button* button = input.cursor().FocusedButton(map.get());
+        return button != nullptr ? button->gameObject().name : std::string("(none)");
+    };
+    frames(30);
+    ASSERT_NE(map->levelMap(), nullptr);
+    int chosen = 0;
+    Game::Popups::LevelStartPopup::playLevel = [&chosen](int level) { chosen = level; };
+
+    for (int step = 0; step < 40 && focused() != "Level1"; ++step) {
+        tap(SDLK_TAB);
+    }
+    ASSERT_EQ(focused(), "Level1") << "Tab reaches the first level's button";
+    tap(SDLK_RETURN);
+    frames(40);
+    ASSERT_FALSE(map->levelMap()->currentPopups.empty()) << "Enter opened the level's start popup";
+
+    for (int step = 0; step < 20 && focused() != "Play"; ++step) {
+        tap(SDLK_TAB);
+    }
+    ASSERT_EQ(focused(), "Play") << "Tab walks the start popup now, not the map behind it";
+    tap(SDLK_RETURN);
+    frames(3);
+    EXPECT_EQ(chosen, 1);
 }
 
 } // namespace
