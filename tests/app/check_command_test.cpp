@@ -85,7 +85,11 @@ TEST_F(CheckCommandTest, ExampleLevelIsOk) {
 }
 
 // Every built-in document reads cleanly, with nothing to warn about and no key the reader ignores.
-TEST_F(CheckCommandTest, ShippedDocumentsAreOk) {
+// The shipped levels in five groups, so that each run of the command stays short under the sanitizers.
+class ShippedDocuments : public CheckCommandTest, public ::testing::WithParamInterface<int> {};
+constexpr int ShippedGroups = 5;
+
+TEST_P(ShippedDocuments, AreOk) {
     const std::string config = std::string(LUMORA_RESOURCES_DIR) + "/game_configuration.json";
     std::vector<std::string> levels;
     for (const auto& entry :
@@ -98,17 +102,19 @@ TEST_F(CheckCommandTest, ShippedDocumentsAreOk) {
         }
     }
     std::sort(levels.begin(), levels.end());
-    ASSERT_FALSE(levels.empty());
+    ASSERT_GE(levels.size(), static_cast<std::size_t>(ShippedGroups));
     std::vector<std::string> arguments{"check", "--config", config};
     std::string expected = config + ": ok\n";
-    for (const auto& level : levels) {
-        arguments.push_back(level);
-        expected += level + ": ok\n";
+    for (std::size_t i = static_cast<std::size_t>(GetParam()); i < levels.size(); i += ShippedGroups) {
+        arguments.push_back(levels[i]);
+        expected += levels[i] + ": ok\n";
     }
     const auto outcome = Run(arguments);
     EXPECT_EQ(outcome.exitCode, 0);
     EXPECT_EQ(outcome.out, expected);
 }
+
+INSTANTIATE_TEST_SUITE_P(Groups, ShippedDocuments, ::testing::Range(0, ShippedGroups));
 
 // A misspelt key is ignored by the reader, so the field keeps its default unnoticed: the check names it
 // without failing the document.
