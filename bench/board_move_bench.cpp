@@ -49,10 +49,11 @@ std::string RandomLevel(int width, int height) {
 struct PlayingBoard {
     std::optional<Lumora::Game::Scenes::BoardSession> session;
 
-    PlayingBoard() {
+    explicit PlayingBoard(bool fastForward = false) {
         RegisterBuiltInResources();
         Lumora::Game::Scenes::BoardRunSetup setup;
         setup.seed = 42;
+        setup.fastForward = fastForward;
         session.emplace(Lumora::Game::Common::BoardServices{}, std::move(setup));
         session->LoadLevel(RandomLevel(9, 9));
         session->StartPlay();
@@ -85,6 +86,22 @@ void BM_WholeMoveNineByNine(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(frames) / static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_WholeMoveNineByNine)->Unit(benchmark::kMicrosecond);
+
+// A bot's move: the same drag and settle, jumping over the frames in which nothing is due.
+void BM_BotMoveWithFastForward(benchmark::State& state) {
+    PlayingBoard game(true);
+    std::uint64_t frames = 0;
+    const std::uint64_t skippedBefore = game.session->runtime().skippedFrames();
+    for (auto _ : state) {
+        frames += game.PlayOneMove();
+    }
+    const auto moves = static_cast<double>(state.iterations());
+    state.counters["frames_per_move"] = benchmark::Counter(static_cast<double>(frames) / moves);
+    state.counters["frames_run_per_move"] = benchmark::Counter(
+        static_cast<double>(frames - (game.session->runtime().skippedFrames() - skippedBefore)) / moves);
+    state.counters["moves_per_s"] = benchmark::Counter(moves, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_BotMoveWithFastForward)->Unit(benchmark::kMicrosecond);
 
 // The same number of frames with nothing to do: what the frame loop itself costs a move.
 void BM_IdleFramesOfAMove(benchmark::State& state) {

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace Lumora::Engine {
@@ -214,6 +215,20 @@ void SceneManager::SweepDestroyed() {
             scene->DestroyAllObjects();
         }
     }
+}
+
+std::uint64_t SceneManager::NextFrameDue(std::uint64_t lastFrame) const {
+    if (!loads_.empty() || !closing_.empty()) {
+        return lastFrame + 1;
+    }
+    std::uint64_t due = ComponentDriver::NextFrameDue(*persistent_, lastFrame);
+    for (const auto& scene : open_) {
+        if (due == lastFrame + 1) {
+            break;
+        }
+        due = std::min(due, ComponentDriver::NextFrameDue(*scene, lastFrame));
+    }
+    return due;
 }
 
 void SceneManager::CloseAll() {

@@ -262,9 +262,10 @@ Replay ReadReplay(std::istream& in) {
     return replay;
 }
 
-ReplayReport PlayReplay(const Replay& replay) {
+ReplayReport PlayReplay(const Replay& replay, bool fastForward) {
     ReplayReport report;
     ScenarioRunner runner;
+    runner.SetFastForward(fastForward);
     for (const auto& [key, value] : replay.settings) {
         const Json answer = runner.Handle({{"cmd", "set"}, {"key", key}, {"value", value}});
         if (!answer.value("ok", false)) {

@@ -40,6 +40,7 @@ struct ReplayReport {
 
 // Plays the replay in a fresh run whose stored settings are the recorded ones, and stops at the first
 // command whose result, board hash or cells differ from the recording.
-ReplayReport PlayReplay(const Replay& replay);
+// With `fastForward` the games jump over the frames in which nothing is due, which must change nothing.
+ReplayReport PlayReplay(const Replay& replay, bool fastForward = false);
 
 } // namespace Lumora::App

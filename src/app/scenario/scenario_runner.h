@@ -53,6 +53,10 @@ public:
     // Every stored integer as it stands, without seeding the defaults a first start would.
     std::vector<std::pair<std::string, std::int32_t>> StoredSettings() const;
 
+    // Off unless a tool asks: the games loaded from then on jump over the frames in which nothing is
+    // due (Game::Scenes::BoardRunSetup::fastForward); the answers stay the same.
+    void SetFastForward(bool on);
+
 private:
     std::unique_ptr<ScenarioSession> session_;
     AnswerObserver observer_;

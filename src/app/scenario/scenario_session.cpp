@@ -240,6 +240,7 @@ void ScenarioSession::BuildGame(const LoadCommand& load, const std::string& leve
     setup.screenWidth = load.screenWidth;
     setup.screenHeight = load.screenHeight;
     setup.audio = audio_;
+    setup.fastForward = fastForward_;
     game_ = Game::Scenes::BoardSession::WithGameScene(std::move(setup));
     game_->SetAfterFrame([this] { DrainLog(); });
     // The manager reads the configuration this game is played with, as the board does.

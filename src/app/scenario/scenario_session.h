@@ -46,6 +46,8 @@ public:
     // None unless a game scene holds a board.
     std::optional<std::uint64_t> BoardHash() const;
     std::vector<std::pair<std::string, std::int32_t>> StoredSettings() const;
+    // For the games loaded from then on.
+    void SetFastForward(bool on) { fastForward_ = on; }
 
 private:
     using Json = nlohmann::json;
@@ -102,6 +104,7 @@ private:
     bool loaded_ = false;
     // A manager has seeded the stored settings: the run's first game has started.
     bool seeded_ = false;
+    bool fastForward_ = false;
 };
 
 } // namespace Lumora::App

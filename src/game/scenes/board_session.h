@@ -34,6 +34,10 @@ struct BoardRunSetup {
     int screenWidth = Engine::Screen::DefaultWidth;
     int screenHeight = Engine::Screen::DefaultHeight;
     std::shared_ptr<Core::AudioBackend> audio;
+    // Bots and tools only: settling, starting play and running frames jump over the frames in which
+    // nothing is due (Engine::Runtime::SkipIdleFrames). The game plays the same; the window and the
+    // scenario protocol leave it off.
+    bool fastForward = false;
 };
 
 // How a settle ended: still, or given up at the cap, and the frames it ran.
@@ -90,7 +94,11 @@ public:
     bool StartPlay();
 
     void RunFrame();
+    // With fast-forward on, the frames in which nothing is due are skipped, not run.
     void RunFrames(std::uint64_t count);
+
+    bool fastForward() const { return fastForward_; }
+    void SetFastForward(bool on) { fastForward_ = on; }
 
     // The centre of a cell in screen pixels. Throws std::out_of_range for a cell off the board.
     Engine::Vector2 CellOnScreen(int x, int y) const;
@@ -114,6 +122,8 @@ private:
     // The one place a fresh run is made and given its seed, screen, store and audio.
     void StartFreshRun(BoardRunSetup setup);
     void CreateActiveGameScene();
+    // Fast-forward when it is on: the frames skipped, at most `limit`.
+    std::uint64_t SkipIdleFrames(std::uint64_t limit);
 
     std::unique_ptr<Engine::Runtime> runtime_;
     Engine::Scene* scene_ = nullptr;
@@ -121,6 +131,7 @@ private:
     GameSceneObjects gameObjects_;
     Engine::ObjectRef boardObject_;
     std::function<void()> afterFrame_;
+    bool fastForward_ = false;
 };
 
 } // namespace Lumora::Game::Scenes

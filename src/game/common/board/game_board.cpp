@@ -4,6 +4,7 @@
 #include "core/object_pool.h"
 #include "core/sound_manager.h"
 #include "engine/camera.h"
+#include "engine/clock.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/rect_transform.h"
@@ -180,6 +181,10 @@ void GameBoard::OnDestroy() {
         Core::SoundManager::Instance().RemoveClips(gameSounds);
         soundsRegistered_ = false;
     }
+}
+
+std::uint64_t GameBoard::NextFrameDue(std::uint64_t lastFrame) const {
+    return updatedPositionsIn >= 0 ? lastFrame + 1 : Engine::Clock::Never;
 }
 
 void GameBoard::LateUpdate() {

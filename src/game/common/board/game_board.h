@@ -455,6 +455,9 @@ public:
                pendingRegenerations_.IsBusy();
     }
 
+    // Due only while the first placement of the tiles counts down.
+    std::uint64_t NextFrameDue(std::uint64_t lastFrame) const override;
+
 protected:
     void Start() override;
     void LateUpdate() override;
