@@ -14,14 +14,13 @@
 #include "game/common/tiles/special_block.h"
 #include "game/common/tiles/striped_candy.h"
 #include "game/common/tiles/tile.h"
-#include "game/invokers/host_bridge.h"
 #include "game/scenes/board_session.h"
 #include "game/scenes/bot/bot_play.h"
 #include "game/scenes/bot/bot_player.h"
 #include "game/scenes/game_scene.h"
-#include "game/scenes/manager_setup.h"
 #include "game/scenes/post_game_scene.h"
 #include "game/scenes/scene_buttons.h"
+#include "game/scenes/standalone_game.h"
 
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
@@ -172,17 +171,15 @@ int RunDemo(const DemoOptions& options, std::ostream& out, bool colour) {
     Scenes::BoardRunSetup setup;
     setup.seed = options.seed;
     const auto session = Scenes::BoardSession::WithGameScene(std::move(setup));
-    Scenes::StartPuzzleMatchManager(session->runtime().sceneManager());
-    Game::Invokers::PlayStandalone(options.level);
-    Scenes::GameScene& scene = *session->gameScene();
-    bool won = false;
-    const Engine::ScopedSubscription winning(Scenes::GameScene::WinEvent, [&won] { won = true; });
     try {
-        session->StartGameScene();
+        Scenes::StartStandaloneGame(*session, options.level);
     } catch (const Common::DocumentError& error) {
         std::cerr << "lumora demo: level " << options.level << " cannot be played: " << error.what() << '\n';
         return 1;
     }
+    Scenes::GameScene& scene = *session->gameScene();
+    bool won = false;
+    const Engine::ScopedSubscription winning(Scenes::GameScene::WinEvent, [&won] { won = true; });
     if (!session->StartPlay()) {
         std::cerr << "lumora demo: play did not begin\n";
         return 1;

@@ -1,5 +1,6 @@
 #include "app/check_command.h"
 #include "app/demo_command.h"
+#include "app/play_command.h"
 #include "app/replay_command.h"
 #include "app/script_command.h"
 #include "engine/resources.h"
@@ -30,6 +31,8 @@ int main(int argc, char** argv) {
     CLI::App& script = Lumora::App::AddScriptCommand(app, scriptOptions);
     Lumora::App::DemoOptions demoOptions;
     CLI::App& demo = Lumora::App::AddDemoCommand(app, demoOptions);
+    Lumora::App::PlayOptions playOptions;
+    CLI::App& play = Lumora::App::AddPlayCommand(app, playOptions);
     Lumora::App::ReplayOptions replayOptions;
     CLI::App& replay = Lumora::App::AddReplayCommand(app, replayOptions);
 
@@ -45,6 +48,9 @@ int main(int argc, char** argv) {
         }
         if (script.parsed()) {
             return Lumora::App::RunScript(scriptOptions);
+        }
+        if (play.parsed()) {
+            return Lumora::App::RunPlay(playOptions);
         }
         if (replay.parsed()) {
             return Lumora::App::RunReplay(replayOptions, std::cout);

@@ -4,6 +4,7 @@
 #include "engine/runtime.h"
 #include "engine/settings.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace Lumora::Core {
@@ -12,7 +13,13 @@ SoundManager& SoundManager::Instance() {
     return Engine::Runtime::Get("SoundManager::Instance").Local<SoundManager>();
 }
 
+SoundManager::~SoundManager() {
+    StopAllLoops();
+}
+
 void SoundManager::SetBackend(std::shared_ptr<AudioBackend> backend) {
+    // Loops belong to the backend that plays them.
+    StopAllLoops();
     backend_ = std::move(backend);
     if (backend_ != nullptr) {
         for (const auto& [name, count] : clips_) {
@@ -66,6 +73,44 @@ bool SoundManager::Play(std::string_view clipName) {
     return true;
 }
 
+bool SoundManager::PlayLooping(std::string_view clipName) {
+    if (!HasClip(clipName)) {
+        Engine::Log::Warn("Clip {0} wasn't found", clipName);
+        return false;
+    }
+    if (!IsSoundEnabled() || backend_ == nullptr || IsLooping(clipName)) {
+        return false;
+    }
+    looping_.emplace_back(clipName);
+    backend_->PlayLooping(clipName);
+    return true;
+}
+
+void SoundManager::StopLooping(std::string_view clipName) {
+    const auto it = std::find(looping_.begin(), looping_.end(), clipName);
+    if (it == looping_.end()) {
+        return;
+    }
+    looping_.erase(it);
+    if (backend_ != nullptr) {
+        backend_->StopLooping(clipName);
+    }
+}
+
+bool SoundManager::IsLooping(std::string_view clipName) const {
+    return std::find(looping_.begin(), looping_.end(), clipName) != looping_.end();
+}
+
+void SoundManager::StopAllLoops() {
+    const std::vector<std::string> stopping = std::exchange(looping_, {});
+    if (backend_ == nullptr) {
+        return;
+    }
+    for (const std::string& name : stopping) {
+        backend_->StopLooping(name);
+    }
+}
+
 namespace {
 
 void Toggle(std::string_view key) {
@@ -77,6 +122,9 @@ void Toggle(std::string_view key) {
 
 void SoundManager::ToggleSound() {
     Toggle(SoundEnabledKey);
+    if (!IsSoundEnabled()) {
+        StopAllLoops();
+    }
 }
 
 void SoundManager::ToggleMusic() {

@@ -24,6 +24,8 @@ public:
     static SoundManager& Instance();
 
     SoundManager() = default;
+    // Stops what still loops: no sound of a run outlives it.
+    ~SoundManager();
 
     // The backend may be null: decisions are made, nothing is heard.
     void SetBackend(std::shared_ptr<AudioBackend> backend);
@@ -40,8 +42,16 @@ public:
     // is enabled. Answers whether it was handed over.
     bool Play(std::string_view clipName);
 
+    // Like Play, but the clip repeats until StopLooping, until sound is switched off or until the
+    // manager goes. A name already looping is not started again (answers false).
+    bool PlayLooping(std::string_view clipName);
+    // Names not looping are ignored.
+    void StopLooping(std::string_view clipName);
+    bool IsLooping(std::string_view clipName) const;
+
     // The switches of the settings popups: the stored "sound_enabled" / "music_enabled" becomes 0 when
-    // it is 1 and 1 otherwise. Not yet: background music to start or stop (nothing plays music).
+    // it is 1 and 1 otherwise. Switching sound off stops what loops. The music follows the stored
+    // switch on its own: the window's audio reads it every frame.
     void ToggleSound();
     void ToggleMusic();
     static bool IsSoundEnabled();
@@ -56,7 +66,11 @@ private:
         std::size_t operator()(std::string_view value) const { return std::hash<std::string_view>{}(value); }
     };
 
+    void StopAllLoops();
+
     std::unordered_map<std::string, int, StringHash, std::equal_to<>> clips_;
+    // In the order they started, so they stop in a known order.
+    std::vector<std::string> looping_;
     std::shared_ptr<AudioBackend> backend_;
 };
 

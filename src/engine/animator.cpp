@@ -1,5 +1,7 @@
 #include "engine/animator.h"
 
+#include "engine/runtime.h"
+
 namespace Lumora::Engine {
 
 namespace {
@@ -9,6 +11,11 @@ template <typename Table, typename Value> void Put(Table& table, std::string_vie
     } else {
         table.emplace(std::string(name), value);
     }
+}
+
+double Now() {
+    const Runtime* runtime = Runtime::Current();
+    return runtime != nullptr ? runtime->clock().Time() : 0.0;
 }
 
 template <typename Table> auto Read(const Table& table, std::string_view name) {
@@ -23,6 +30,12 @@ void Animator::SetTrigger(std::string_view name) {
         triggerHistory_.pop_front();
     }
     triggerHistory_.emplace_back(name);
+    lastTrigger_.assign(name);
+    lastTriggerTime_ = Now();
+}
+
+void Animator::OnEnable() {
+    enabledTime_ = Now();
 }
 
 void Animator::ResetTrigger(std::string_view name) {

@@ -39,9 +39,19 @@ public:
     bool GetBool(std::string_view name) const;
     float GetFloat(std::string_view name) const;
 
+    // For a front end's looks, which play from the moment they were asked for: the last trigger set and
+    // the simulated time it was set at, and the time the animator was last enabled (0 without a current
+    // run). Nothing of the rules reads them.
+    const std::string& lastTrigger() const { return lastTrigger_; }
+    double lastTriggerTime() const { return lastTriggerTime_; }
+    double enabledTime() const { return enabledTime_; }
+
     // The names passed to SetTrigger, oldest first, at most HistoryCapacity of them.
     const std::deque<std::string>& triggerHistory() const { return triggerHistory_; }
     void ClearTriggerHistory() { triggerHistory_.clear(); }
+
+protected:
+    void OnEnable() override;
 
 private:
     struct StringHash {
@@ -55,6 +65,9 @@ private:
     Table<bool> bools_;
     Table<float> floats_;
     std::deque<std::string> triggerHistory_;
+    std::string lastTrigger_;
+    double lastTriggerTime_ = 0.0;
+    double enabledTime_ = 0.0;
 };
 
 } // namespace Lumora::Engine

@@ -61,6 +61,16 @@ bool AssetCatalog::IsRegistered(std::string_view entryId) const {
     return entries_.find(entryId) != entries_.end();
 }
 
+std::vector<std::string> AssetCatalog::EntryIds() const {
+    std::vector<std::string> ids;
+    ids.reserve(entries_.size());
+    for (const auto& entry : entries_) {
+        ids.push_back(entry.first);
+    }
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
 void AssetCatalog::RegisterAtlas(std::string atlasId, SpriteAtlas atlas) {
     if (atlasId.empty()) {
         throw std::invalid_argument("AssetCatalog::RegisterAtlas: the atlas id is empty");
@@ -84,8 +94,9 @@ std::uint64_t AssetCatalog::DueFrame() const {
     return runtime->clock().Frame() + static_cast<std::uint64_t>(loadDelayFrames_);
 }
 
-void AssetCatalog::Schedule(std::uint64_t dueFrame, std::function<void()> complete) {
-    pending_.push_back({dueFrame, std::move(complete)});
+void AssetCatalog::Schedule(std::uint64_t dueFrame, std::function<void()> complete,
+                            std::shared_ptr<bool> ready) {
+    pending_.push_back({dueFrame, std::move(complete), std::move(ready)});
     if (!driverRunning_) {
         driverRunning_ = true;
         // The driver belongs to the catalog, not to the handle: it ends on its own when idle.
@@ -115,7 +126,8 @@ void AssetCatalog::CompleteDue(std::uint64_t frame) {
     const std::size_t count = pending_.size();
     std::size_t finished = 0;
     for (std::size_t i = 0; i < count; ++i) {
-        if (pending_[i].dueFrame <= frame && pending_[i].complete) {
+        const bool released = pending_[i].ready == nullptr || *pending_[i].ready;
+        if (pending_[i].dueFrame <= frame && pending_[i].complete && released) {
             std::function<void()> complete = std::move(pending_[i].complete);
             pending_[i].complete = nullptr;
             ++finished;
@@ -124,6 +136,28 @@ void AssetCatalog::CompleteDue(std::uint64_t frame) {
     }
     if (finished > 0) {
         std::erase_if(pending_, [](const PendingOperation& op) { return !op.complete; });
+    }
+}
+
+std::shared_ptr<bool> AssetCatalog::AskGate(AssetRequest request) {
+    if (gate_ == nullptr) {
+        return nullptr;
+    }
+    auto ready = std::make_shared<bool>(false);
+    // The gate may answer after the operation (or the catalog) is gone: it holds no claim on either.
+    gate_->Prepare(request, [weak = std::weak_ptr<bool>(ready)] {
+        if (const std::shared_ptr<bool> flag = weak.lock()) {
+            *flag = true;
+        }
+    });
+    return ready;
+}
+
+void AssetCatalog::CompleteOrSchedule(std::function<void()> complete, std::shared_ptr<bool> ready) {
+    if (loadDelayFrames_ == 0 && (ready == nullptr || *ready)) {
+        complete();
+    } else {
+        Schedule(DueFrame(), std::move(complete), std::move(ready));
     }
 }
 
@@ -144,6 +178,9 @@ AssetOperation AssetCatalog::InstantiateAsync(std::string_view entryId, GameObje
             created = instance.Ref();
             instances_.push_back(created);
             objectTemplate->build(instance);
+            if (gate_ != nullptr && created) {
+                gate_->Built(id, instance);
+            }
         }
         // Callbacks belong to the parent; a parent already freed has nobody left to tell.
         std::vector<std::function<void(GameObject*)>> callbacks = std::move(state->callbacks);
@@ -156,11 +193,8 @@ AssetOperation AssetCatalog::InstantiateAsync(std::string_view entryId, GameObje
             }
         }
     };
-    if (loadDelayFrames_ == 0) {
-        complete();
-    } else {
-        Schedule(DueFrame(), std::move(complete));
-    }
+    std::shared_ptr<bool> ready = AskGate({AssetRequest::Kind::Instance, std::string(entryId), {}});
+    CompleteOrSchedule(std::move(complete), std::move(ready));
     return operation;
 }
 
@@ -209,11 +243,12 @@ AtlasOperation AssetCatalog::LoadAtlasAsync(std::string_view atlasId) {
             callback(loaded);
         }
     };
-    if (loadDelayFrames_ == 0) {
-        complete();
-    } else {
-        Schedule(DueFrame(), std::move(complete));
+    AssetRequest request{AssetRequest::Kind::Atlas, std::string(atlasId), {}};
+    if (auto entry = atlases_.find(atlasId); entry != atlases_.end()) {
+        request.pictures = entry->second->spriteNames;
     }
+    std::shared_ptr<bool> ready = AskGate(std::move(request));
+    CompleteOrSchedule(std::move(complete), std::move(ready));
     return operation;
 }
 

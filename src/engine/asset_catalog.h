@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/asset_gate.h"
 #include "engine/event.h"
 #include "engine/object_ref.h"
 #include "engine/object_template.h"
@@ -90,7 +91,9 @@ private:
 // while frame F is the clock's current frame completes in the routine pass of frame F + delay, driven
 // by a routine the catalog starts on the current Runtime when it has work; with a delay of 0 it
 // completes inside the request. Operations complete in request order. A window front end decodes
-// pictures on a worker thread; completion still happens on the main thread, in a frame.
+// pictures on a worker thread and holds completions back through an AssetGate until they are decoded;
+// completion still happens on the main thread, in a frame, and operations whose gate has let them go
+// complete in request order.
 //
 // Each run has one (Runtime::assets()), reached through Current(); it is used on the thread of its run.
 class AssetCatalog {
@@ -106,8 +109,15 @@ public:
     // without a build function.
     void Register(std::string entryId, ObjectTemplate objectTemplate);
     bool IsRegistered(std::string_view entryId) const;
+    // Every registered id, sorted: what the catalog can make, for tools and tests that walk all of it.
+    std::vector<std::string> EntryIds() const;
     // Throws std::invalid_argument for an empty id.
     void RegisterAtlas(std::string atlasId, SpriteAtlas atlas);
+
+    // Operations requested from now on also wait for the gate (see AssetGate); null, the default, waits
+    // for the delay alone. Operations already requested keep what they were requested with.
+    void SetGate(std::shared_ptr<AssetGate> gate) { gate_ = std::move(gate); }
+    const std::shared_ptr<AssetGate>& gate() const { return gate_; }
 
     // Throws std::invalid_argument for a negative value or one above MaxLoadDelayFrames.
     void SetLoadDelayFrames(int frames);
@@ -116,8 +126,8 @@ public:
 
     // Creates the entry's object as the last child of `parent`, at its local origin, and builds it
     // with the entry's template. An id that is not registered logs an error; its operation completes
-    // (after the same delay) with no result. With a delay above 0 this needs a current Runtime
-    // (std::logic_error otherwise).
+    // (after the same delay) with no result. With a delay above 0, or a gate that is not ready at once,
+    // this needs a current Runtime (std::logic_error otherwise).
     AssetOperation InstantiateAsync(std::string_view entryId, GameObject& parent);
     // Destroys an instance this catalog created; false (with a warning) for nullptr or anything else,
     // which is left alone.
@@ -149,6 +159,7 @@ private:
     struct PendingOperation {
         std::uint64_t dueFrame = 0;
         std::function<void()> complete;
+        std::shared_ptr<bool> ready; // set by the gate; null when requested without one
     };
     struct HeldAtlas {
         AtlasHandle atlas; // keeps the key alive
@@ -158,7 +169,11 @@ private:
     friend class Runtime;
     AssetCatalog() = default;
     std::uint64_t DueFrame() const;
-    void Schedule(std::uint64_t dueFrame, std::function<void()> complete);
+    void Schedule(std::uint64_t dueFrame, std::function<void()> complete, std::shared_ptr<bool> ready);
+    // Asks the gate, if there is one, to prepare `request`; the flag it will set, or null without a gate.
+    std::shared_ptr<bool> AskGate(AssetRequest request);
+    // Completes now when nothing holds the operation back, else schedules it.
+    void CompleteOrSchedule(std::function<void()> complete, std::shared_ptr<bool> ready);
     void CompleteDue(std::uint64_t frame);
     static Routine Drive(AssetCatalog* catalog);
 
@@ -167,6 +182,7 @@ private:
     std::unordered_map<const SpriteAtlas*, HeldAtlas> heldAtlases_;
     std::vector<ObjectRef> instances_;
     std::vector<PendingOperation> pending_;
+    std::shared_ptr<AssetGate> gate_;
     int loadDelayFrames_ = DefaultLoadDelayFrames;
     bool driverRunning_ = false;
     bool completing_ = false;

@@ -20,6 +20,8 @@ public:
     // Fast-forward: moves to `frame` (never back) without running the frames in between.
     void SkipTo(std::uint64_t frame) { frame_ = frame > frame_ ? frame : frame_; }
     void Reset() { frame_ = 0; }
+    // Puts the clock at a frame a saved game had reached, before any frame of the restored run is due.
+    void RestoreFrame(std::uint64_t frame) { frame_ = frame; }
 
     // round(60 * seconds); throws std::invalid_argument for negative, non-finite or absurdly long spans.
     static std::uint64_t FramesFor(double seconds);

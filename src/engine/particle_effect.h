@@ -17,6 +17,8 @@ public:
     void Play();
     void Stop();
     bool isPlaying() const;
+    // Simulated time of the last Play, from which a front end works out where its particles are.
+    double startedAt() const { return startedAt_; }
 
 protected:
     void OnDisable() override;

@@ -3,6 +3,8 @@
 #include "engine/runtime.h"
 
 #include <cmath>
+#include <sstream>
+#include <stdexcept>
 
 namespace Lumora::Engine {
 
@@ -45,6 +47,37 @@ float Random::Range(float low, float high) {
         static_cast<float>(static_cast<double>(low) + (static_cast<double>(high) - low) * Value());
     // Rounding can land exactly on the upper bound.
     return result < high ? result : std::nextafter(high, low);
+}
+
+std::string Random::SaveState() const {
+    std::ostringstream out;
+    out << _engine;
+    return out.str();
+}
+
+void Random::RestoreState(std::string_view saved) {
+    constexpr std::size_t MaxSavedLength = 128;
+    if (saved.size() > MaxSavedLength) {
+        throw std::invalid_argument("a random source's state is at most " + std::to_string(MaxSavedLength) +
+                                    " characters");
+    }
+    for (const char c : saved) {
+        if (c != ' ' && (c < '0' || c > '9')) {
+            throw std::invalid_argument("a random source's state is three whole numbers");
+        }
+    }
+    std::istringstream in{std::string(saved)};
+    pcg32 restored = _engine;
+    in >> restored;
+    if (in.fail()) {
+        throw std::invalid_argument(
+            "a random source's state is three whole numbers, the first pcg32's multiplier");
+    }
+    in >> std::ws;
+    if (!in.eof()) {
+        throw std::invalid_argument("a random source's state has text after its three numbers");
+    }
+    _engine = restored;
 }
 
 Random& Random::Game() {

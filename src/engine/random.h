@@ -3,6 +3,8 @@
 #include <pcg_random.hpp>
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace Lumora::Engine {
 
@@ -30,6 +32,12 @@ public:
     // The seed the game's source was last given; sources derived from the game's seed start from it.
     static uint64_t GameSeed();
     static constexpr uint64_t DefaultGameSeed = 1;
+
+    // Where the source is in its sequence, as text ("multiplier increment state" in decimal), so that a
+    // saved game goes on drawing the numbers the original would have drawn next.
+    std::string SaveState() const;
+    // Throws std::invalid_argument, leaving the source as it was, for text SaveState cannot have made.
+    void RestoreState(std::string_view saved);
 
 private:
     pcg32 _engine;

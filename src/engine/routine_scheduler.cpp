@@ -191,6 +191,24 @@ void RoutineScheduler::Finish(RoutineSlot& slot) noexcept {
     }
 }
 
+std::optional<RoutineScheduler::TimedWait> RoutineScheduler::TimedWaitOf(RoutineId id) const {
+    const RoutineSlot* slot = Lookup(id);
+    if (slot == nullptr || slot->stopRequested || slot->running > 0 || slot->wait != WaitKind::Seconds) {
+        return std::nullopt;
+    }
+    // The first frame after the one the wait began in whose time has reached it, as IsDue decides.
+    std::uint64_t due = slot->waitFrame + 1;
+    if (slot->resumeAt > 0.0) {
+        const auto estimate = static_cast<std::uint64_t>(slot->resumeAt / Clock::FrameSeconds);
+        due = std::max(due, estimate > 0 ? estimate - 1 : 0);
+    }
+    while (static_cast<double>(due) * Clock::FrameSeconds < slot->resumeAt) {
+        ++due;
+    }
+    const auto place = std::find(active_.begin(), active_.end(), slot);
+    return TimedWait{due, static_cast<std::size_t>(place - active_.begin())};
+}
+
 RoutineSlot* RoutineScheduler::Lookup(RoutineId id) const {
     if (!id.valid() || id.slot >= slots_.size()) {
         return nullptr;

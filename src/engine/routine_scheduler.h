@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace Lumora::Engine {
@@ -58,6 +59,15 @@ public:
     bool IsRunning(RoutineId id) const;
     void StopAll() noexcept;
     std::size_t runningCount() const;
+
+    // Where a running routine's timed wait stands: the frame in which it will be due and its place in
+    // the resume order (routines resume by ascending rank). Nothing for a routine that is not running
+    // or waits for anything but time.
+    struct TimedWait {
+        std::uint64_t dueFrame = 0;
+        std::size_t rank = 0;
+    };
+    std::optional<TimedWait> TimedWaitOf(RoutineId id) const;
 
     void RunPass();
     void RunEndOfFramePass();

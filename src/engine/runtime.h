@@ -116,6 +116,10 @@ public:
         inputHookKind_ = kind;
     }
 
+    // Makes this run the calling thread's current one, as running a frame does, for a front end that
+    // reads or writes a run it keeps beside others between their frames.
+    void MakeCurrent() { detail::currentRuntime = this; }
+
     // Throws std::logic_error when called from inside a frame.
     void RunFrame();
     void RunFrames(std::uint64_t count);

@@ -38,6 +38,12 @@ void WaitSeconds::await_suspend(Routine::Handle waiting) const noexcept {
     slot.resumeAt = slot.scheduler->clock().Time() + seconds_ - Tolerance;
 }
 
+void WaitUntilFrame::await_suspend(Routine::Handle waiting) const noexcept {
+    // A Seconds wait whose time is that frame's own: Time() grows with the frame, so it ends there.
+    detail::RoutineSlot& slot = Suspend(waiting, detail::WaitKind::Seconds);
+    slot.resumeAt = static_cast<double>(frame_) * Clock::FrameSeconds;
+}
+
 void NextFrame::await_suspend(Routine::Handle waiting) const noexcept {
     Suspend(waiting, detail::WaitKind::NextFrame);
 }

@@ -2,6 +2,7 @@
 
 #include "engine/routine.h"
 
+#include <cstdint>
 #include <functional>
 
 namespace Lumora::Engine {
@@ -20,6 +21,19 @@ public:
 
 private:
     double seconds_;
+};
+
+// Ends in the first frame numbered at least `frame`, and never in the frame it began: a wait that a
+// saved game had under way goes on to end in the frame it would have ended in.
+class WaitUntilFrame {
+public:
+    explicit WaitUntilFrame(std::uint64_t frame) : frame_(frame) {}
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle waiting) const noexcept;
+    void await_resume() const noexcept {}
+
+private:
+    std::uint64_t frame_;
 };
 
 // Resumes in the next frame's routine pass.

@@ -47,6 +47,12 @@ LumoraRun RunLumora(const std::vector<std::string>& arguments, const LumoraRunOp
         argv.push_back(word.data());
     }
     argv.push_back(nullptr);
+    std::vector<std::string> variables = options.environment.value_or(std::vector<std::string>{});
+    std::vector<char*> envp;
+    for (std::string& variable : variables) {
+        envp.push_back(variable.data());
+    }
+    envp.push_back(nullptr);
     rlimit limit{};
     if (options.fileSizeLimit) {
         limit.rlim_cur = *options.fileSizeLimit;
@@ -82,7 +88,11 @@ LumoraRun RunLumora(const std::vector<std::string>& arguments, const LumoraRunOp
         }
         ::signal(SIGPIPE, SIG_DFL);
         ::alarm(ChildSeconds);
-        ::execv(argv[0], argv.data());
+        if (options.environment) {
+            ::execve(argv[0], argv.data(), envp.data());
+        } else {
+            ::execv(argv[0], argv.data());
+        }
         ::_exit(127);
     }
     ::close(in[0]);
@@ -143,6 +153,115 @@ LumoraRun RunLumora(const std::vector<std::string>& arguments, const LumoraRunOp
     }
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return run;
+}
+
+LumoraProcess::LumoraProcess(const std::vector<std::string>& arguments) {
+    std::vector<std::string> words{LUMORA_BINARY};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) {
+        argv.push_back(word.data());
+    }
+    argv.push_back(nullptr);
+    int in[2] = {-1, -1};
+    int out[2] = {-1, -1};
+    if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0) {
+        throw std::runtime_error("cannot make pipes for the child");
+    }
+    const int devNull = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    const pid_t child = ::fork();
+    if (child < 0) {
+        throw std::runtime_error("cannot fork");
+    }
+    if (child == 0) {
+        ::dup2(in[0], STDIN_FILENO);
+        ::dup2(out[1], STDOUT_FILENO);
+        if (devNull >= 0) {
+            ::dup2(devNull, STDERR_FILENO);
+        }
+        ::signal(SIGPIPE, SIG_DFL);
+        ::alarm(ChildSeconds);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    if (devNull >= 0) {
+        ::close(devNull);
+    }
+    ::close(in[0]);
+    ::close(out[1]);
+    pid_ = child;
+    in_ = in[1];
+    out_ = out[0];
+}
+
+LumoraProcess::~LumoraProcess() {
+    if (in_ >= 0) {
+        ::close(in_);
+    }
+    if (out_ >= 0) {
+        ::close(out_);
+    }
+    if (pid_ > 0) {
+        ::kill(pid_, SIGKILL);
+        int status = 0;
+        while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+        }
+    }
+}
+
+std::string LumoraProcess::Ask(const std::string& line) {
+    struct sigaction ignore {};
+    struct sigaction previous {};
+    ignore.sa_handler = SIG_IGN;
+    ::sigaction(SIGPIPE, &ignore, &previous);
+    const std::string text = line + "\n";
+    std::size_t written = 0;
+    while (written < text.size()) {
+        const ssize_t count = ::write(in_, text.data() + written, text.size() - written);
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count <= 0) {
+            ::sigaction(SIGPIPE, &previous, nullptr);
+            throw std::runtime_error("the child no longer reads its input");
+        }
+        written += static_cast<std::size_t>(count);
+    }
+    ::sigaction(SIGPIPE, &previous, nullptr);
+    while (true) {
+        const std::size_t end = pending_.find('\n');
+        if (end != std::string::npos) {
+            std::string answer = pending_.substr(0, end);
+            pending_.erase(0, end + 1);
+            return answer;
+        }
+        pollfd wanted{out_, POLLIN, 0};
+        const int ready = ::poll(&wanted, 1, static_cast<int>(ChildSeconds) * 1000);
+        if (ready < 0 && errno == EINTR) {
+            continue;
+        }
+        if (ready <= 0) {
+            throw std::runtime_error("the child answered nothing within a minute");
+        }
+        char buffer[65536];
+        const ssize_t count = ::read(out_, buffer, sizeof buffer);
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count <= 0) {
+            throw std::runtime_error("the child closed its output before answering");
+        }
+        pending_.append(buffer, static_cast<std::size_t>(count));
+    }
+}
+
+int LumoraProcess::KillWith(int signal) {
+    ::kill(pid_, signal);
+    int status = 0;
+    while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+    }
+    pid_ = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
 } // namespace Lumora::Testing

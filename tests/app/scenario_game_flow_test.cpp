@@ -156,6 +156,7 @@ TEST_F(ScenarioGameFlowTest, ALostLevelSellsMoreMovesAtTheHostsPriceAndPlayGoesO
     EXPECT_TRUE(State()["gameFinished"].get<bool>());
 
     Ok({{"cmd", "press"}, {"button", "Play"}});
+    EXPECT_THAT(Named("sound"), ::testing::Contains("CoinsPopButton")) << "the purchase is heard";
     ASSERT_EQ(HostCalls("spendHardCurrency").size(), 1u) << "premium: the host's diamonds";
     EXPECT_EQ(HostCalls("spendHardCurrency")[0]["args"], Json::array({9}));
     ASSERT_EQ(HostCalls("trackSpentHCForExtraMoves").size(), 1u);

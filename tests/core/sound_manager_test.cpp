@@ -143,6 +143,68 @@ TEST_F(SoundManagerTest, WithoutABackendNothingIsHandedOver) {
     EXPECT_FALSE(manager.Play("Sand"));
 }
 
+TEST_F(SoundManagerTest, ALoopPlaysOnceUntilStoppedAndIsRecordedAsPlayed) {
+    manager.RegisterClips({"Rain"});
+    runtime.RunFrames(30);
+    EXPECT_TRUE(manager.PlayLooping("Rain"));
+    EXPECT_FALSE(manager.PlayLooping("Rain")) << "a name already looping is not started twice";
+    EXPECT_TRUE(manager.IsLooping("Rain"));
+    EXPECT_THAT(backend->looping(), ElementsAre("Rain"));
+    ASSERT_EQ(backend->played().size(), 1u);
+    EXPECT_EQ(backend->played()[0], (PlayedSound{"Rain", 0.5, true}));
+
+    manager.StopLooping("Rain");
+    manager.StopLooping("Rain"); // once stopped, nothing more to stop
+    EXPECT_FALSE(manager.IsLooping("Rain"));
+    EXPECT_THAT(backend->looping(), IsEmpty());
+    EXPECT_TRUE(manager.PlayLooping("Rain")) << "a stopped loop may start again";
+}
+
+TEST_F(SoundManagerTest, ALoopFollowsTheSameRulesAsASingleSound) {
+    {
+        LogCapture capture(LogLevel::Warn, StderrEcho::Silence);
+        EXPECT_FALSE(manager.PlayLooping("Rain"));
+        EXPECT_TRUE(capture.Contains(LogLevel::Warn, "Clip Rain wasn't found"));
+    }
+    manager.RegisterClips({"Rain"});
+    Engine::Settings().SetInt("sound_enabled", 0);
+    EXPECT_FALSE(manager.PlayLooping("Rain"));
+    EXPECT_FALSE(manager.IsLooping("Rain")) << "nothing is kept to start later";
+    EXPECT_THAT(backend->played(), IsEmpty());
+}
+
+TEST_F(SoundManagerTest, SwitchingSoundOffStopsTheLoopsAndOnAgainDoesNotRestartThem) {
+    manager.RegisterClips({"Rain", "Sand"});
+    manager.PlayLooping("Rain");
+    manager.PlayLooping("Sand");
+    manager.ToggleSound();
+    EXPECT_THAT(backend->looping(), IsEmpty());
+    EXPECT_FALSE(manager.IsLooping("Rain"));
+    manager.ToggleSound();
+    EXPECT_THAT(backend->looping(), IsEmpty()) << "like a single sound, a loop missed is not made up";
+    EXPECT_TRUE(manager.PlayLooping("Rain"));
+}
+
+TEST_F(SoundManagerTest, LoopsStopWithTheirBackendAndWithTheRun) {
+    manager.RegisterClips({"Rain"});
+    manager.PlayLooping("Rain");
+    manager.SetBackend(std::make_shared<RecordingAudioBackend>());
+    EXPECT_THAT(backend->looping(), IsEmpty()) << "the old backend stops what it plays";
+    EXPECT_FALSE(manager.IsLooping("Rain"));
+
+    auto kept = std::make_shared<RecordingAudioBackend>();
+    {
+        Engine::Runtime run;
+        SoundManager& own = SoundManager::Instance();
+        Engine::Settings().SetInt("sound_enabled", 1);
+        own.SetBackend(kept);
+        own.RegisterClips({"Rain"});
+        own.PlayLooping("Rain");
+        EXPECT_THAT(kept->looping(), ElementsAre("Rain"));
+    }
+    EXPECT_THAT(kept->looping(), IsEmpty()) << "no sound of a run outlives it";
+}
+
 TEST(SoundManagerRunTest, EachRunHasAManagerOfItsOwn) {
     {
         Engine::Runtime first;

@@ -157,6 +157,14 @@ TEST_F(AssetCatalogTest, BadRegistrationsAndDelaysAreRefused) {
     EXPECT_EQ(catalog.loadDelayFrames(), 1);
 }
 
+TEST_F(AssetCatalogTest, EntryIdsListEachRegisteredEntryOnceInOrder) {
+    catalog.Register("Popups/Win", ObjectTemplate{"Win", [](GameObject&) {}});
+    catalog.Register("Compliments/Good", ObjectTemplate{"Good", [](GameObject&) {}});
+    catalog.Register("Popups/Win", ObjectTemplate{"Win again", [](GameObject&) {}});
+    EXPECT_THROW(catalog.Register("Popups/Empty", ObjectTemplate{"x", {}}), std::invalid_argument);
+    EXPECT_THAT(catalog.EntryIds(), ElementsAre("Compliments/Good", "Popups/Win", "Tiles/Candy"));
+}
+
 TEST(AssetCatalogRuntimeTest, RunEndingWithLoadsPendingAndInstancesOutIsQuiet) {
     LogCapture capture(LogLevel::Warn, StderrEcho::Silence);
     {

@@ -1,6 +1,7 @@
 #include "app/scenario/in_process_host.h"
 
 #include "app/scenario/command_error.h"
+#include "app/scenario/command_numbers.h"
 #include "engine/json_limits.h"
 
 #include <algorithm>
@@ -74,6 +75,41 @@ InProcessHost::InProcessHost(const Json& answers, std::string levelText, Report 
                                " must be a value, a non-empty array of values or {\"throw\": \"text\"}");
         }
     }
+}
+
+Json InProcessHost::Record() const {
+    Json calls = Json::object();
+    for (const auto& [method, count] : callsSoFar_) {
+        calls[method] = count;
+    }
+    return {{"answers", answers_}, {"calls", std::move(calls)}};
+}
+
+std::unique_ptr<InProcessHost> InProcessHost::FromRecord(const Json& record, std::string levelText,
+                                                         Report report) {
+    if (!record.is_object() || !record.contains("answers") || !record.contains("calls") ||
+        record.size() != 2) {
+        throw CommandError("the snapshot's \"host\" must be {\"answers\": {...}, \"calls\": {...}}");
+    }
+    auto host = std::make_unique<InProcessHost>(record["answers"], std::move(levelText), std::move(report));
+    host->RewindTo(record);
+    return host;
+}
+
+void InProcessHost::RewindTo(const Json& record) {
+    const Json& calls = record.at("calls");
+    if (!calls.is_object()) {
+        throw CommandError("the snapshot's \"host.calls\" must be an object of call counts by method");
+    }
+    std::unordered_map<std::string, std::size_t> counts;
+    for (const auto& [method, count] : calls.items()) {
+        if (!answers_.contains(method)) {
+            throw CommandError("the snapshot's \"host.calls\" counts " + Engine::QuoteForMessage(method) +
+                               ", which the host does not answer");
+        }
+        counts[method] = static_cast<std::size_t>(ReadUnsigned(count, "\"host.calls\" count", 0, UINT32_MAX));
+    }
+    callsSoFar_ = std::move(counts);
 }
 
 std::unique_ptr<Game::Invokers::HostChannel> InProcessHost::OpenChannel() {

@@ -32,6 +32,17 @@ public:
     // across channels, as one host application goes on across games.
     std::unique_ptr<Game::Invokers::HostChannel> OpenChannel();
 
+    // What a snapshot keeps of this host: the answers and how far each method's successive answers have
+    // gone, {"answers": {...}, "calls": {"method": n, ...}}.
+    nlohmann::json Record() const;
+    // A host from a snapshot's record, answering on from where that host was. Throws CommandError naming
+    // what is wrong with the record.
+    static std::unique_ptr<InProcessHost> FromRecord(const nlohmann::json& record, std::string levelText,
+                                                     Report report);
+    // Puts the successive answers back where the record has them, after a restored bridge's
+    // construction has asked its questions again.
+    void RewindTo(const nlohmann::json& record);
+
 private:
     // The answer of this call, or the text of the exception the host throws.
     Game::Invokers::HostAnswer Answer(const std::string& method, Game::Invokers::HostResultType result);

@@ -56,33 +56,9 @@ Json ScenarioSession::Press(const Json& command) {
     }
     const std::string name = field->get<std::string>();
     NeedBoard("press");
-    Game::Scenes::GameScene& scene = *game_->gameScene();
-    Engine::Button* button = nullptr;
-    std::string where;
-    if (name == "Pause") {
-        // The pause button stays reachable above every popup.
-        button = scene.pauseButton;
-        where = "the HUD";
-        if (button != nullptr && !scene.PauseButtonActs()) {
-            throw CommandError(
-                "the pause button does nothing before play has begun or after the game has ended");
-        }
-    } else if (!scene.currentPopups.empty()) {
-        const Engine::GameObject* top = scene.currentPopups.back().Get();
-        const auto* popup = top != nullptr ? top->GetComponent<Core::Popup>() : nullptr;
-        where = "the top popup " +
-                Engine::QuoteForMessage(popup != nullptr ? popup->resourcePath : std::string());
-        button = top != nullptr ? Game::Scenes::FindButton(*top, name) : nullptr;
-    } else {
-        where = "the HUD";
-        button = Game::Scenes::FindButton(*game_->gameObjects().ui.root, name);
-    }
-    if (button == nullptr) {
-        throw CommandError("no button " + Engine::QuoteForMessage(name) + " on " + where);
-    }
-    if (!button->Press()) {
-        throw CommandError("the button " + Engine::QuoteForMessage(name) + " on " + where +
-                           " does not accept presses now");
+    const Game::Scenes::NamedPress press = Game::Scenes::PressNamedButton(game_->gameObjects(), name);
+    if (!press.pressed) {
+        throw CommandError(press.error);
     }
     game_->RunFrame();
     return Json::object();

@@ -6,7 +6,6 @@
 #include "assets/load_asset_slot.h"
 #include "core/base_scene.h"
 #include "core/pooled_layered_object.h"
-#include "core/recording_audio_backend.h"
 #include "core/sound_manager.h"
 #include "engine/file_key_value_store.h"
 #include "engine/json_limits.h"
@@ -34,6 +33,7 @@
 #include "game/scenes/board_session.h"
 #include "game/scenes/game_scene.h"
 #include "game/scenes/manager_setup.h"
+#include "game/scenes/snapshot/snapshot.h"
 
 #include <cmath>
 #include <filesystem>
@@ -78,23 +78,8 @@ ScenarioSession::~ScenarioSession() {
 
 void ScenarioSession::Unload() {
     if (game_) {
-        for (const auto& unsubscribe : unsubscribe_) {
-            unsubscribe();
-        }
-    }
-    unsubscribe_.clear();
-    if (audio_) {
-        audio_->soundPlayed.Unsubscribe(soundSubscription_);
-    }
-    if (game_) {
+        feed_.Detach();
         game_->runtime().sceneManager().activeSceneChanged.Unsubscribe(sceneChanged_);
-        // The game scene's events went with it after the hand-back.
-        if (game_->HasBoard()) {
-            Game::Scenes::GameScene& scene = *game_->gameScene();
-            scene.popupPushed.Unsubscribe(popupPushed_);
-            scene.popupRemoved.Unsubscribe(popupRemoved_);
-            scene.complimentShown.Unsubscribe(complimentSubscription_);
-        }
     }
     game_.reset();
     host_.reset();
@@ -115,6 +100,13 @@ Json ScenarioSession::Execute(const Json& command) {
         const std::string name = cmd->get<std::string>();
         if (name == "load") {
             answer = Load(command);
+        } else if (name == "restore") {
+            answer = Restore(command);
+        } else if (name == "snapshot") {
+            if (!loaded_) {
+                throw CommandError("no level is loaded");
+            }
+            answer = Snapshot(command);
         } else if (name == "settings") {
             answer = Settings(command);
         } else if (name == "set") {
@@ -150,6 +142,10 @@ Json ScenarioSession::Execute(const Json& command) {
         answer = {{"ok", false}, {"error", error.what()}};
     } catch (const Common::DocumentError& error) {
         answer = {{"ok", false}, {"error", error.what()}};
+    } catch (const Game::Scenes::SnapshotRefused& error) {
+        answer = {{"ok", false}, {"error", error.what()}, {"refused", RefusalName(error.reason())}};
+    } catch (const Game::Scenes::InvalidSnapshot& error) {
+        answer = {{"ok", false}, {"error", error.what()}};
     } catch (const std::exception& error) {
         answer = {{"ok", false}, {"error", std::string("command failed: ") + error.what()}};
     }
@@ -182,18 +178,14 @@ std::vector<std::pair<std::string, std::int32_t>> ScenarioSession::StoredSetting
 }
 
 void ScenarioSession::Report(Json event) {
-    Json stamped = {{"t", game_ ? game_->runtime().clock().Time() : 0.0}};
-    stamped.update(event);
-    events_.push_back(std::move(stamped));
+    feed_.Report(std::move(event));
 }
 
 void ScenarioSession::DrainLog() {
     for (const Engine::LogLine& line : log_->Take()) {
         // Until a level is loaded no answer carries events: the line is printed like any other.
         if (game_) {
-            Report({{"kind", "log"},
-                    {"level", std::string(Engine::LogLevelName(line.level))},
-                    {"text", line.text}});
+            feed_.ReportLog(line);
         } else {
             Engine::Log::WriteToStderr(line.level, line.text);
         }
@@ -233,50 +225,18 @@ Json ScenarioSession::Load(const Json& command) {
 
 void ScenarioSession::BuildGame(const LoadCommand& load, const std::string& levelText,
                                 std::unique_ptr<InProcessHost> host) {
-    audio_ = std::make_shared<Core::RecordingAudioBackend>();
     Game::Scenes::BoardRunSetup setup;
     setup.settings = settings_;
     setup.seed = load.seed;
     setup.screenWidth = load.screenWidth;
     setup.screenHeight = load.screenHeight;
-    setup.audio = audio_;
+    setup.audio = feed_.ReportingAudio();
     setup.fastForward = fastForward_;
     game_ = Game::Scenes::BoardSession::WithGameScene(std::move(setup));
-    game_->SetAfterFrame([this] { DrainLog(); });
     // The manager reads the configuration this game is played with, as the board does.
     StartManager(game_->runtime(), load.configText);
+    WatchGame();
 
-    soundSubscription_ = audio_->soundPlayed.Subscribe([this](const Core::PlayedSound& sound) {
-        Report({{"kind", "sound"}, {"name", sound.name}});
-    });
-    Listen(Common::GameBoard::MoveSpentEvent, "MoveSpentEvent");
-    const auto cascades = Common::GameBoard::CascadeMatchEvent.Subscribe([this](int cascades) {
-        Report({{"kind", "event"}, {"name", "CascadeMatchEvent"}, {"value", cascades}});
-    });
-    unsubscribe_.push_back([cascades] { Common::GameBoard::CascadeMatchEvent.Unsubscribe(cascades); });
-    Listen(Common::GameSceneBase::WinEvent, "WinEvent");
-    Listen(Common::PostGameSceneBase::GameFinished, "GameFinished");
-    Listen(Common::ExitGamePopupBase::ExitEvent, "ExitEvent");
-    Listen(Common::NoMovesOrTimePopupBase::ExitEvent, "ExitEvent");
-    Listen(Common::TapToContinuePopupBase::ContinueTapped, "ContinueTapped");
-    Game::Scenes::GameScene& scene = *game_->gameScene();
-    complimentSubscription_ = scene.complimentShown.Subscribe([this](Game::UI::ComplimentType type) {
-        Report({{"kind", "compliment"}, {"type", Common::EnumName(type)}});
-    });
-    popupPushed_ = scene.popupPushed.Subscribe([this](std::string_view path) {
-        Report({{"kind", "popup"}, {"path", std::string(path)}, {"open", true}});
-    });
-    popupRemoved_ = scene.popupRemoved.Subscribe([this](std::string_view path) {
-        Report({{"kind", "popup"}, {"path", std::string(path)}, {"open", false}});
-    });
-    // The last look at the board before the game scene goes.
-    sceneChanged_ = game_->runtime().sceneManager().activeSceneChanged.Subscribe([this](Engine::Scene&) {
-        if (game_->HasBoard()) {
-            lastGameState_ = GameState();
-        }
-    });
-
-    loaded_ = true;
     if (host) {
         // As the game starts under a host: the loading scene's first read of the bridge builds it, then
         // the game scene's start asks it whether the QA menu is allowed and for the level.
@@ -302,11 +262,17 @@ void ScenarioSession::BuildGame(const LoadCommand& load, const std::string& leve
     game_->StartGameScene(load.configText);
 }
 
-template <class Face> void ScenarioSession::Listen(const Face& event, const char* name) {
-    const auto subscription = event.Subscribe([this, name] {
-        Report({{"kind", "event"}, {"name", name}, {"value", nullptr}});
+void ScenarioSession::WatchGame() {
+    feed_.Attach(*game_);
+    game_->SetAfterFrame([this] { DrainLog(); });
+    // The last look at the board before the game scene goes.
+    sceneChanged_ = game_->runtime().sceneManager().activeSceneChanged.Subscribe([this](Engine::Scene&) {
+        if (game_->HasBoard()) {
+            lastGameState_ = GameState();
+        }
     });
-    unsubscribe_.push_back([subscription] { Face::Get().Unsubscribe(subscription); });
+
+    loaded_ = true;
 }
 
 // ---- settings ----

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/game_event_feed.h"
 #include "app/scenario/command_error.h"
 #include "engine/event.h"
 #include "engine/log_capture.h"
@@ -20,15 +21,18 @@ class KeyValueStore;
 class Runtime;
 } // namespace Lumora::Engine
 
-namespace Lumora::Core {
-class RecordingAudioBackend;
-}
-
 namespace Lumora::Game::Scenes {
 class BoardSession;
 }
 
+namespace Lumora::Game::Scenes {
+enum class SnapshotRefusal;
+}
+
 namespace Lumora::App {
+
+// The protocol's name of a snapshot refusal ("notAtRest", "popupOpen", ...).
+const char* RefusalName(Game::Scenes::SnapshotRefusal reason);
 
 struct LoadCommand;
 class InProcessHost;
@@ -57,6 +61,11 @@ private:
     // With a host, the bridge is built over it and the level is the one the host gives.
     void BuildGame(const LoadCommand& load, const std::string& levelText,
                    std::unique_ptr<InProcessHost> host);
+    // Subscribes the answers' events to the game just built and marks the level loaded.
+    void WatchGame();
+    // {"cmd":"snapshot"} and {"cmd":"restore","snapshot":{...}}: scenario_snapshot.cpp.
+    Json Snapshot(const Json& command);
+    Json Restore(const Json& command);
     Json Settings(const Json& command);
     Json Set(const Json& command);
     Json Start(const Json& command);
@@ -67,8 +76,6 @@ private:
     Json Press(const Json& command);
 
     void Unload();
-    // Reports each raise of the run's event as an "event" named `name`.
-    template <class Face> void Listen(const Face& event, const char* name);
     // The game's long-lived manager, which seeds the stored settings a first start lacks from the
     // configuration it reads.
     void StartManager(Engine::Runtime& runtime, const std::optional<std::string>& configText);
@@ -88,17 +95,12 @@ private:
     std::unique_ptr<Engine::LogCapture> log_;
     std::shared_ptr<Engine::KeyValueStore> settings_;
     std::unique_ptr<Game::Scenes::BoardSession> game_;
-    std::shared_ptr<Core::RecordingAudioBackend> audio_;
     // The host of a "load" with "host"; it outlives the game whose bridge calls it.
     std::unique_ptr<InProcessHost> host_;
-    // Undo the runner's listening to the run's events.
-    std::vector<std::function<void()>> unsubscribe_;
-    Engine::Subscription popupPushed_;
-    Engine::Subscription popupRemoved_;
-    Engine::Subscription soundSubscription_;
-    Engine::Subscription complimentSubscription_;
-    Engine::Subscription sceneChanged_;
     Json events_ = Json::array();
+    // Gathers the game's events into events_.
+    GameEventFeed feed_{[this](Json event) { events_.push_back(std::move(event)); }};
+    Engine::Subscription sceneChanged_;
     // The game's part of the last state, for the answers after the hand-back.
     Json lastGameState_ = Json::object();
     bool loaded_ = false;

@@ -5,13 +5,16 @@
 namespace Lumora::Game::Popups {
 
 // Shown when the game scene is asked to open it (nothing in a game does yet); "Close" changes to the
-// post-game scene. Not yet: the looping "Rain" sound it stops when destroyed (the sound manager plays no
-// looping sounds).
+// post-game scene. Its template carries a looping "Rain" sound, which stops when the popup is destroyed.
 class LosePopup : public EndGamePopup {
 public:
     static constexpr const char* Path = "Popups/LosePopup";
+    static constexpr const char* RainSound = "Rain";
 
     void OnCloseButtonPressed();
+
+protected:
+    void OnDestroy() override;
 };
 
 } // namespace Lumora::Game::Popups

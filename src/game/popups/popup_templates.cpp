@@ -1,5 +1,6 @@
 #include "game/popups/popup_templates.h"
 
+#include "core/looping_sound.h"
 #include "core/scene_transition.h"
 #include "engine/asset_catalog.h"
 #include "engine/button.h"
@@ -269,6 +270,8 @@ void BuildLosePopup(Engine::GameObject& object) {
     AddButton(object, "Close", "match3_close_button", {0.0f, -300.0f}).onClick.Subscribe([&popup] {
         popup.OnCloseButtonPressed();
     });
+    // Rain outside while the player takes the loss in.
+    object.AddComponent<Core::LoopingSound>().clipName = LosePopup::RainSound;
     ChangesToPostGame(object);
 }
 

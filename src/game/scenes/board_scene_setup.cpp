@@ -41,6 +41,8 @@ BoardSceneObjects BuildBoardScene(Engine::Scene& scene, const Common::BoardServi
     cameraObject.tag = std::string(Engine::Camera::MainCameraTag);
     cameraObject.transform().localPosition = {0.0f, 0.0f, -10.0f};
     objects.camera = &cameraObject.AddComponent<Engine::Camera>();
+    // What a window shows around the board and behind the HUD: a deep evening violet.
+    objects.camera->backgroundColor = {0.3f, 0.2f, 0.5f, 1.0f};
 
     // The layout fills the camera's view, so the board's area moves with the zoom; the board corrects
     // its cell positions once the layout has settled.

@@ -1,6 +1,7 @@
 #include "game/scenes/game_scene.h"
 
 #include "core/object_pool.h"
+#include "core/sound_manager.h"
 #include "engine/button.h"
 #include "engine/canvas.h"
 #include "engine/canvas_group.h"
@@ -55,11 +56,18 @@ void GameScene::Start() {
     }
 }
 
+const std::vector<std::string>& GameScene::SoundNames() {
+    static const std::vector<std::string> names{"CoinsPopButton"};
+    return names;
+}
+
 void GameScene::StartScene() {
     if (sceneStarted_) {
         return;
     }
     sceneStarted_ = true;
+    Core::SoundManager::Instance().RegisterClips(SoundNames());
+    soundsRegistered_ = true;
     Common::GameSceneInvoker::standaloneLevel = standaloneLevel;
     invoker = Common::GameSceneInvoker::lastInstance();
     if (invoker != nullptr && invoker->CanUseQAMenu()) {
@@ -74,15 +82,31 @@ void GameScene::StartScene() {
     assumeGoalsAreComplete = false;
     gameBoard->InitializeObjectPools();
     gameBoard->configurationDocument = configurationDocument;
-    gameBoard->LoadLevel(invoker != nullptr ? invoker->GetLevelContentsToLoad() : std::string());
+    if (levelDocument) {
+        gameBoard->LoadLevel(*levelDocument);
+    } else {
+        gameBoard->LoadLevel(invoker != nullptr ? invoker->GetLevelContentsToLoad() : std::string());
+    }
     level = gameBoard->level.get();
     levelLoadedEvent.Raise();
     RefreshPauseButton();
-    ShowLevelGoals();
+    if (!resuming) {
+        ShowLevelGoals();
+    }
+}
+
+void GameScene::ResumePlay(float goalsShownAt) {
+    startTime = goalsShownAt;
+    gameStarted = true;
+    RefreshPauseButton();
 }
 
 void GameScene::OnDestroy() {
     StopAllRoutines();
+    if (soundsRegistered_) {
+        Core::SoundManager::Instance().RemoveClips(SoundNames());
+        soundsRegistered_ = false;
+    }
     invoker = nullptr;
     if (Popups::QAPopup::gameScene == this) {
         Popups::QAPopup::gameScene = nullptr;

@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Lumora::Engine {
 class Button;
@@ -84,12 +85,24 @@ public:
     std::optional<std::string> configurationDocument;
     // Raised with each praise text shown.
     Engine::Event<UI::ComplimentType> complimentShown;
+    // A restored game: the board loads this level document in place of asking the bridge ("" for the
+    // built-in level), and the scene start shows no goals, since play goes on where the saved game was
+    // (ResumePlay).
+    std::optional<std::string> levelDocument;
+    bool resuming = false;
 
     // The scene start: the bridge, the QA menu, the level, then the goals. Runs once; the scene's start
     // hook runs it unless a headless front end ran it already (it throws the reader's DocumentError for
     // a level or configuration that cannot be read, and then nothing is loaded).
     void StartScene();
     bool SceneStarted() const { return sceneStarted_; }
+    // The sounds of the popups opened over the game ("CoinsPopButton" of a purchase), held with the sound
+    // manager from the scene start until the scene goes.
+    static const std::vector<std::string>& SoundNames();
+
+    // Play goes on from a restored game: started, with the time the goals were shown then; the board's
+    // own timers come back with the rest of the board.
+    void ResumePlay(float goalsShownAt);
 
     void ShowLevelGoals();
     void OnLevelGoalsPopupClosed() override;
@@ -157,6 +170,7 @@ private:
     void FadeOverlayOut();
 
     bool sceneStarted_ = false;
+    bool soundsRegistered_ = false;
     Common::BusyCounter pendingEndGamePopups_;
 };
 

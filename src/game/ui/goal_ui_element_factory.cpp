@@ -13,6 +13,7 @@
 #include "game/ui/score_goal_ui_element.h"
 
 #include <string>
+#include <vector>
 
 namespace Lumora::Game::UI {
 
@@ -96,6 +97,33 @@ void BuildScore(GameObject& object) {
     object.SetActive(true);
 }
 
+// Room between two goals of one group.
+constexpr float GoalSpacing = 30.0f;
+
+// The group's goal elements in a row around its centre, in the order they were made, as a horizontal
+// layout would place them.
+void ArrangeInRow(GameObject& group) {
+    std::vector<Engine::RectTransform*> row;
+    for (std::size_t i = 0; i < group.transform().childCount(); ++i) {
+        GameObject& child = group.transform().GetChild(i).gameObject();
+        if (!child.IsDestroyed() && child.GetComponent<BaseGoalUIElement>() != nullptr) {
+            if (auto* rect = child.GetComponent<Engine::RectTransform>()) {
+                row.push_back(rect);
+            }
+        }
+    }
+    float width = 0.0f;
+    for (const Engine::RectTransform* rect : row) {
+        width += rect->sizeDelta.x;
+    }
+    width += GoalSpacing * static_cast<float>(row.empty() ? 0 : row.size() - 1);
+    float left = -width * 0.5f;
+    for (Engine::RectTransform* rect : row) {
+        rect->anchoredPosition.x = left + rect->sizeDelta.x * 0.5f;
+        left += rect->sizeDelta.x + GoalSpacing;
+    }
+}
+
 } // namespace
 
 GoalUIElementFactory GoalUIElementFactory::BuiltIn(bool showTargetAmount) {
@@ -137,7 +165,9 @@ BaseGoalUIElement* GoalUIElementFactory::CreateElement(const Common::Goal* goal,
     if (element == nullptr) {
         Engine::Log::Error("The goal element template {0} carries no goal element", source.name);
         GameObject::Destroy(&object);
+        return nullptr;
     }
+    ArrangeInRow(parent);
     return element;
 }
 

@@ -27,7 +27,8 @@ public:
 
     const Engine::ObjectTemplate& GetGoalTemplate(const Common::Goal* goal) const;
 
-    // Builds the goal's element as the last child of `parent`, at its local origin, not yet filled.
+    // Builds the goal's element as the last child of `parent`, not yet filled, and places the goal
+    // elements of `parent` side by side around its centre.
     // Null (with the half-built object destroyed) when the template carries no goal element.
     BaseGoalUIElement* CreateElement(const Common::Goal* goal, Engine::GameObject& parent) const;
 };

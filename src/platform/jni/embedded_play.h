@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace Lumora::Platform::Jni {
 
@@ -26,5 +27,20 @@ struct ScriptedMove {
 // that cannot be read, std::out_of_range for a move off the board.
 std::string PlayLevelHeadless(Game::Invokers::HostChannelFactory makeChannel, std::uint64_t seed,
                               std::span<const ScriptedMove> moves);
+
+// Plays as PlayLevelHeadless does, then answers the snapshot of the settled board (the JSON document
+// of Game::Scenes::TakeSnapshot) in place of the report: what a host keeps when the phone suspends the
+// app. Throws Game::Scenes::SnapshotRefused when the board cannot be saved (the game is over).
+std::string SnapshotHeadless(Game::Invokers::HostChannelFactory makeChannel, std::uint64_t seed,
+                             std::span<const ScriptedMove> moves);
+
+// Goes on with a game from its snapshot in a fresh run after the app was killed: a new host bridge over
+// channels from `makeChannel` (its construction asks the host its questions again; the level is the
+// snapshot's, not asked for), then each move dragged and the board let settle, as PlayLevelHeadless.
+// Answers the same report, so a game resumed from a snapshot reports what the uninterrupted one would.
+// Throws Game::Scenes::InvalidSnapshot naming the field for a snapshot that cannot be restored,
+// std::invalid_argument for text that is no JSON document.
+std::string ResumeHeadless(Game::Invokers::HostChannelFactory makeChannel, std::string_view snapshot,
+                           std::span<const ScriptedMove> moves);
 
 } // namespace Lumora::Platform::Jni

@@ -25,6 +25,8 @@ namespace Lumora::Testing {
 namespace {
 
 using namespace Game::Popups;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
 
 class TimedAndEndPopupsTest : public PopupTest {
 protected:
@@ -106,6 +108,23 @@ TEST_F(TimedAndEndPopupsTest, TheLosePopupsCloseButtonChangesToThePostGameScene)
     ASSERT_TRUE(Press("Close"));
     RunSeconds(1.0);
     EXPECT_EQ(runtime->sceneManager().ActiveScene(), postGame);
+}
+
+TEST_F(TimedAndEndPopupsTest, RainLoopsBehindTheLosePopupUntilItIsDestroyed) {
+    Open<LosePopup>(LosePopup::Path);
+    EXPECT_THAT(sounds->looping(), ElementsAre("Rain"));
+    EXPECT_THAT(Sounds(), ElementsAre("Rain")) << "a loop counts as played when it starts";
+    Top<LosePopup>()->CloseNow();
+    RunSeconds(1.0);
+    EXPECT_THAT(sounds->looping(), IsEmpty());
+    EXPECT_FALSE(Core::SoundManager::Instance().HasClip("Rain")) << "the name goes with the popup";
+}
+
+TEST_F(TimedAndEndPopupsTest, WithSoundOffTheLosePopupIsSilent) {
+    Engine::Settings().SetInt(StoredKeys::SoundEnabled, 0);
+    Open<LosePopup>(LosePopup::Path);
+    EXPECT_THAT(sounds->looping(), IsEmpty());
+    EXPECT_THAT(Sounds(), IsEmpty());
 }
 
 TEST_F(TimedAndEndPopupsTest, ATapRaisesContinueTappedOnceAndClosesWithoutDimming) {

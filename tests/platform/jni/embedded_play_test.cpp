@@ -1,5 +1,6 @@
 #include "engine/log_capture.h"
 #include "engine/resources.h"
+#include "game/scenes/snapshot/snapshot_error.h"
 #include "platform/jni/embedded_play.h"
 #include "platform/jni/jni_host_channel.h"
 #include "platform/jni/test_vm.h"
@@ -101,6 +102,38 @@ TEST_F(EmbeddedPlayTest, AHostThatThrowsIsLoggedAndTheBuiltInLevelPlayed) {
                              "java.lang.IllegalStateException: host refuses getLevelFileContents"));
     EXPECT_THAT(report.at("accepted"), IsEmpty());
     EXPECT_THAT(Testing::TakeRecordedCalls(), IsEmpty());
+}
+
+// A host keeps the snapshot of the settled board when the phone suspends the app; after the app was
+// killed, the game resumed from it in a fresh run over the real JVM host plays the later moves as the
+// uninterrupted game does. The resumed bridge asks its construction questions again and nothing else:
+// not the level (the snapshot's), not the boosters (placed already), no second life.
+TEST_F(EmbeddedPlayTest, AGameResumedFromASnapshotPlaysOnAsTheUninterruptedOne) {
+    const std::vector<ScriptedMove> before = {{1, 2, 1, 1}, {5, 3, 6, 3}};
+    const std::vector<ScriptedMove> after = {{0, 0, 0, 1}, {3, 4, 4, 4}, {6, 1, 6, 2}, {2, 5, 3, 5}};
+    std::vector<ScriptedMove> whole = before;
+    whole.insert(whole.end(), after.begin(), after.end());
+    Engine::LogCapture log(Engine::LogLevel::Warn, Engine::StderrEcho::Silence);
+    const std::string uninterrupted = PlayLevelHeadless(ChannelsTo("lumora.test.RecordingHost"), 5, whole);
+    (void)Testing::TakeRecordedCalls();
+
+    const std::string snapshot = SnapshotHeadless(ChannelsTo("lumora.test.RecordingHost"), 5, before);
+    (void)Testing::TakeRecordedCalls();
+    const std::string resumed = ResumeHeadless(ChannelsTo("lumora.test.RecordingHost"), snapshot, after);
+    EXPECT_EQ(Testing::TakeRecordedCalls(), ConstructionCalls);
+    const auto expected = nlohmann::json::parse(uninterrupted);
+    const auto got = nlohmann::json::parse(resumed);
+    EXPECT_EQ(got.at("hash"), expected.at("hash"));
+    EXPECT_EQ(got.at("score"), expected.at("score"));
+    EXPECT_EQ(got.at("accepted"), nlohmann::json(std::vector<nlohmann::json>(
+                                      expected.at("accepted").begin() + static_cast<long>(before.size()),
+                                      expected.at("accepted").end())));
+
+    EXPECT_THROW(ResumeHeadless(ChannelsTo("lumora.test.RecordingHost"), "{\"format\":", after),
+                 std::invalid_argument);
+    EXPECT_THROW(
+        ResumeHeadless(ChannelsTo("lumora.test.RecordingHost"), R"({"format":"lumora-snapshot"})", after),
+        Game::Scenes::InvalidSnapshot);
 }
 
 TEST_F(EmbeddedPlayTest, AMoveOffTheBoardIsRefused) {

@@ -46,18 +46,41 @@ void LivesSystem::RemoveLife() {
 Engine::Routine LivesSystem::RefillCountdown(float seconds) {
     while (true) {
         co_await Engine::WaitSeconds(seconds);
-        auto& settings = Engine::Settings();
-        const LifeLimits limits = Limits();
-        int lives = settings.GetInt(StoredKeys::NumLives, 0);
-        if (lives < limits.maxLives) {
-            settings.SetInt(StoredKeys::NumLives, ++lives);
-        }
-        if (lives >= limits.maxLives) {
+        if (!GiveLifeBack()) {
             co_return;
         }
-        seconds = static_cast<float>(std::max(0, limits.timeToNextLife));
-        nextLifeTime_ = Engine::Runtime::Get().clock().Time() + seconds;
+        seconds = NextRefillSeconds();
     }
+}
+
+Engine::Routine LivesSystem::RefillCountdownFrom(std::uint64_t dueFrame) {
+    co_await Engine::WaitUntilFrame(dueFrame);
+    if (!GiveLifeBack()) {
+        co_return;
+    }
+    co_await RefillCountdown(NextRefillSeconds());
+}
+
+void LivesSystem::ResumeRefillAt(std::uint64_t dueFrame, double lifeTime) {
+    Engine::Runtime::Get().routines().Stop(refill_);
+    nextLifeTime_ = lifeTime;
+    refill_ = StartRoutine(RefillCountdownFrom(dueFrame));
+}
+
+bool LivesSystem::GiveLifeBack() {
+    auto& settings = Engine::Settings();
+    const LifeLimits limits = Limits();
+    int lives = settings.GetInt(StoredKeys::NumLives, 0);
+    if (lives < limits.maxLives) {
+        settings.SetInt(StoredKeys::NumLives, ++lives);
+    }
+    return lives < limits.maxLives;
+}
+
+float LivesSystem::NextRefillSeconds() {
+    const auto seconds = static_cast<float>(std::max(0, Limits().timeToNextLife));
+    nextLifeTime_ = Engine::Runtime::Get().clock().Time() + seconds;
+    return seconds;
 }
 
 } // namespace Lumora::Game::Common

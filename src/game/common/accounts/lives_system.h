@@ -4,6 +4,8 @@
 #include "engine/routine.h"
 #include "engine/routine_handle.h"
 
+#include <cstdint>
+
 namespace Lumora::Game::Common {
 
 // The least lives account the game itself needs: the stored "num_lives", a life taken per game, and
@@ -19,9 +21,17 @@ public:
     bool refillRunning() const;
     // The run's clock time at which the running countdown gives a life back.
     double nextLifeTime() const { return nextLifeTime_; }
+    Engine::RoutineId refillRoutine() const { return refill_; }
+    // A saved game's countdown goes on: it next gives a life back in frame `dueFrame`, at clock time
+    // `lifeTime`, then counts on as RemoveLife's would.
+    void ResumeRefillAt(std::uint64_t dueFrame, double lifeTime);
 
 private:
     Engine::Routine RefillCountdown(float seconds);
+    Engine::Routine RefillCountdownFrom(std::uint64_t dueFrame);
+    // Gives one life back; false once the account is full and the countdown ends.
+    bool GiveLifeBack();
+    float NextRefillSeconds();
 
     Engine::RoutineId refill_;
     double nextLifeTime_ = 0.0;

@@ -436,6 +436,17 @@ public:
     void QASetMoves(int moves);
     void SpendMove();
 
+    // ---- timers of a saved game going on: board/game_board_resume.cpp ----
+    // Each starts its timer so that it is next due in frame `dueFrame`, in place of any running one.
+    void ResumeCountdownAt(std::uint64_t dueFrame);
+    void ResumeHighlightBestMatchAt(std::uint64_t dueFrame);
+    void ResumeRegenerateLevelCheckAt(std::uint64_t dueFrame);
+    Engine::Routine CountdownFrom(std::uint64_t dueFrame);
+    Engine::Routine HighlightBestMatchFrom(std::uint64_t dueFrame);
+    Engine::Routine RegenerateLevelIfNeededFrom(std::uint64_t dueFrame);
+    // A saved game's count of started swaps.
+    void RestoreStartedSwapCount(int count) { startedSwaps_ = count; }
+
     // ---- resolution bookkeeping for the headless runner and bots ----
     // Nothing under way that will change the board without input: no swap animation, pass, delayed
     // explosion, regeneration, booster flight or award, and input unlocked. Timers waiting for the

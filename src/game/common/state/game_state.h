@@ -47,6 +47,12 @@ public:
     void OnElementExpand(ElementType elementType, int amount);
     void OnSpecialBlockExpand(SpecialBlockType specialBlockType, int amount);
 
+    // A saved game's counts of pieces still on the board, in place of the ones Reset counted.
+    void RestoreInBoard(const ElementCounts& elements, const SpecialBlockCounts& blocks) {
+        _elementsInBoard = elements;
+        _specialBlocksInBoard = blocks;
+    }
+
     // The state's current number for the goal: what was collected, what is left on the board, or the
     // score; 0 for no goal.
     std::int32_t GetGoalStateAmount(const Goal* goal) const;

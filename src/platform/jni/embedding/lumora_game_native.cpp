@@ -2,6 +2,7 @@
 // (System.loadLibrary("lumora")). Only this file and the Java class know the JNI names of the entry.
 
 #include "engine/resources.h"
+#include "game/scenes/snapshot/snapshot_error.h"
 #include "platform/jni/embedded_play.h"
 #include "platform/jni/host_class_setting.h"
 #include "platform/jni/jni_environment.h"
@@ -13,6 +14,7 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -50,15 +52,8 @@ std::vector<Lumora::Platform::Jni::ScriptedMove> ReadMoves(JNIEnv* env, jintArra
     return read;
 }
 
-} // namespace
-
-extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
-    keptVm = vm;
-    return JNI_VERSION_1_8;
-}
-
-extern "C" JNIEXPORT jstring JNICALL Java_lumora_LumoraGame_playLevel(JNIEnv* env, jclass, jstring hostClass,
-                                                                      jlong seed, jintArray moves) {
+// Runs one entry's work, turning its failures into the Java exceptions the entry documents.
+template <class Work> jstring Answer(JNIEnv* env, jstring hostClass, jintArray moves, Work work) {
     using namespace Lumora::Platform::Jni;
     try {
         static std::once_flag resources;
@@ -69,10 +64,14 @@ extern "C" JNIEXPORT jstring JNICALL Java_lumora_LumoraGame_playLevel(JNIEnv* en
         }
         const std::string name = HostClassSetting(ToUtf8(*env, hostClass).value_or(std::string()));
         const std::vector<ScriptedMove> scripted = ReadMoves(env, moves);
-        const std::string report =
-            PlayLevelHeadless([vm, name] { return std::make_unique<JniHostChannel>(*vm, name); },
-                              static_cast<std::uint64_t>(seed), scripted);
-        return ToJavaString(*env, report);
+        const Lumora::Game::Invokers::HostChannelFactory channels = [vm, name] {
+            return std::make_unique<JniHostChannel>(*vm, name);
+        };
+        return ToJavaString(*env, work(channels, scripted));
+    } catch (const Lumora::Game::Scenes::InvalidSnapshot& error) {
+        ThrowJava(env, "java/lang/IllegalArgumentException", error.what());
+    } catch (const Lumora::Game::Scenes::SnapshotRefused& error) {
+        ThrowJava(env, "java/lang/IllegalStateException", error.what());
     } catch (const std::invalid_argument& error) {
         ThrowJava(env, "java/lang/IllegalArgumentException", error.what());
     } catch (const std::out_of_range& error) {
@@ -83,4 +82,37 @@ extern "C" JNIEXPORT jstring JNICALL Java_lumora_LumoraGame_playLevel(JNIEnv* en
         ThrowJava(env, "java/lang/IllegalStateException", "the game failed for an unknown reason");
     }
     return nullptr;
+}
+
+} // namespace
+
+extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
+    keptVm = vm;
+    return JNI_VERSION_1_8;
+}
+
+extern "C" JNIEXPORT jstring JNICALL Java_lumora_LumoraGame_playLevel(JNIEnv* env, jclass, jstring hostClass,
+                                                                      jlong seed, jintArray moves) {
+    return Answer(env, hostClass, moves, [seed](const auto& channels, const auto& scripted) {
+        return Lumora::Platform::Jni::PlayLevelHeadless(channels, static_cast<std::uint64_t>(seed), scripted);
+    });
+}
+
+extern "C" JNIEXPORT jstring JNICALL Java_lumora_LumoraGame_snapshot(JNIEnv* env, jclass, jstring hostClass,
+                                                                     jlong seed, jintArray moves) {
+    return Answer(env, hostClass, moves, [seed](const auto& channels, const auto& scripted) {
+        return Lumora::Platform::Jni::SnapshotHeadless(channels, static_cast<std::uint64_t>(seed), scripted);
+    });
+}
+
+extern "C" JNIEXPORT jstring JNICALL Java_lumora_LumoraGame_resume(JNIEnv* env, jclass, jstring hostClass,
+                                                                   jstring snapshot, jintArray moves) {
+    if (snapshot == nullptr) {
+        ThrowJava(env, "java/lang/IllegalArgumentException", "resume needs the snapshot text, not null");
+        return nullptr;
+    }
+    const std::optional<std::string> text = Lumora::Platform::Jni::ToUtf8(*env, snapshot);
+    return Answer(env, hostClass, moves, [&text](const auto& channels, const auto& scripted) {
+        return Lumora::Platform::Jni::ResumeHeadless(channels, text.value_or(std::string()), scripted);
+    });
 }

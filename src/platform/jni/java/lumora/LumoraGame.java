@@ -36,4 +36,37 @@ public final class LumoraGame {
      * @throws IllegalStateException when the level cannot be played (its text names why)
      */
     public static native String playLevel(String hostClass, long seed, int[] moves);
+
+    /**
+     * Plays as {@link #playLevel} does, then answers the snapshot of the settled board in place of
+     * the report: a JSON document of everything the rest of the game depends on (the cells, the
+     * level's live state, the score and counts, the moves left, the timers, the random sources, the
+     * bridge's counters and the stored settings). A host keeps the last one when the phone suspends
+     * the app, and hands it to {@link #resume} after the app was killed.
+     *
+     * @param hostClass as for {@link #playLevel}
+     * @param seed as for {@link #playLevel}
+     * @param moves as for {@link #playLevel}
+     * @return the snapshot document
+     * @throws IllegalArgumentException as for {@link #playLevel}
+     * @throws IllegalStateException when the level cannot be played or the game cannot be saved now
+     *     (it is over); the text names why
+     */
+    public static native String snapshot(String hostClass, long seed, int[] moves);
+
+    /**
+     * Goes on with a game from a snapshot that {@link #snapshot} answered, in a fresh game: the
+     * bridge is built over the host again (it asks the same construction questions; the level is the
+     * snapshot's and is not asked for), then the drags are played as {@link #playLevel} plays them.
+     * The same later drags give the same report as the uninterrupted game would.
+     *
+     * @param hostClass as for {@link #playLevel}
+     * @param snapshot the snapshot document
+     * @param moves the drags after the snapshot, as for {@link #playLevel}
+     * @return the report, as {@link #playLevel} answers it
+     * @throws IllegalArgumentException for a snapshot that cannot be restored (its text names the
+     *     field), a bad host class name, moves not in fours or a move off the board
+     * @throws IllegalStateException when the snapshot's level no longer reads
+     */
+    public static native String resume(String hostClass, String snapshot, int[] moves);
 }

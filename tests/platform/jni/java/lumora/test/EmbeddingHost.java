@@ -106,6 +106,20 @@ public final class EmbeddingHost extends RecordingHost {
         check(again.equals(report), "the same seed and moves give the same game: " + report + " then " + again);
         expectCalls(played, "the level played again");
 
+        // Suspended after the first two drags and killed: the game resumed from the snapshot the host
+        // kept plays the last drag as the uninterrupted game did, and asks only the construction again.
+        String snapshot = LumoraGame.snapshot(EmbeddingHost.class.getName(), 7L, new int[] {4, 1, 4, 2, 7, 4, 7, 5});
+        check(snapshot.contains("\"format\":\"lumora-snapshot\""), "a snapshot document: " + snapshot);
+        takeCalls();
+        String resumed = LumoraGame.resume(EmbeddingHost.class.getName(), snapshot, new int[] {0, 0, 0, 1});
+        check(resumed.contains("\"accepted\":[false]"), "the resumed game refuses the third drag: " + resumed);
+        String hash = report.substring(report.indexOf("\"hash\""));
+        check(resumed.contains(hash), "the resumed game ends as the uninterrupted one: " + report + " then " + resumed);
+        expectCalls(CONSTRUCTION, "a game resumed");
+        expectRefused(() -> LumoraGame.resume(EmbeddingHost.class.getName(), "{\"format\":\"lumora-snapshot\"}", null),
+                "a snapshot that cannot be restored");
+        takeCalls();
+
         expectRefused(() -> LumoraGame.playLevel("not a class name", 7L, moves), "a host class name with spaces");
         expectRefused(() -> LumoraGame.playLevel(EmbeddingHost.class.getName(), 7L, new int[] {1, 2, 3}),
                 "moves not in fours");
