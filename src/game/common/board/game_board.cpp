@@ -64,6 +64,7 @@ void GameBoard::PutTile(int index, GameObject* tile) {
         candyColors_.resize(i + 1, NoCandy);
     }
     tiles[i] = tile;
+    ++boardVersion_;
     Tile* component = tile != nullptr ? tile->GetComponent<Tile>() : nullptr;
     tileComponents_[i] = component;
     // A pooled object keeps its kind and colour for life, so the colour is known from here on.

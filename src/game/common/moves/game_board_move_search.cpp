@@ -355,8 +355,16 @@ void GameBoard::GetCurrentPossibleSwaps(std::vector<Swap>& out) const {
 }
 
 void GameBoard::RecalculatePossibleSwaps() {
-    GetCurrentPossibleSwaps(possibleSwaps);
-    PreloadParticleEffectsFor(possibleSwaps);
+    possibleSwaps = SearchPossibleSwaps();
+    PreloadParticleEffectsForCurrentBoard();
+}
+
+const std::vector<Swap>& GameBoard::SearchPossibleSwaps() {
+    if (searchedVersion_ != boardVersion_) {
+        GetCurrentPossibleSwaps(searchedSwaps_);
+        searchedVersion_ = boardVersion_;
+    }
+    return searchedSwaps_;
 }
 
 std::vector<GameObject*> GameBoard::GetTilesThatWouldMatch(const Swap& swap,
