@@ -135,4 +135,27 @@ void BM_IdleFramesOfAMove(benchmark::State& state) {
 }
 BENCHMARK(BM_IdleFramesOfAMove)->Unit(benchmark::kMicrosecond);
 
+// A level played again on the scene that holds it: what every restart and every simulated game pays.
+void BM_LevelRestartWarm(benchmark::State& state) {
+    PlayingBoard game;
+    const std::string level = RandomLevel(9, 9);
+    game.session->LoadLevel(level);
+    for (auto _ : state) {
+        game.session->LoadLevel(level);
+    }
+}
+BENCHMARK(BM_LevelRestartWarm)->Unit(benchmark::kMicrosecond);
+
+// A fresh run with the board's scene built and a level loaded: the cost before the first move.
+void BM_SceneBuildCold(benchmark::State& state) {
+    RegisterBuiltInResources();
+    const std::string level = RandomLevel(9, 9);
+    for (auto _ : state) {
+        Lumora::Game::Scenes::BoardSession session(Lumora::Game::Common::BoardServices{});
+        session.LoadLevel(level);
+        benchmark::DoNotOptimize(&session);
+    }
+}
+BENCHMARK(BM_SceneBuildCold)->Unit(benchmark::kMillisecond);
+
 } // namespace

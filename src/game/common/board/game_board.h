@@ -360,6 +360,9 @@ public:
         return static_cast<CandyColor>(candyColors_[index]);
     }
 
+    // The byte per cell behind CandyColorAt, row by row: a CandyColor, or -1 where no candy stands.
+    const std::vector<std::int8_t>& CandyColorMirror() const { return candyColors_; }
+
     // ---- special candies from matches: matching/game_board_special_candies.cpp ----
     bool CreateSpecialCandyForMatchIfPossible(const Match& match, bool isPlayerMatch);
     using CreationOperation = std::function<GameObject*(int x, int y, CandyColor color)>;
