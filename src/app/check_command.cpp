@@ -75,6 +75,7 @@ CLI::App& AddCheckCommand(CLI::App& app, CheckOptions& options) {
         ->allow_extra_args(false)
         ->take_all();
     command.add_option("files", options.levelFiles, "Level documents to check");
+    AddPassRateOptions(command, options.passRate);
     command.callback([&options]() {
         if (options.configFiles.empty() && options.levelFiles.empty()) {
             throw CLI::ValidationError("check", "name at least one level file or --config file");
@@ -89,7 +90,8 @@ int RunCheck(const CheckOptions& options, std::ostream& out) {
         allRead = CheckFile(file, DocumentKind::Configuration, out) && allRead;
     }
     for (const auto& file : options.levelFiles) {
-        allRead = CheckFile(file, DocumentKind::Level, out) && allRead;
+        const bool read = CheckFile(file, DocumentKind::Level, out);
+        allRead = read && CheckPassRate(file, options.passRate, out) && allRead;
     }
     return allRead ? 0 : 1;
 }

@@ -1,8 +1,5 @@
 #include "app/demo_command.h"
 
-#include "core/popup.h"
-#include "engine/button.h"
-#include "engine/clock.h"
 #include "engine/resources.h"
 #include "engine/runtime.h"
 #include "engine/scene.h"
@@ -15,11 +12,9 @@
 #include "game/common/tiles/striped_candy.h"
 #include "game/common/tiles/tile.h"
 #include "game/scenes/board_session.h"
-#include "game/scenes/bot/bot_play.h"
 #include "game/scenes/bot/bot_player.h"
-#include "game/scenes/game_scene.h"
+#include "game/scenes/bot/scene_game.h"
 #include "game/scenes/post_game_scene.h"
-#include "game/scenes/scene_buttons.h"
 #include "game/scenes/standalone_game.h"
 
 #include <CLI/CLI.hpp>
@@ -35,13 +30,6 @@ namespace Common = Game::Common;
 namespace Scenes = Game::Scenes;
 
 namespace {
-
-// A board without a usable move is regenerated a second after it settles; the bot waits for it a few
-// times before it gives up.
-constexpr std::uint64_t RegenerationWaitFrames = 2 * Engine::Clock::FramesPerSecond;
-constexpr int RegenerationWaits = 3;
-// The scene change after the last popup takes a second.
-constexpr std::uint64_t HandBackFrames = 3 * Engine::Clock::FramesPerSecond;
 
 char ColorLetter(Common::CandyColor color) {
     switch (color) {
@@ -138,20 +126,6 @@ void PrintBoard(const Common::GameBoard& board, std::ostream& out, bool colour) 
     }
 }
 
-// Presses the named button of the top popup, when there is one.
-bool PressOnTopPopup(const Scenes::GameScene& scene, std::string_view popupPath, std::string_view button) {
-    if (scene.currentPopups.empty()) {
-        return false;
-    }
-    const Engine::GameObject* top = scene.currentPopups.back().Get();
-    const Core::Popup* popup = top != nullptr ? top->GetComponent<Core::Popup>() : nullptr;
-    if (popup == nullptr || popup->resourcePath != popupPath) {
-        return false;
-    }
-    Engine::Button* pressed = Scenes::FindButton(*top, button);
-    return pressed != nullptr && pressed->Press();
-}
-
 } // namespace
 
 CLI::App& AddDemoCommand(CLI::App& app, DemoOptions& options) {
@@ -177,9 +151,6 @@ int RunDemo(const DemoOptions& options, std::ostream& out, bool colour) {
         std::cerr << "lumora demo: level " << options.level << " cannot be played: " << error.what() << '\n';
         return 1;
     }
-    Scenes::GameScene& scene = *session->gameScene();
-    bool won = false;
-    const Engine::ScopedSubscription winning(Scenes::GameScene::WinEvent, [&won] { won = true; });
     if (!session->StartPlay()) {
         std::cerr << "lumora demo: play did not begin\n";
         return 1;
@@ -190,30 +161,18 @@ int RunDemo(const DemoOptions& options, std::ostream& out, bool colour) {
     PrintBoard(board, out, colour);
 
     Scenes::Bot::GreedyPlayer player;
+    Scenes::Bot::SceneGameOptions play;
+    play.handBack = true;
     int moves = 0;
-    int waits = 0;
-    while (!scene.gameFinished && waits <= RegenerationWaits) {
-        const auto move = Scenes::Bot::PlayBotMove(*session, player);
-        if (!move) {
-            ++waits;
-            session->RunFrames(RegenerationWaitFrames);
-            continue;
-        }
-        waits = 0;
+    play.afterMove = [&](const Scenes::Bot::BotMove& move) {
         ++moves;
-        out << fmt::format("Move {}: [{}, {}] -> [{}, {}]  score {}  left {}\n", moves, move->fromX,
-                           move->fromY, move->toX, move->toY, board.gameState.score, board.currentLimit);
+        out << fmt::format("Move {}: [{}, {}] -> [{}, {}]  score {}  left {}\n", moves, move.fromX,
+                           move.fromY, move.toX, move.toY, board.gameState.score, board.currentLimit);
         PrintBoard(board, out, colour);
-    }
-    session->Settle();
-    const int score = board.gameState.score;
-    const int stars = won ? scene.StarsReached() : 0;
-    // The hand-back as a player makes it: collect the win, or give up.
-    if (won ? PressOnTopPopup(scene, Scenes::GameScene::WinPopupPath, "Collect")
-            : PressOnTopPopup(scene, Scenes::GameScene::NoMovesOrTimePopupPath, "Exit")) {
-        session->RunFrames(HandBackFrames);
-    }
-    out << fmt::format("{}  score {}  stars {}\n", won ? "won" : "lost", score, stars);
+    };
+    const Scenes::Bot::SceneGame game = Scenes::Bot::PlaySceneGame(*session, player, play);
+    out << fmt::format("{}  score {}  stars {}\n",
+                       game.end == Scenes::Bot::SceneGameEnd::Won ? "won" : "lost", game.score, game.stars);
     return 0;
 }
 

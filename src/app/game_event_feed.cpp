@@ -114,7 +114,20 @@ void GameEventFeed::Attach(Game::Scenes::BoardSession& game) {
     Listen(Common::NoMovesOrTimePopupBase::ExitEvent, "ExitEvent");
     Listen(Common::TapToContinuePopupBase::ContinueTapped, "ContinueTapped");
 
-    Game::Scenes::GameScene& scene = *game.gameScene();
+    // Behind the loading screen the game scene comes some frames later.
+    if (game.gameScene() != nullptr) {
+        ListenToGameScene();
+    } else {
+        game.SetGameSceneBuilt([this] {
+            if (game_ != nullptr) {
+                ListenToGameScene();
+            }
+        });
+    }
+}
+
+void GameEventFeed::ListenToGameScene() {
+    Game::Scenes::GameScene& scene = *game_->gameScene();
     const auto compliments = scene.complimentShown.Subscribe([this](Game::UI::ComplimentType type) {
         Report({{"kind", "compliment"}, {"type", Common::EnumName(type)}});
     });
@@ -136,6 +149,9 @@ void GameEventFeed::Attach(Game::Scenes::BoardSession& game) {
 }
 
 void GameEventFeed::StopListening() {
+    if (game_ != nullptr) {
+        game_->SetGameSceneBuilt({});
+    }
     for (const auto& unsubscribe : unsubscribe_) {
         unsubscribe();
     }

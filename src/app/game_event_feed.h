@@ -58,6 +58,7 @@ public:
 private:
     template <class Face> void Listen(const Face& event, const char* name);
     void StopListening();
+    void ListenToGameScene();
 
     Sink sink_;
     Game::Scenes::BoardSession* game_ = nullptr;

@@ -3,6 +3,7 @@
 #include "app/play_command.h"
 #include "app/replay_command.h"
 #include "app/script_command.h"
+#include "app/simulate_command.h"
 #include "engine/resources.h"
 
 #include <CLI/CLI.hpp>
@@ -31,6 +32,8 @@ int main(int argc, char** argv) {
     CLI::App& script = Lumora::App::AddScriptCommand(app, scriptOptions);
     Lumora::App::DemoOptions demoOptions;
     CLI::App& demo = Lumora::App::AddDemoCommand(app, demoOptions);
+    Lumora::App::SimulateOptions simulateOptions;
+    CLI::App& simulate = Lumora::App::AddSimulateCommand(app, simulateOptions);
     Lumora::App::PlayOptions playOptions;
     CLI::App& play = Lumora::App::AddPlayCommand(app, playOptions);
     Lumora::App::ReplayOptions replayOptions;
@@ -57,6 +60,10 @@ int main(int argc, char** argv) {
         }
         if (demo.parsed()) {
             return Lumora::App::RunDemo(demoOptions, std::cout, isatty(STDOUT_FILENO) == 1);
+        }
+        if (simulate.parsed()) {
+            return Lumora::App::RunSimulate(simulateOptions, std::cout, std::cerr,
+                                            isatty(STDERR_FILENO) == 1);
         }
     } catch (const std::exception& error) {
         std::cerr << "lumora: " << error.what() << '\n';

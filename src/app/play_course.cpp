@@ -58,7 +58,7 @@ void PlayCourse::StartGame(int level) {
     ++gamesStarted_;
     handedBack_ = false;
     Engine::Log::Info("Game {} plays level {} (seed {})", gamesStarted_, level, seed);
-    game_ = Game::Scenes::BoardSession::WithGameScene(std::move(run));
+    game_ = Game::Scenes::BoardSession::WithLoadingScene(std::move(run));
     if (setup_.feed != nullptr) {
         setup_.feed->Attach(*game_);
         setup_.feed->Report({{"kind", "game"}, {"level", level}, {"seed", seed}});

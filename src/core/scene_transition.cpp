@@ -1,5 +1,6 @@
 #include "core/scene_transition.h"
 
+#include "core/while_preloading_scene.h"
 #include "engine/canvas.h"
 #include "engine/game_object.h"
 #include "engine/image.h"
@@ -72,13 +73,14 @@ Engine::Routine SceneTransition::Run(Engine::GameObject* overlay, std::string sc
     co_await FadeOverlay(image, 1.0f, duration * 0.5f);
     co_await Engine::WaitEndOfFrame();
     Engine::SceneManager& scenes = Engine::Runtime::Get().sceneManager();
-    // Not yet: the preloaded scene's OnActivation hooks (the loading scene's part).
     if (Engine::Scene* target = scenes.GetScene(scene)) {
+        // Loaded behind the current scene (the loading screen's case): its roots hear that it is active.
         Engine::Scene* previous = scenes.ActiveScene();
         scenes.SetActiveScene(*target);
         if (previous != nullptr && previous != target) {
             scenes.Unload(*previous);
         }
+        NotifySceneActivated(*target);
     } else if (scenes.IsRegistered(scene)) {
         scenes.Load(scene, Engine::LoadSceneMode::Single);
     } else {

@@ -10,8 +10,11 @@ namespace Lumora::Core {
 
 // A faded change to another scene, carried by popups and the loading screen: an overlay of `color`
 // fades in over half of `duration`, the scene changes at full opacity, and the overlay fades out over
-// the other half. The overlay lives on its own canvas in the scene that survives scene changes, so the
-// change goes on after the object that asked for it has gone with its scene.
+// the other half. A target scene already open (loaded in the background) is made the active one, the
+// scene it replaces is unloaded, and the target's roots are told through WhilePreloadingScene::OnActivation;
+// a target not open is loaded in place of the open scenes. The overlay lives on its own canvas in the scene
+// that survives scene changes, so the change goes on after the object that asked for it has gone with its
+// scene.
 class SceneTransition : public Engine::Component {
 public:
     std::string scene = "<Insert scene name>";

@@ -5,7 +5,10 @@
 #include "engine/resources.h"
 #include "engine/runtime.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 namespace Lumora::Engine {
@@ -35,6 +38,12 @@ Locale ReadLocale(const std::string& text) {
             throw std::runtime_error("\"groupSeparator\" must be a string");
         }
         locale.groupSeparator = separator->get<std::string>();
+    }
+    if (const auto separator = document.find("decimalSeparator"); separator != document.end()) {
+        if (!separator->is_string()) {
+            throw std::runtime_error("\"decimalSeparator\" must be a string");
+        }
+        locale.decimalSeparator = separator->get<std::string>();
     }
     const auto strings = document.find("strings");
     if (strings == document.end() || !strings->is_object()) {
@@ -209,6 +218,50 @@ std::string FormatNumber(std::int64_t value, std::string_view format, std::strin
 
 std::string FormatNumber(std::int64_t value, std::string_view format, const Locale* locale) {
     return FormatNumber(value, format, locale != nullptr ? std::string_view(locale->groupSeparator) : ",");
+}
+
+std::string FormatDecimal(double value, std::string_view format, std::string_view decimalSeparator) {
+    // Nine decimals at most keep every rounded magnitude below 2^63 up to 10^9.
+    constexpr std::size_t MaxDecimals = 9;
+    const bool wellFormed =
+        format == "0" || (format.size() > 2 && format.size() - 2 <= MaxDecimals && format.starts_with("0.") &&
+                          format.find_first_not_of('#', 2) == std::string_view::npos);
+    if (!wellFormed) {
+        throw std::invalid_argument("unknown number format \"" + std::string(format) +
+                                    "\" (known: 0, 0.#, 0.##, ... up to nine decimals)");
+    }
+    if (std::isnan(value)) {
+        return "NaN";
+    }
+    if (std::isinf(value)) {
+        return value < 0 ? "-Infinity" : "Infinity";
+    }
+    const std::size_t decimals = format.size() > 2 ? format.size() - 2 : 0;
+    std::uint64_t scale = 1;
+    for (std::size_t i = 0; i < decimals; ++i) {
+        scale *= 10;
+    }
+    const double scaled = std::round(std::abs(value) * static_cast<double>(scale));
+    if (scaled >= 9.0e18) {
+        // Beyond what the units can hold every decimal is noise anyway: the whole number alone.
+        return fmt::format("{:.0f}", std::round(value));
+    }
+    const auto units = static_cast<std::uint64_t>(scaled);
+    std::string result = value < 0 && units != 0 ? "-" : "";
+    result += std::to_string(units / scale);
+    std::string fraction = decimals > 0 ? fmt::format("{:0{}}", units % scale, decimals) : std::string();
+    while (!fraction.empty() && fraction.back() == '0') {
+        fraction.pop_back();
+    }
+    if (!fraction.empty()) {
+        result.append(decimalSeparator);
+        result += fraction;
+    }
+    return result;
+}
+
+std::string FormatDecimal(double value, std::string_view format, const Locale* locale) {
+    return FormatDecimal(value, format, locale != nullptr ? std::string_view(locale->decimalSeparator) : ".");
 }
 
 } // namespace Lumora::Engine

@@ -17,6 +17,8 @@ struct Locale {
     std::string name;
     // Between groups of three digits in the "n0" number format.
     std::string groupSeparator = ",";
+    // Before the decimals in the custom formats of FormatDecimal.
+    std::string decimalSeparator = ".";
     std::unordered_map<std::string, std::string> strings;
 };
 
@@ -77,5 +79,13 @@ std::string FormatLocalized(std::string_view text, const std::vector<std::string
 std::string FormatNumber(std::int64_t value, std::string_view format, std::string_view groupSeparator = ",");
 // The same with the selected locale's separator.
 std::string FormatNumber(std::int64_t value, std::string_view format, const Locale* locale);
+
+// The custom formats "0", "0.#", "0.##", ...: `value` rounded half away from zero to at most as many
+// decimals as the format has '#', with trailing zeros and then a bare separator dropped ("37.5", "100",
+// "0.25"); no group separators; "NaN", "Infinity" and "-Infinity" for values that are not finite.
+// Throws std::invalid_argument for any other format.
+std::string FormatDecimal(double value, std::string_view format, std::string_view decimalSeparator = ".");
+// The same with the selected locale's separator.
+std::string FormatDecimal(double value, std::string_view format, const Locale* locale);
 
 } // namespace Lumora::Engine

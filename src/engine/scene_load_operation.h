@@ -8,9 +8,10 @@ namespace Lumora::Engine {
 
 class Scene;
 
-// A scene loading "in the background". Headless, the load is over in the first frame after the
-// request; with activation held back it then waits at progress 0.9 until allowSceneActivation is
-// set, and the scene is built and done in the first frame after that.
+// A scene loading "in the background". Headless, the background part takes the scene manager's
+// backgroundLoadFrames (one by default: over in the first frame after the request), the progress rising
+// evenly toward 0.9 meanwhile; with activation held back it then waits at progress 0.9 until
+// allowSceneActivation is set, and the scene is built and done in the first frame after that.
 class SceneLoadOperation {
 public:
     bool allowSceneActivation = true;
@@ -32,6 +33,7 @@ private:
     std::vector<std::function<void(Scene&)>> completed_;
     Scene* scene_ = nullptr;
     float progress_ = 0.0f;
+    int framesLoaded_ = 0;
     bool loaded_ = false; // past the background part, waiting for activation
     bool additive_ = false;
     bool done_ = false;

@@ -160,10 +160,14 @@ void SceneManager::ProcessLoads(std::uint64_t /*frame*/) {
     for (std::size_t i = 0; i < count; ++i) {
         std::shared_ptr<SceneLoadOperation> operation = loads_[i];
         if (!operation->loaded_) {
-            operation->loaded_ = true;
-            operation->progress_ = 0.9f;
+            const int frames = std::max(1, backgroundLoadFrames);
+            ++operation->framesLoaded_;
+            operation->loaded_ = operation->framesLoaded_ >= frames;
+            operation->progress_ = operation->loaded_ ? 0.9f
+                                                      : 0.9f * static_cast<float>(operation->framesLoaded_) /
+                                                            static_cast<float>(frames);
         }
-        if (!operation->allowSceneActivation || operation->done_) {
+        if (!operation->loaded_ || !operation->allowSceneActivation || operation->done_) {
             continue;
         }
         Scene& scene = Build(operation->sceneName_,

@@ -70,6 +70,9 @@ public:
     // The budget a window front end gives to uploading loaded pictures each frame. Headless it is only
     // kept; loading code sets it as the stages require.
     int assetUploadTimeSliceMs = 20;
+    // Frames the background part of a LoadAsync takes, at least one; more stand in for a scene that is
+    // slow to load, in tests of what waits for it.
+    int backgroundLoadFrames = 1;
 
     Event<Scene&> activeSceneChanged;
 

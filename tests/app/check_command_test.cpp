@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -89,7 +90,10 @@ TEST_F(CheckCommandTest, ShippedDocumentsAreOk) {
     std::vector<std::string> levels;
     for (const auto& entry :
          std::filesystem::directory_iterator(std::string(LUMORA_RESOURCES_DIR) + "/Levels")) {
-        if (entry.path().extension() == ".json") {
+        // Levels are numbered; bands.json beside them holds the pass-rate bands, not a level.
+        const std::string stem = entry.path().stem().string();
+        if (entry.path().extension() == ".json" && !stem.empty() &&
+            std::all_of(stem.begin(), stem.end(), [](unsigned char c) { return std::isdigit(c) != 0; })) {
             levels.push_back(entry.path().string());
         }
     }

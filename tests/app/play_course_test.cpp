@@ -86,18 +86,19 @@ protected:
 TEST_F(PlayCourseTest, AWinOfTheNextLevelMovesTheCourseOnToAFreshGameOfTheLevelAfter) {
     auto course = MakeCourse();
     EXPECT_EQ(course->level(), 1) << "a first start has no stored next level";
-    EXPECT_EQ(course->game().board().level->id, 1);
+    EXPECT_FALSE(course->game().HasBoard()) << "each game opens on the loading screen";
     course->game().runtime().Local<FirstRunMark>();
+    ASSERT_TRUE(course->game().StartPlay());
+    EXPECT_EQ(course->game().board().level->id, 1);
 
     WinAndCollect(*course);
 
     EXPECT_EQ(settings->GetInt(Keys::NextLevel), 2);
     EXPECT_EQ(course->level(), 2);
-    EXPECT_EQ(course->game().board().level->id, 2);
     EXPECT_EQ(course->game().runtime().FindLocal<FirstRunMark>(), nullptr)
         << "the second game has a run of its own";
     EXPECT_LT(course->game().runtime().clock().Time(), 0.1) << "the second game starts its own clock";
-    EXPECT_FALSE(Scene(*course).gameStarted);
+    EXPECT_FALSE(course->game().HasBoard());
 
     // The trace: each game announced with its level and seed, the first game's end, and nothing of the
     // first game once the second has begun.
@@ -113,6 +114,9 @@ TEST_F(PlayCourseTest, AWinOfTheNextLevelMovesTheCourseOnToAFreshGameOfTheLevelA
     }
     EXPECT_EQ(names, (std::vector<std::string>{"WinEvent", "GameFinished"}));
     EXPECT_EQ(events.back(), games[1]);
+
+    ASSERT_TRUE(course->game().StartPlay());
+    EXPECT_EQ(course->game().board().level->id, 2);
 }
 
 TEST_F(PlayCourseTest, OnlyTheFirstGameEverShowsHowToPlay) {

@@ -10,6 +10,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <stdexcept>
 
@@ -99,6 +100,36 @@ TEST(FormatLocalizedTest, PlaceholdersTakeTheirArgumentsAndEverythingElseStays) 
     };
     for (const auto& [text, expected] : cases) {
         EXPECT_EQ(FormatLocalized(text, {"3", "7"}), expected) << text;
+    }
+}
+
+TEST(FormatDecimalTest, AtMostTheFormatsDecimalsAndNoPointForWholeValues) {
+    const struct {
+        double value;
+        const char* format;
+        const char* expected;
+    } cases[] = {
+        {37.5, "0.##", "37.5"},
+        {100.0, "0.##", "100"},
+        {0.0, "0.##", "0"},
+        {12.3456, "0.##", "12.35"},
+        {99.999, "0.##", "100"},
+        {0.004, "0.##", "0"},
+        {-0.004, "0.##", "0"},
+        {-2.5, "0.#", "-2.5"},
+        {2.25, "0.#", "2.3"},
+        {1.10, "0.##", "1.1"},
+        {7.5, "0", "8"},
+        {-7.5, "0", "-8"},
+        {1234567.891, "0.##", "1234567.89"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FormatDecimal(c.value, c.format), c.expected) << c.value << " as " << c.format;
+    }
+    EXPECT_EQ(FormatDecimal(37.5, "0.##", ","), "37,5") << "the language's separator";
+    EXPECT_EQ(FormatDecimal(std::nan(""), "0.##"), "NaN");
+    for (const char* bad : {"", "0.", "#.##", "0.#0", "n0", "0.##########"}) {
+        EXPECT_THROW((void)FormatDecimal(1.0, bad), std::invalid_argument) << bad;
     }
 }
 

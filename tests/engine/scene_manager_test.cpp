@@ -125,6 +125,20 @@ TEST_F(SceneManagerTest, AsyncLoadIsDoneInTheFirstFrameAfterTheRequest) {
     EXPECT_EQ(scenes.ActiveScene(), operation->scene());
 }
 
+TEST_F(SceneManagerTest, SlowBackgroundLoadRisesTowardNinetyPercentAndIsBuiltOnlyWhenItHasLoaded) {
+    scenes.backgroundLoadFrames = 60;
+    auto operation = scenes.LoadAsync("Game", LoadSceneMode::Additive);
+    runtime.RunFrames(30);
+    EXPECT_NEAR(operation->progress(), 0.45f, 1e-5f);
+    EXPECT_FALSE(operation->isDone()) << "activation allowed, but the scene has not loaded yet";
+    EXPECT_EQ(scenes.GetScene("Game"), nullptr);
+    runtime.RunFrames(29);
+    EXPECT_FALSE(operation->isDone());
+    runtime.RunFrame();
+    EXPECT_TRUE(operation->isDone()) << "built in the frame its load ends";
+    EXPECT_NE(scenes.GetScene("Game"), nullptr);
+}
+
 TEST_F(SceneManagerTest, SceneMayUnloadItselfFromOneOfItsComponents) {
     struct SelfUnloader : Component {
         void Update() override { gameObject().scene()->manager()->Unload(*gameObject().scene()); }

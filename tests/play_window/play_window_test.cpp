@@ -78,10 +78,14 @@ Plan PlanFromTheLayout() {
     setup.screenHeight = WindowHeight;
     Lumora::App::PlayCourse course(std::move(setup));
     course.Start();
-    Scenes::GameScene& scene = *course.game().gameScene();
     const Lumora::Engine::GameObject* popup = nullptr;
+    // The game scene comes some frames into the loading screen.
     for (int frame = 0; frame < 60 * 30 && popup == nullptr; ++frame) {
         course.RunFrame();
+        if (course.game().gameScene() == nullptr) {
+            continue;
+        }
+        Scenes::GameScene& scene = *course.game().gameScene();
         if (!scene.currentPopups.empty() && !scene.ArePopupsInTransition()) {
             const Lumora::Engine::GameObject* top = scene.currentPopups.back().Get();
             if (top->GetComponent<Lumora::Core::Popup>()->resourcePath ==

@@ -1,26 +1,40 @@
 #include "game/invokers/standalone.h"
 
 #include "engine/log.h"
+#include "engine/runtime.h"
 #include "engine/settings.h"
+#include "game/common/accounts/coins_system.h"
 #include "game/common/accounts/lives_system.h"
+#include "game/common/bridge/game_flow_events.h"
 #include "game/common/configuration/puzzle_match_manager.h"
 #include "game/common/configuration/stored_keys.h"
 
+#include <array>
+#include <utility>
+
 namespace Lumora::Game::Invokers {
 
+using Common::BoosterType;
 using Common::PowerUpType;
 namespace StoredKeys = Common::StoredKeys;
 
 namespace {
 
-void TakeOneLife() {
+Common::LivesSystem* LivesAccount() {
     Common::PuzzleMatchManager* manager = Common::PuzzleMatchManager::instance;
     if (manager == nullptr || manager->livesSystem == nullptr) {
-        Engine::Log::Warn("No lives account to take a life from");
-        return;
+        Engine::Log::Warn("No lives account to take a life from or give one back to");
+        return nullptr;
     }
-    manager->livesSystem->RemoveLife();
+    return manager->livesSystem;
 }
+
+constexpr std::array<BoosterType, 3> Boosters = {BoosterType::Bomb, BoosterType::Firework,
+                                                 BoosterType::CrystalBall};
+
+// What a first game gets: one shovel.
+constexpr std::array<std::pair<PowerUpType, std::int32_t>, 3> FirstPowerUps = {
+    {{PowerUpType::OneTile, 1}, {PowerUpType::Cross, 0}, {PowerUpType::Switch, 0}}};
 
 // The configuration's value for the type, or 0 when it has none.
 std::int32_t
@@ -44,12 +58,47 @@ Standalone::Standalone(int level, std::string levelContents) : levelContents_(st
         manager->lastSelectedLevel = level;
     }
     auto& settings = Engine::Settings();
-    settings.SetInt(StoredKeys::PowerUpCountKey(PowerUpType::OneTile), 1);
-    settings.SetInt(StoredKeys::PowerUpCountKey(PowerUpType::Cross), 0);
-    settings.SetInt(StoredKeys::PowerUpCountKey(PowerUpType::Switch), 0);
-    if (manager != nullptr) {
-        manager->gameConfig.extraMovesCostCurrency = "premium";
+    for (const auto& [type, count] : FirstPowerUps) {
+        if (!settings.HasKey(StoredKeys::PowerUpCountKey(type))) {
+            settings.SetInt(StoredKeys::PowerUpCountKey(type), count);
+        }
     }
+    if (manager != nullptr) {
+        // Anything but "premium" is paid in coins, the one currency a game without a host earns.
+        manager->gameConfig.extraMovesCostCurrency = "coins";
+    }
+    winSubscription_ = Common::GameSceneBase::WinEvent.Subscribe([this] { OnWin(); });
+}
+
+Standalone::~Standalone() {
+    Standalone::StopListening();
+}
+
+void Standalone::StopListening() {
+    GameSceneInvoker::StopListening();
+    if (Engine::Runtime::Current() == nullptr) {
+        return;
+    }
+    Common::GameSceneBase::WinEvent.Unsubscribe(std::exchange(winSubscription_, {}));
+}
+
+void Standalone::OnWin() {
+    Common::PuzzleMatchManager* manager = Common::PuzzleMatchManager::instance;
+    if (manager != nullptr && manager->coinsSystem != nullptr) {
+        manager->coinsSystem->BuyCoins(CoinsForAWin);
+    }
+    if (!std::exchange(lifeTaken_, false)) {
+        return;
+    }
+    if (Common::LivesSystem* lives = LivesAccount()) {
+        lives->GiveBackLife();
+    }
+}
+
+bool Standalone::Selected(BoosterType type) const {
+    const auto& settings = Engine::Settings();
+    return settings.GetInt(StoredKeys::BoosterSelectedKey(type), 0) == 1 &&
+           settings.GetInt(StoredKeys::BoosterCountKey(type), 0) > 0;
 }
 
 std::string Standalone::GetLevelContentsToLoad() {
@@ -69,16 +118,33 @@ bool Standalone::CanUseQAMenu() {
 }
 
 bool Standalone::ConsumeLife() {
-    TakeOneLife();
+    if (lifeTaken_) {
+        return true;
+    }
+    if (Common::LivesSystem* lives = LivesAccount()) {
+        lives->RemoveLife();
+        lifeTaken_ = true;
+    }
     return true;
 }
 
 bool Standalone::ConsumeSelectedBoosters() {
+    auto& settings = Engine::Settings();
+    for (const BoosterType type : Boosters) {
+        if (Selected(type)) {
+            const std::string count = StoredKeys::BoosterCountKey(type);
+            settings.SetInt(count, settings.GetInt(count, 0) - 1);
+        }
+        const std::string selected = StoredKeys::BoosterSelectedKey(type);
+        if (settings.HasKey(selected)) {
+            settings.DeleteKey(selected);
+        }
+    }
     return true;
 }
 
 void Standalone::OnLoss() {
-    TakeOneLife();
+    // The life went at the first action and is not given back; leaving before acting costs nothing.
 }
 
 void Standalone::OnGameFinished() {
@@ -87,15 +153,15 @@ void Standalone::OnGameFinished() {
 }
 
 bool Standalone::FireworkBoosterSelected() {
-    return false;
+    return Selected(BoosterType::Firework);
 }
 
 bool Standalone::BombBoosterSelected() {
-    return false;
+    return Selected(BoosterType::Bomb);
 }
 
 bool Standalone::CrystalBallBoosterSelected() {
-    return false;
+    return Selected(BoosterType::CrystalBall);
 }
 
 bool Standalone::ConsumePowerUp(PowerUpType) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/event.h"
 #include "game/common/bridge/game_scene_invoker.h"
 
 #include <cstdint>
@@ -8,10 +9,15 @@
 namespace Lumora::Game::Invokers {
 
 // The bridge for a game without a host: backed by the stored settings and the game configuration, it
-// plays the given built-in level, gives one shovel, asks nothing and reports to nobody. Purchases are
-// paid from the stored currencies alone.
+// plays the given built-in level, asks nothing and reports to nobody. Purchases are paid from the stored
+// currencies alone, extra moves in coins. The power-up counts are the stored ones (a first game gets one
+// shovel); the boosters are those the start popup chose from the ones owned. A life goes at the first
+// action and comes back on a win, so only a lost or abandoned game costs one.
 class Standalone final : public Common::GameSceneInvoker {
 public:
+    // What a won game earns, in coins.
+    static constexpr int CoinsForAWin = 50;
+
     // `levelContents`, when given, is played in place of the built-in level (a front end that brings its
     // own document, such as the scenario runner); the level number stays the one the game records.
     explicit Standalone(int level, std::string levelContents = {});
@@ -37,8 +43,16 @@ public:
     void TrackSpentHCForPowerUps(int spentAmount, Common::PowerUpType type) override;
     void TrackSpentHCForExtraMoves(int spentAmount, int movesBought) override;
 
+    ~Standalone() override;
+    void StopListening() override;
+
 private:
+    void OnWin();
+    bool Selected(Common::BoosterType type) const;
+
     std::string levelContents_;
+    bool lifeTaken_ = false;
+    Engine::Subscription winSubscription_;
 };
 
 } // namespace Lumora::Game::Invokers

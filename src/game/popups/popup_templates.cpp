@@ -2,6 +2,7 @@
 
 #include "core/looping_sound.h"
 #include "core/scene_transition.h"
+#include "engine/animator.h"
 #include "engine/asset_catalog.h"
 #include "engine/button.h"
 #include "engine/game_object.h"
@@ -29,6 +30,7 @@
 #include "game/popups/special_candies_award_popup.h"
 #include "game/popups/tap_to_continue_popup.h"
 #include "game/popups/win_popup.h"
+#include "game/ui/set_animation_trigger.h"
 
 #include <string>
 
@@ -89,6 +91,21 @@ Engine::GameObject& AddGroup(Engine::GameObject& parent, const char* name, Engin
 
 Engine::ParticleEffect& AddParticles(Engine::GameObject& parent, const char* name) {
     return parent.CreateChild(name).AddComponent<Engine::ParticleEffect>();
+}
+
+// An inactive object that sets `trigger` on the animator of `animated` each time it is switched on.
+Engine::GameObject& AddAnimationTrigger(Engine::GameObject& parent, const char* name,
+                                        Engine::GameObject& animated, std::string trigger) {
+    auto* animator = animated.GetComponent<Engine::Animator>();
+    if (animator == nullptr) {
+        animator = &animated.AddComponent<Engine::Animator>();
+    }
+    Engine::GameObject& object = parent.CreateChild(name);
+    object.SetActive(false);
+    auto& setter = object.AddComponent<UI::SetAnimationTrigger>();
+    setter.animator.push_back(animator);
+    setter.trigger.push_back(std::move(trigger));
+    return object;
 }
 
 void ChangesToPostGame(Engine::GameObject& object) {
@@ -177,12 +194,16 @@ void BuildNoMovesOrTimePopup(Engine::GameObject& object) {
     playOn.icon = &icon.AddComponent<Engine::Image>();
     play.onClick.Subscribe([&popup] { popup.OnPlayButtonPressed(); });
 
-    AddButton(object, "Exit", "match3_give_up_button", {0.0f, -450.0f}).onClick.Subscribe([&popup] {
-        popup.OnExitButtonPressed();
-    });
+    Engine::Button& exit = AddButton(object, "Exit", "match3_give_up_button", {0.0f, -450.0f});
+    exit.onClick.Subscribe([&popup] { popup.OnExitButtonPressed(); });
     AddButton(object, "Coins", "", {350.0f, 380.0f}, {100.0f, 100.0f}).onClick.Subscribe([&popup] {
         popup.OnCoinsButtonPressed();
     });
+    // The chosen button plays its answer as the popup goes: the trigger objects fire when switched on.
+    popup.animationTriggerForContinue =
+        &AddAnimationTrigger(object, "AnimationTriggerForContinue", play.gameObject(), "Continue");
+    popup.animationTriggerForQuit =
+        &AddAnimationTrigger(object, "AnimationTriggerForQuit", exit.gameObject(), "Quit");
     ChangesToPostGame(object);
 }
 

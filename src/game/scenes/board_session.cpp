@@ -11,10 +11,12 @@
 #include "engine/input.h"
 #include "engine/runtime.h"
 #include "engine/scene.h"
+#include "engine/scene_manager.h"
 #include "game/common/board/game_board.h"
 #include "game/scenes/board_play_driver.h"
 #include "game/scenes/board_state_hash.h"
 #include "game/scenes/game_scene.h"
+#include "game/scenes/loading_scene.h"
 #include "game/scenes/pointer_drag.h"
 #include "game/scenes/scene_buttons.h"
 
@@ -42,6 +44,37 @@ BoardSession::BoardSession(BoardRunSetup setup) {
 
 std::unique_ptr<BoardSession> BoardSession::WithGameScene(BoardRunSetup setup) {
     return std::unique_ptr<BoardSession>(new BoardSession(std::move(setup)));
+}
+
+BoardSession::BoardSession(BoardRunSetup setup, std::optional<std::string> configurationDocument,
+                           BehindLoadingScreen) {
+    StartFreshRun(std::move(setup));
+    Engine::SceneManager& scenes = runtime_->sceneManager();
+    // The run owns the scene manager and this session owns the run: the builder never outlives `this`.
+    RegisterGameScenes(scenes, [this, configurationDocument =
+                                          std::move(configurationDocument)](const GameSceneObjects& built) {
+        gameObjects_ = built;
+        objects_ = built.board;
+        scene_ = built.gameScene->gameObject().scene();
+        boardObject_ = objects_.board->gameObject().Ref();
+        built.gameScene->configurationDocument = configurationDocument;
+        if (gameSceneBuilt_) {
+            gameSceneBuilt_();
+        }
+    });
+    scenes.Load(LoadingScene::SceneName, Engine::LoadSceneMode::Single);
+}
+
+std::unique_ptr<BoardSession>
+BoardSession::WithLoadingScene(BoardRunSetup setup, std::optional<std::string> configurationDocument) {
+    return std::unique_ptr<BoardSession>(
+        new BoardSession(std::move(setup), std::move(configurationDocument), BehindLoadingScreen{}));
+}
+
+LoadingScene* BoardSession::loadingScene() const {
+    const Engine::Scene* loading = runtime_->sceneManager().GetScene(LoadingScene::SceneName);
+    const Engine::GameObject* controller = loading != nullptr ? loading->Find("SceneController") : nullptr;
+    return controller != nullptr ? controller->GetComponent<LoadingScene>() : nullptr;
 }
 
 void BoardSession::CreateActiveGameScene() {
@@ -84,15 +117,23 @@ void BoardSession::StartGameScene(std::optional<std::string> configurationDocume
 }
 
 bool BoardSession::StartPlay() {
-    GameScene* controller = gameScene();
-    if (controller == nullptr) {
+    if (objects_.driver != nullptr) {
         RunFrame();
         objects_.board->StartGame();
         objects_.driver->playing = true;
         return true;
     }
     const Engine::GameObject* closing = nullptr;
-    for (std::uint64_t frames = 0; frames < MaxSettleFrames && HasBoard(); ++frames) {
+    for (std::uint64_t frames = 0; frames < MaxSettleFrames; ++frames) {
+        // Behind the loading screen the game scene is built only after some frames.
+        if (gameObjects_.gameScene == nullptr) {
+            RunFrame();
+            continue;
+        }
+        if (!HasBoard()) {
+            return false;
+        }
+        GameScene* controller = gameObjects_.gameScene;
         if (controller->gameStarted && !controller->ArePopupsOpen() && !controller->ArePopupsInTransition() &&
             objects_.board->flyingBoostersCount == 0) {
             return true;
@@ -176,6 +217,9 @@ SettleResult BoardSession::Settle() {
 }
 
 bool BoardSession::IsStill() const {
+    if (loadingScene() != nullptr) {
+        return false;
+    }
     if (!HasBoard()) {
         // After the hand-back nothing of the game moves any more.
         return !Core::SceneTransition::IsUnderWay();

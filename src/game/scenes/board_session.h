@@ -26,6 +26,8 @@ class AudioBackend;
 
 namespace Lumora::Game::Scenes {
 
+class LoadingScene;
+
 // What a fresh run starts from. Left empty, the store is a new in-memory one and the sounds go to a
 // recording backend.
 struct BoardRunSetup {
@@ -61,6 +63,22 @@ public:
     explicit BoardSession(const Common::BoardServices& services, BoardRunSetup setup = {});
     // The real game scene, with the game's scenes registered; its start is StartGameScene.
     static std::unique_ptr<BoardSession> WithGameScene(BoardRunSetup setup = {});
+    // A game started as the host starts it: a fresh run whose first scene is the loading scene, which
+    // loads the game scene in the background in stages and fades into it (LoadingScene). Before the first
+    // frame, the caller starts the manager (StartPuzzleMatchManager) and chooses the bridge
+    // (Invokers::PlayStandalone, or Invokers::UseHostChannel for a host): the loading scene's start, in
+    // the first frame, is the bridge's first read, so a host is asked its start-up questions while the
+    // loading screen shows, and so is the game scene's start (the QA menu, the level), which runs behind
+    // it once the game scene has loaded. The game scene reads `configurationDocument` in place of the
+    // built-in configuration when given. Until the game scene has been built there is no board:
+    // HasBoard() is false, gameScene() is null, and board(), scene() and objects() must not be used.
+    // StartPlay runs the frames through the loading, the fade and the goals up to play. A level or
+    // configuration that cannot be read raises the reader's DocumentError out of the frame in which the
+    // game scene starts (out of RunFrame or StartPlay), with the loading screen still up; the run is then
+    // of no further use. The headless runner does not come this way: it activates the game scene at once
+    // (WithGameScene).
+    static std::unique_ptr<BoardSession>
+    WithLoadingScene(BoardRunSetup setup = {}, std::optional<std::string> configurationDocument = {});
     ~BoardSession();
     BoardSession(const BoardSession&) = delete;
     BoardSession& operator=(const BoardSession&) = delete;
@@ -70,11 +88,17 @@ public:
     Common::GameBoard& board() const { return *objects_.board; }
     const BoardSceneObjects& objects() const { return objects_; }
     Engine::Scene& scene() const { return *scene_; }
-    // Null for the plain board.
+    // Null for the plain board, and behind the loading screen until the game scene has been built.
     GameScene* gameScene() const { return gameObjects_.gameScene; }
+    // The loading screen's controller while it is up, else null.
+    LoadingScene* loadingScene() const;
     const GameSceneObjects& gameObjects() const { return gameObjects_; }
     // False once the game scene has gone (after the hand-back the post-game scene is active).
     bool HasBoard() const;
+
+    // Called once the loading screen's session has built its game scene (a session made by WithGameScene
+    // has it from the start and never calls it). Empty to stop.
+    void SetGameSceneBuilt(std::function<void()> built) { gameSceneBuilt_ = std::move(built); }
 
     // Called after every frame the session runs (the runner gathers the log there).
     void SetAfterFrame(std::function<void()> afterFrame) { afterFrame_ = std::move(afterFrame); }
@@ -109,7 +133,7 @@ public:
     void Tap(int x, int y);
 
     // Whether the board is at rest and no popup is loading or closing (or will close by itself), and
-    // for the game scene no end-of-game popup is about to open.
+    // for the game scene no end-of-game popup is about to open; never while the loading screen is up.
     bool IsStill() const;
 
     // Runs frames until still (IsStill), none when it already is, at most MaxSettleFrames.
@@ -119,6 +143,8 @@ public:
 
 private:
     explicit BoardSession(BoardRunSetup setup);
+    struct BehindLoadingScreen {};
+    BoardSession(BoardRunSetup setup, std::optional<std::string> configurationDocument, BehindLoadingScreen);
     // The one place a fresh run is made and given its seed, screen, store and audio.
     void StartFreshRun(BoardRunSetup setup);
     void CreateActiveGameScene();
@@ -131,6 +157,7 @@ private:
     GameSceneObjects gameObjects_;
     Engine::ObjectRef boardObject_;
     std::function<void()> afterFrame_;
+    std::function<void()> gameSceneBuilt_;
     bool fastForward_ = false;
 };
 

@@ -1,6 +1,8 @@
 #include "game/scenes/game_scene_setup.h"
 
+#include "core/disable_while_preloading_scene.h"
 #include "engine/button.h"
+#include "engine/camera.h"
 #include "engine/canvas.h"
 #include "engine/canvas_group.h"
 #include "engine/game_object.h"
@@ -12,7 +14,10 @@
 #include "game/common/board/game_board.h"
 #include "game/popups/qa_templates.h"
 #include "game/scenes/game_scene.h"
+#include "game/scenes/loading_scene.h"
+#include "game/scenes/loading_scene_setup.h"
 #include "game/scenes/post_game_scene.h"
+#include "game/ui/adjust_canvas_to_resolution.h"
 #include "game/ui/async_compliment_text.h"
 #include "game/ui/game_ui.h"
 #include "game/ui/game_ui_setup.h"
@@ -55,6 +60,7 @@ void BuildPostGameScene(Engine::Scene& scene) {
     Engine::GameObject& canvasObject = scene.CreateObject("Canvas");
     auto& canvas = canvasObject.AddComponent<Engine::Canvas>();
     canvas.referenceResolution = {1080.0f, 1920.0f};
+    canvasObject.AddComponent<UI::AdjustCanvasToResolution>();
     auto& controller = scene.CreateObject("SceneController").AddComponent<PostGameScene>();
     controller.canvas = &canvas;
 }
@@ -75,6 +81,8 @@ GameSceneObjects BuildGameScene(Engine::Scene& scene) {
     objects.board = BuildBoardScene(scene, services, options);
     gameScene.gameBoard = objects.board.board;
     gameScene.fxPool = objects.board.fxPool;
+    objects.board.camera->gameObject().AddComponent<Core::DisableWhilePreloadingScene>();
+    objects.board.canvas->gameObject().AddComponent<UI::AdjustCanvasToResolution>();
 
     // Drawn in this order: the board's area, the HUD, the power-up overlay, the popups, the full-screen
     // popups.
@@ -108,8 +116,16 @@ GameSceneObjects BuildGameScene(Engine::Scene& scene) {
     return objects;
 }
 
-void RegisterGameScenes(Engine::SceneManager& scenes) {
-    scenes.RegisterScene(GameScene::SceneName, [](Engine::Scene& scene) { BuildGameScene(scene); });
+void RegisterGameScenes(Engine::SceneManager& scenes,
+                        std::function<void(const GameSceneObjects&)> onGameSceneBuilt) {
+    scenes.RegisterScene(LoadingScene::SceneName, [](Engine::Scene& scene) { BuildLoadingScene(scene); });
+    scenes.RegisterScene(GameScene::SceneName,
+                         [onGameSceneBuilt = std::move(onGameSceneBuilt)](Engine::Scene& scene) {
+                             const GameSceneObjects objects = BuildGameScene(scene);
+                             if (onGameSceneBuilt) {
+                                 onGameSceneBuilt(objects);
+                             }
+                         });
     scenes.RegisterScene(PostGameScene::SceneName, BuildPostGameScene);
 }
 

@@ -3,6 +3,8 @@
 #include "game/scenes/board_scene_setup.h"
 #include "game/ui/game_ui_setup.h"
 
+#include <functional>
+
 namespace Lumora::Engine {
 class Button;
 class GameObject;
@@ -26,11 +28,15 @@ struct GameSceneObjects {
     Engine::GameObject* popupArea = nullptr;
 };
 
-// Builds the game scene's objects in `scene`; its start (GameScene::StartScene) loads the level.
+// Builds the game scene's objects in `scene`; its start (GameScene::StartScene) loads the level. The
+// camera stays off while the scene is loaded behind the loading screen (DisableWhilePreloadingScene),
+// so nothing of the board shows before the game scene is active.
 GameSceneObjects BuildGameScene(Engine::Scene& scene);
 
-// Registers the builders of the game scene and the post-game scene under their names, so that the scene
-// transitions of the popups find them.
-void RegisterGameScenes(Engine::SceneManager& scenes);
+// Registers the builders of the loading scene, the game scene and the post-game scene under their names,
+// so that the loading screen and the scene transitions of the popups find them. `onGameSceneBuilt`, when
+// given, is handed the objects of each game scene the scene manager builds.
+void RegisterGameScenes(Engine::SceneManager& scenes,
+                        std::function<void(const GameSceneObjects&)> onGameSceneBuilt = {});
 
 } // namespace Lumora::Game::Scenes

@@ -10,7 +10,10 @@ namespace Lumora::Game::Scenes {
 void StartStandaloneGame(BoardSession& session, int level) {
     StartPuzzleMatchManager(session.runtime().sceneManager());
     Invokers::PlayStandalone(level);
-    session.StartGameScene();
+    // Behind the loading screen the loading scene starts the game scene once it has loaded it.
+    if (session.loadingScene() == nullptr) {
+        session.StartGameScene();
+    }
 }
 
 } // namespace Lumora::Game::Scenes

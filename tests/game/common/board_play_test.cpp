@@ -51,8 +51,9 @@ protected:
 };
 
 TEST_F(BoardPlayTest, RandomDragsNeverBreakTheBoard) {
-    // Levels 10 and 12 bring sand that grows and water that spreads into the moves.
-    for (int level : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}) {
+    // Levels 10 and 12 bring sand that grows and water that spreads into the moves; 16 on bring
+    // collectables, placed special candies and their mixtures.
+    for (int level = 1; level <= 30; ++level) {
         Engine::Random::SeedGame(static_cast<std::uint64_t>(level) * 31);
         LoadBuiltIn(level);
         StartPlay();

@@ -33,7 +33,7 @@ TEST(ShippedLevels, FirstLevelIsASmallMovesLimitedLevelOfRandomCandies) {
 // would stay empty for good once its first tile went. Crates, sand and pot sprouts go (or bloom), so
 // the cells below them are filled again then.
 TEST(ShippedLevels, EveryPlayableCellCanReceiveATile) {
-    for (int number = 1; number <= 15; ++number) {
+    for (int number = 1; number <= 30; ++number) {
         SCOPED_TRACE("level " + std::to_string(number));
         const Level level = ReadLevel(Engine::ReadFileBounded(std::string(LUMORA_RESOURCES_DIR) + "/Levels/" +
                                                                   std::to_string(number) + ".json",

@@ -1,6 +1,8 @@
 // The out-of-moves and out-of-time popup: balances and price as shown, buying more in either currency
 // through the accounts and the bridge, giving up, and the round trip through the coins shop.
 
+#include "engine/animator.h"
+#include "engine/game_object.h"
 #include "engine/image.h"
 #include "engine/particle_effect.h"
 #include "game/common/bridge/game_flow_events.h"
@@ -31,6 +33,13 @@ protected:
                                         [this](NoMovesOrTimePopup* popup) { popup->SetGameScene(scene); });
     }
     std::vector<std::string> HostMethods() const { return host.Methods(); }
+    // The animation triggers set on a button of the popup (before the popup is swept).
+    static std::vector<std::string> TriggersOf(const NoMovesOrTimePopup& popup, const char* button) {
+        const Engine::Animator* animator = popup.gameObject().Find(button)->GetComponent<Engine::Animator>();
+        return animator != nullptr ? std::vector<std::string>(animator->triggerHistory().begin(),
+                                                              animator->triggerHistory().end())
+                                   : std::vector<std::string>{"no animator"};
+    }
 
     Engine::Subscription exits;
     int exitsRaised = 0;
@@ -117,14 +126,18 @@ TEST_F(NoMovesOrTimePopupTest, MovesAndTimeBoughtWithCoinsReportNoDiamondSpendin
         EXPECT_THAT(HostMethods(), ElementsAre("spendSoftCurrency"));
         EXPECT_EQ(popup.coinParticles->playCount, 1);
         EXPECT_EQ(scene->continues, 1);
+        EXPECT_THAT(TriggersOf(popup, "Play"), ElementsAre("Continue")) << "the continue trigger fired";
+        EXPECT_THAT(TriggersOf(popup, "Exit"), ::testing::IsEmpty());
     }
 }
 
 TEST_F(NoMovesOrTimePopupTest, GivingUpRaisesExitOnceAndChangesToThePostGameScene) {
     UseHost(1000, 80, 50, "premium");
     host.answers["loss"] = VoidAnswer();
-    OpenForScene();
+    auto& popup = OpenForScene();
     ASSERT_TRUE(Press("Exit"));
+    EXPECT_THAT(TriggersOf(popup, "Exit"), ElementsAre("Quit")) << "the quit trigger fired";
+    EXPECT_THAT(TriggersOf(popup, "Play"), ::testing::IsEmpty());
     EXPECT_EQ(exitsRaised, 1);
     EXPECT_THAT(HostMethods(), ElementsAre("loss"));
     EXPECT_FALSE(scene->ArePopupsOpen());

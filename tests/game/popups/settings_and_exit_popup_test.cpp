@@ -119,7 +119,8 @@ TEST_F(SettingsAndExitPopupTest, LeavingRaisesExitOnceAndChangesToThePostGameSce
     EXPECT_FALSE(Press("Exit"));
     Top<ExitGamePopup>()->OnExitButtonPressed();
     EXPECT_EQ(exitsRaised, 1) << "one loss however often it is pressed";
-    EXPECT_EQ(Stored(StoredKeys::NumLives), 4) << "the standalone bridge takes the life of the loss";
+    EXPECT_EQ(Stored(StoredKeys::NumLives), 5)
+        << "leaving takes no life of the standalone game: a lost game's life went at its first action";
     RunSeconds(0.3);
     EXPECT_FALSE(Press("Resume")) << "nothing is resumed while leaving";
     RunSeconds(0.7);

@@ -269,6 +269,13 @@ TEST_F(ArtPicturesTest, EveryPictureTheGameAsksForDecodesToSomethingVisible) {
     }
     found.Add("Loading/background", "loading scene");
     found.Add("Loading/logo", "loading scene");
+    // The level map builds its path when it starts, from the stored progress.
+    for (const char* name : {"Map/background", "Map/path_dot", "Map/level_open", "Map/level_next",
+                             "Map/level_locked", "Map/level_highlight", "Map/lock", "Map/star_on",
+                             "Map/star_off", "Map/top_bar", "Map/heart", "Map/plus", "coins_icon",
+                             "booster_bomb", "booster_firework", "booster_crystal_ball", "goal_tick"}) {
+        found.Add(name, "level map scene");
+    }
 
     // Each way of finding names reaches what only it can see.
     EXPECT_THAT(found.names, Contains(Key("pause_button"))) << "the HUD in the game scene";

@@ -135,6 +135,9 @@ public:
     Engine::Event<> OnInputUnlocked;
     bool explodedSand = false;
     int specialCandiesOnBoardOnGameFinish = 0;
+    // Special candies the matches of this board have made since it was built; nothing of play reads it,
+    // the tools count with it.
+    int specialCandiesMadeByMatches = 0;
     std::vector<GameObject*> potFlowers;
     // The one source of every shuffle of the board (the random order of sand growth), apart from the
     // game's own source so that shuffling never moves the colours a seeded game draws. Seeded from the

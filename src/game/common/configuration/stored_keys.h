@@ -28,6 +28,16 @@ inline std::string PowerUpCountKey(PowerUpType type) {
     return "num_powerUps_" + std::to_string(static_cast<int>(type));
 }
 
+// Boosters the player owns, by the booster's number (1 bomb, 2 firework, 3 crystal ball).
+inline std::string BoosterCountKey(BoosterType type) {
+    return "num_boosters_" + std::to_string(static_cast<int>(type));
+}
+
+// 1 when the start popup chose that booster for the next game; the game's first action clears it.
+inline std::string BoosterSelectedKey(BoosterType type) {
+    return "booster_selected_" + std::to_string(static_cast<int>(type));
+}
+
 inline std::string LevelStarsKey(int levelId) {
     return "level_stars_" + std::to_string(levelId);
 }

@@ -92,7 +92,11 @@ GameBoard::GameObject* GameBoard::ExecuteForRelevantTileInMatch(const Match& mat
     if (cell != nullptr && cell->IsHole()) {
         return nullptr;
     }
-    return fn(x, y, color);
+    GameObject* made = fn(x, y, color);
+    if (made != nullptr) {
+        ++specialCandiesMadeByMatches;
+    }
+    return made;
 }
 
 } // namespace Lumora::Game::Common

@@ -1,5 +1,6 @@
 // Every built-in level can be won by a fair player: the greedy bot plays it through the headless
-// session from a few fixed seeds, and at least one game meets every goal within the level's limit.
+// session from a few fixed seeds (eight: the harder peaks are won by the greedy player about one game in
+// three), and at least one game meets every goal within the level's limit.
 
 #include "engine/resources.h"
 #include "game/common/board/game_board.h"
@@ -14,7 +15,7 @@
 namespace Lumora::Game::Scenes::Bot {
 namespace {
 
-constexpr int BuiltInLevels = 15;
+constexpr int BuiltInLevels = 30;
 
 std::string EndName(BotGameEnd end) {
     switch (end) {
@@ -38,7 +39,7 @@ TEST_P(GreedyWinsEachLevel, WithinItsLimitForOneOfAFewSeeds) {
     const auto text = Engine::Resources::LoadText("Levels/" + std::to_string(level));
     ASSERT_TRUE(text.has_value());
     std::string tried;
-    for (const std::uint64_t seed : {1u, 2u, 3u, 4u}) {
+    for (const std::uint64_t seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u}) {
         BoardRunSetup setup;
         setup.seed = seed;
         BoardSession session({}, setup);
