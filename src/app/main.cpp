@@ -1,6 +1,7 @@
 #include "app/check_command.h"
 #include "app/demo_command.h"
 #include "app/play_command.h"
+#include "app/render_command.h"
 #include "app/replay_command.h"
 #include "app/script_command.h"
 #include "app/simulate_command.h"
@@ -38,6 +39,8 @@ int main(int argc, char** argv) {
     CLI::App& play = Lumora::App::AddPlayCommand(app, playOptions);
     Lumora::App::ReplayOptions replayOptions;
     CLI::App& replay = Lumora::App::AddReplayCommand(app, replayOptions);
+    Lumora::App::RenderOptions renderOptions;
+    CLI::App& render = Lumora::App::AddRenderCommand(app, renderOptions);
 
     try {
         app.parse(argc, argv);
@@ -57,6 +60,9 @@ int main(int argc, char** argv) {
         }
         if (replay.parsed()) {
             return Lumora::App::RunReplay(replayOptions, std::cout);
+        }
+        if (render.parsed()) {
+            return Lumora::App::RunRender(renderOptions, std::cout, std::cerr);
         }
         if (demo.parsed()) {
             return Lumora::App::RunDemo(demoOptions, std::cout, isatty(STDOUT_FILENO) == 1);

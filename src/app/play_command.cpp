@@ -144,6 +144,7 @@ int RunPlay(const PlayOptions& options) {
 
     Platform::Sdl::WindowLoopHooks hooks;
     hooks.currentRun = [&course]() -> Engine::Runtime& { return course.game().runtime(); };
+    hooks.currentGame = [&course]() -> Game::Scenes::BoardSession* { return &course.game(); };
     hooks.runFrame = [&course, &drainLog, &audio] {
         course.RunFrame();
         if (audio) {

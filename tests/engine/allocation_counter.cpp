@@ -26,6 +26,22 @@ void* operator new(std::size_t size) {
 void* operator new[](std::size_t size) {
     return CountedAllocate(size);
 }
+// The standard library's nothrow forms (std::stable_sort's buffer) must pair with the deletes above.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    if (g_counting > 0) {
+        ++g_allocations;
+    }
+    return std::malloc(size == 0 ? 1 : size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
+    return operator new(size, tag);
+}
+void operator delete(void* block, const std::nothrow_t&) noexcept {
+    std::free(block);
+}
+void operator delete[](void* block, const std::nothrow_t&) noexcept {
+    std::free(block);
+}
 void operator delete(void* block) noexcept {
     std::free(block);
 }

@@ -8,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <istream>
 #include <streambuf>
 
@@ -263,9 +264,14 @@ Replay ReadReplay(std::istream& in) {
 }
 
 ReplayReport PlayReplay(const Replay& replay, bool fastForward) {
-    ReplayReport report;
     ScenarioRunner runner;
     runner.SetFastForward(fastForward);
+    return PlayReplayInto(runner, replay, replay.entries.size());
+}
+
+ReplayReport PlayReplayInto(ScenarioRunner& runner, const Replay& replay, std::size_t commands) {
+    ReplayReport report;
+    commands = std::min(commands, replay.entries.size());
     for (const auto& [key, value] : replay.settings) {
         const Json answer = runner.Handle({{"cmd", "set"}, {"key", key}, {"value", value}});
         if (!answer.value("ok", false)) {
@@ -275,7 +281,7 @@ ReplayReport PlayReplay(const Replay& replay, bool fastForward) {
         }
     }
     std::optional<std::uint64_t> lastHash;
-    for (std::size_t i = 0; i < replay.entries.size(); ++i) {
+    for (std::size_t i = 0; i < commands; ++i) {
         const ReplayEntry& entry = replay.entries[i];
         const Json answer =
             entry.command ? runner.Handle(*entry.command) : Json::parse(runner.HandleLine(entry.text));
@@ -295,7 +301,7 @@ ReplayReport PlayReplay(const Replay& replay, bool fastForward) {
     report.matched = true;
     report.lines.push_back(fmt::format("{} commands replayed; every result and board matches the recording "
                                        "(last board hash {})",
-                                       replay.entries.size(), lastHash ? HashText(*lastHash) : "none"));
+                                       commands, lastHash ? HashText(*lastHash) : "none"));
     return report;
 }
 

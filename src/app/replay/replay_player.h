@@ -14,6 +14,8 @@
 
 namespace Lumora::App {
 
+class ScenarioRunner;
+
 // One recorded scenario line: the command (or the text of a line that was not JSON) and what it left.
 struct ReplayEntry {
     std::size_t line = 0;
@@ -42,5 +44,8 @@ struct ReplayReport {
 // command whose result, board hash or cells differ from the recording.
 // With `fastForward` the games jump over the frames in which nothing is due, which must change nothing.
 ReplayReport PlayReplay(const Replay& replay, bool fastForward = false);
+// The same for the replay's first `commands` commands (at most all of them), played into `runner`, a
+// fresh one, which is left as they left it.
+ReplayReport PlayReplayInto(ScenarioRunner& runner, const Replay& replay, std::size_t commands);
 
 } // namespace Lumora::App

@@ -77,6 +77,10 @@ std::vector<std::pair<std::string, std::int32_t>> ScenarioRunner::StoredSettings
     return session_->StoredSettings();
 }
 
+Engine::Runtime* ScenarioRunner::GameRun() const {
+    return session_->GameRun();
+}
+
 int ScenarioRunner::Run(std::istream& in, std::ostream& out) {
     std::string line;
     while (true) {

@@ -13,6 +13,10 @@
 #include <utility>
 #include <vector>
 
+namespace Lumora::Engine {
+class Runtime;
+}
+
 namespace Lumora::App {
 
 class ScenarioSession;
@@ -52,6 +56,9 @@ public:
     std::optional<std::uint64_t> BoardHash() const;
     // Every stored integer as it stands, without seeding the defaults a first start would.
     std::vector<std::pair<std::string, std::int32_t>> StoredSettings() const;
+    // The run of the level loaded last, for a front end that draws it between commands; null before a
+    // level has loaded.
+    Engine::Runtime* GameRun() const;
 
     // Off unless a tool asks: the games loaded from then on jump over the frames in which nothing is
     // due (Game::Scenes::BoardRunSetup::fastForward); the answers stay the same.

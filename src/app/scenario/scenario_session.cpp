@@ -173,6 +173,10 @@ std::optional<std::uint64_t> ScenarioSession::BoardHash() const {
     return game_->StateHash();
 }
 
+Engine::Runtime* ScenarioSession::GameRun() const {
+    return game_ ? &game_->runtime() : nullptr;
+}
+
 std::vector<std::pair<std::string, std::int32_t>> ScenarioSession::StoredSettings() const {
     return settings_->All();
 }

@@ -50,6 +50,8 @@ public:
     // None unless a game scene holds a board.
     std::optional<std::uint64_t> BoardHash() const;
     std::vector<std::pair<std::string, std::int32_t>> StoredSettings() const;
+    // Null before a level has loaded.
+    Engine::Runtime* GameRun() const;
     // For the games loaded from then on.
     void SetFastForward(bool on) { fastForward_ = on; }
 

@@ -7,9 +7,12 @@
 #include "engine/image.h"
 #include "engine/math.h"
 #include "engine/scene.h"
+#include "engine/settings.h"
 #include "game/popups/exit_game_popup.h"
 #include "game/popups/how_to_play_popup.h"
+#include "game/popups/localized_text.h"
 #include "game/popups/popup_support.h"
+#include "game/ui/comfort_settings.h"
 
 namespace Lumora::Game::Popups {
 
@@ -37,6 +40,17 @@ void InGameSettingsPopup::Start() {
 void InGameSettingsPopup::UpdateButtons() {
     ShowSwitch(soundButton, Core::SoundManager::IsSoundEnabled());
     ShowSwitch(musicButton, Core::SoundManager::IsMusicEnabled());
+    const UI::ComfortSettings comfort = UI::ComfortSettings::Read(Engine::Settings());
+    ShowSwitch(highContrastButton, comfort.highContrast);
+    ShowSwitch(reduceMotionButton, comfort.reduceMotion);
+    ShowSwitch(hintButton, comfort.idleHint);
+    if (uiScaleButton != nullptr) {
+        if (auto* label = uiScaleButton->gameObject().GetComponentInChildren<LocalizedText>()) {
+            label->SetKey(comfort.uiScale == UI::UiScale::Small   ? UiScaleSmallKey
+                          : comfort.uiScale == UI::UiScale::Large ? UiScaleLargeKey
+                                                                  : UiScaleNormalKey);
+        }
+    }
 }
 
 void InGameSettingsPopup::OnSoundButtonPressed() {
@@ -46,6 +60,26 @@ void InGameSettingsPopup::OnSoundButtonPressed() {
 
 void InGameSettingsPopup::OnMusicButtonPressed() {
     Core::SoundManager::Instance().ToggleMusic();
+    UpdateButtons();
+}
+
+void InGameSettingsPopup::OnHighContrastButtonPressed() {
+    UI::ComfortSettings::Toggle(Engine::Settings(), UI::ComfortSettings::HighContrastKey);
+    UpdateButtons();
+}
+
+void InGameSettingsPopup::OnReduceMotionButtonPressed() {
+    UI::ComfortSettings::Toggle(Engine::Settings(), UI::ComfortSettings::ReduceMotionKey);
+    UpdateButtons();
+}
+
+void InGameSettingsPopup::OnHintButtonPressed() {
+    UI::ComfortSettings::Toggle(Engine::Settings(), UI::ComfortSettings::IdleHintOffKey);
+    UpdateButtons();
+}
+
+void InGameSettingsPopup::OnUiScaleButtonPressed() {
+    UI::ComfortSettings::NextUiScale(Engine::Settings());
     UpdateButtons();
 }
 

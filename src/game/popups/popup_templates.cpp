@@ -133,17 +133,29 @@ void BuildHowToPlayPopup(Engine::GameObject& object) {
 }
 
 void BuildInGameSettingsPopup(Engine::GameObject& object) {
-    Frame(object, "InGameSettingsPopup", {900.0f, 1000.0f});
-    AddLocalizedText(object, "Title", "match3_settings_title", {0.0f, 400.0f}, 72);
+    Frame(object, "InGameSettingsPopup", {900.0f, 1360.0f});
+    AddLocalizedText(object, "Title", "match3_settings_title", {0.0f, 560.0f}, 72);
     auto& popup = object.AddComponent<InGameSettingsPopup>();
-    popup.soundButton = &AddButton(object, "Sound", "match3_sound_button", {-200.0f, 150.0f});
+    popup.soundButton = &AddButton(object, "Sound", "match3_sound_button", {-200.0f, 370.0f});
     popup.soundButton->onClick.Subscribe([&popup] { popup.OnSoundButtonPressed(); });
-    popup.musicButton = &AddButton(object, "Music", "match3_music_button", {200.0f, 150.0f});
+    popup.musicButton = &AddButton(object, "Music", "match3_music_button", {200.0f, 370.0f});
     popup.musicButton->onClick.Subscribe([&popup] { popup.OnMusicButtonPressed(); });
-    AddButton(object, "Help", "match3_help_button", {0.0f, -100.0f}).onClick.Subscribe([&popup] {
+    // The comfort switches, two rows under sound and music.
+    popup.highContrastButton =
+        &AddButton(object, "HighContrast", "match3_high_contrast_button", {-200.0f, 190.0f});
+    popup.highContrastButton->onClick.Subscribe([&popup] { popup.OnHighContrastButtonPressed(); });
+    popup.reduceMotionButton =
+        &AddButton(object, "ReduceMotion", "match3_reduce_motion_button", {200.0f, 190.0f});
+    popup.reduceMotionButton->onClick.Subscribe([&popup] { popup.OnReduceMotionButtonPressed(); });
+    popup.hintButton = &AddButton(object, "Hint", "match3_hint_button", {-200.0f, 10.0f});
+    popup.hintButton->onClick.Subscribe([&popup] { popup.OnHintButtonPressed(); });
+    popup.uiScaleButton =
+        &AddButton(object, "UiScale", InGameSettingsPopup::UiScaleNormalKey, {200.0f, 10.0f});
+    popup.uiScaleButton->onClick.Subscribe([&popup] { popup.OnUiScaleButtonPressed(); });
+    AddButton(object, "Help", "match3_help_button", {0.0f, -200.0f}).onClick.Subscribe([&popup] {
         popup.OnHelpButtonPressed();
     });
-    AddButton(object, "Exit", "match3_exit_button", {0.0f, -300.0f}).onClick.Subscribe([&popup] {
+    AddButton(object, "Exit", "match3_exit_button", {0.0f, -400.0f}).onClick.Subscribe([&popup] {
         popup.OnExitButtonPressed();
     });
 }

@@ -3,6 +3,7 @@
 #include "engine/canvas.h"
 #include "engine/game_object.h"
 #include "engine/screen.h"
+#include "engine/settings.h"
 #include "engine/wait.h"
 #include "game/common/configuration/puzzle_match_manager.h"
 
@@ -10,6 +11,10 @@ namespace Lumora::Game::UI {
 
 void AdjustCanvasToResolution::Awake() {
     canvasScaler = gameObject().GetComponent<Engine::Canvas>();
+    if (canvasScaler != nullptr) {
+        referenceResolution_ = canvasScaler->referenceResolution;
+    }
+    ApplyUiScale(ComfortSettings::Read(Engine::Settings()).uiScale);
     TryScaling();
 }
 
@@ -19,6 +24,22 @@ void AdjustCanvasToResolution::TryScaling() {
         return;
     }
     Scale();
+}
+
+void AdjustCanvasToResolution::Update() {
+    const UiScale stored = ComfortSettings::Read(Engine::Settings()).uiScale;
+    if (stored != appliedScale_) {
+        ApplyUiScale(stored);
+    }
+}
+
+void AdjustCanvasToResolution::ApplyUiScale(UiScale scale) {
+    appliedScale_ = scale;
+    if (canvasScaler == nullptr) {
+        return;
+    }
+    const float factor = UiScaleFactor(scale);
+    canvasScaler->referenceResolution = {referenceResolution_.x / factor, referenceResolution_.y / factor};
 }
 
 Engine::Routine AdjustCanvasToResolution::RetryLater(AdjustCanvasToResolution* self) {

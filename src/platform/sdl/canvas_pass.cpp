@@ -195,7 +195,7 @@ public:
         Look look;
         if (const auto* animator = object.GetComponent<Engine::Animator>();
             animator != nullptr && animator->enabled()) {
-            look = TriggerLook(*animator, now_);
+            look = TriggerLook(*animator, now_, context_->looks);
         }
         Box box;
         if (rect != nullptr) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/math.h"
+#include "platform/sdl/trigger_looks.h"
 
 #include <SDL.h>
 
@@ -21,6 +22,9 @@ struct DrawContext {
     int screenHeight = 0;
     SDL_FPoint pointer{}; // in target pixels, y down
     bool pointerHeld = false;
+    // The player's comfort switches, read from the run's stored settings once per frame.
+    LookSettings looks;
+    bool highContrast = false;
 };
 
 // A texture placed on the target: its centre, size and turn (degrees clockwise, as SDL has it).

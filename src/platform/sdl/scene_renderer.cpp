@@ -4,10 +4,12 @@
 #include "engine/camera.h"
 #include "engine/canvas.h"
 #include "engine/game_object.h"
+#include "engine/key_value_store.h"
 #include "engine/particle_effect.h"
 #include "engine/runtime.h"
 #include "engine/scene.h"
 #include "engine/sprite.h"
+#include "game/ui/comfort_settings.h"
 #include "platform/sdl/async_picture_gate.h"
 #include "platform/sdl/canvas_pass.h"
 #include "platform/sdl/draw_context.h"
@@ -153,9 +155,16 @@ void SceneRenderer::Draw(Engine::Runtime& run) {
     const Engine::Vector3 pointer = run.input().mousePosition();
     context.pointer = {pointer.x, static_cast<float>(context.screenHeight) - pointer.y};
     context.pointerHeld = run.input().GetMouseButton(0);
+    const Game::UI::ComfortSettings comfort = Game::UI::ComfortSettings::Read(run.settings());
+    context.looks.reduceMotion = comfort.reduceMotion;
+    context.looks.showHint = comfort.idleHint;
+    context.highContrast = comfort.highContrast;
 
     const Engine::Camera* camera = MainCameraOf(run);
-    const Engine::Color background = camera != nullptr ? camera->backgroundColor : Engine::Color::Black();
+    Engine::Color background = camera != nullptr ? camera->backgroundColor : Engine::Color::Black();
+    if (comfort.highContrast) {
+        background = Engine::Color::Black();
+    }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, Channel(background.r), Channel(background.g), Channel(background.b),
                            255);

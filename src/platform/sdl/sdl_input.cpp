@@ -44,6 +44,28 @@ void SdlInput::Up(Engine::Runtime& run, Engine::Vector2 screen, int button) {
     }
 }
 
+void SdlInput::AfterFrame(Engine::Runtime& run) {
+    const std::optional<PointerStep> step = cursor_.TakeStep(run);
+    if (!step) {
+        return;
+    }
+    switch (step->kind) {
+    case PointerStep::Kind::Press:
+        Down(run, step->screen, 0);
+        break;
+    case PointerStep::Kind::Move:
+        run.input().Move(step->screen);
+        break;
+    case PointerStep::Kind::Release:
+        Up(run, step->screen, 0);
+        break;
+    }
+}
+
+void SdlInput::DrawMarks(SDL_Renderer* renderer, int screenHeight) const {
+    cursor_.Draw(renderer, PlayedGame(), screenHeight);
+}
+
 bool SdlInput::Handle(const SDL_Event& event, Engine::Runtime& run, const WindowScale& scale) {
     switch (event.type) {
     case SDL_MOUSEBUTTONDOWN:
@@ -55,6 +77,7 @@ bool SdlInput::Handle(const SDL_Event& event, Engine::Runtime& run, const Window
         const Engine::Vector2 screen =
             scale.ToScreen(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
         if (event.type == SDL_MOUSEBUTTONDOWN) {
+            cursor_.Hide();
             Down(run, screen, button);
         } else {
             Up(run, screen, button);
@@ -69,6 +92,7 @@ bool SdlInput::Handle(const SDL_Event& event, Engine::Runtime& run, const Window
         return true;
     case SDL_FINGERDOWN:
         if (!fingerDown_) {
+            cursor_.Hide();
             fingerDown_ = true;
             finger_ = event.tfinger.fingerId;
             Down(run, FingerOnScreen(event.tfinger, scale), 0);
@@ -86,8 +110,18 @@ bool SdlInput::Handle(const SDL_Event& event, Engine::Runtime& run, const Window
         }
         return true;
     case SDL_KEYDOWN:
-        if (event.key.keysym.sym == SDLK_ESCAPE && event.key.repeat == 0 && onEscape_) {
-            onEscape_();
+        if (event.key.keysym.sym == SDLK_ESCAPE) {
+            if (event.key.repeat == 0 && onEscape_) {
+                onEscape_();
+            }
+        } else if (cursor_.KeyDown(event.key, PlayedGame())) {
+            // A step with nothing waiting before it goes to the pointer at once.
+            AfterFrame(run);
+        }
+        return true;
+    case SDL_KEYUP:
+        if (cursor_.KeyUp(event.key, PlayedGame())) {
+            AfterFrame(run);
         }
         return true;
     default:

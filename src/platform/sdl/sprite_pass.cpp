@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <string>
 
 namespace Lumora::Platform::Sdl {
 
@@ -48,17 +49,25 @@ DrawKey KeyOf(const SceneContents::WorldSprite& item) {
             pickable ? collider->creationSerial() : 0, item.walkIndex};
 }
 
-Look LookOf(const Engine::GameObject& object, double now) {
+Look LookOf(const Engine::GameObject& object, double now, const LookSettings& settings) {
     if (const auto* animator = object.GetComponent<Engine::Animator>();
         animator != nullptr && animator->enabled()) {
-        return TriggerLook(*animator, now);
+        return TriggerLook(*animator, now, settings);
     }
     if (const auto* effect = object.GetComponent<Core::AutoKillPooled>();
         effect != nullptr && effect->time > 0.0f) {
-        return EffectLook(effect->AccumulatedTime() / effect->time);
+        return EffectLook(effect->AccumulatedTime() / effect->time, settings);
     }
     return {};
 }
+
+// The high-contrast board: the cells' background goes near black, so every candy's colour and shape
+// stands out against it.
+bool IsCellBackground(const std::string& picture) {
+    return picture.starts_with("Tiles/bg_");
+}
+
+constexpr Engine::Color HighContrastCell{0.1f, 0.1f, 0.13f, 1.0f};
 
 } // namespace
 
@@ -78,7 +87,7 @@ void SortForDrawing(std::vector<SceneContents::WorldSprite>& sprites) {
 void DrawWorldSprite(const DrawContext& context, const ScreenMapping& mapping, const Engine::Sprite& sprite) {
     const Engine::GameObject& object = sprite.gameObject();
     const Engine::WorldPose pose = object.transform().worldPose();
-    const Look look = LookOf(object, context.now);
+    const Look look = LookOf(object, context.now, context.looks);
     const float ppu = mapping.pixelsPerUnit();
     const float baseWidth = std::abs(sprite.size.x * pose.lossyScale.x) * ppu;
     const float baseHeight = std::abs(sprite.size.y * pose.lossyScale.y) * ppu;
@@ -97,7 +106,10 @@ void DrawWorldSprite(const DrawContext& context, const ScreenMapping& mapping, c
     placement.flipY = sprite.flipY != (pose.lossyScale.y < 0.0f);
     // Rasterised at the picture's own drawn size: a look's pulse stretches it rather than re-rasterising.
     const PictureCache::Picture& picture = context.pictures->Get(sprite.sprite, baseWidth, baseHeight);
-    const Engine::Color color = sprite.color.WithAlpha(sprite.color.a * look.alpha);
+    Engine::Color color = sprite.color.WithAlpha(sprite.color.a * look.alpha);
+    if (context.highContrast && IsCellBackground(sprite.sprite)) {
+        color = HighContrastCell.WithAlpha(color.a);
+    }
     DrawTexture(context, picture.texture, placement, color, look.brighten);
 }
 
@@ -110,8 +122,18 @@ void DrawParticles(const DrawContext& context, const ScreenMapping& mapping,
     const bool white =
         object.name.find("White") != std::string::npos || object.name.find("Spawn") != std::string::npos;
     const double elapsed = context.now - effect.startedAt();
-    for (int i = 0; i < ParticlesPerBurst; ++i) {
-        const Particle particle = BurstParticle(seed, i, elapsed, effect.duration, white);
+    // Reduced motion: a quarter of the particles, flying half as far, fainter.
+    const bool calm = context.looks.reduceMotion;
+    const int count = calm ? ParticlesPerBurst / 4 : ParticlesPerBurst;
+    if (calm) {
+        spreadPixels *= 0.5f;
+    }
+    for (int i = 0; i < count; ++i) {
+        Particle particle =
+            BurstParticle(seed, i * (ParticlesPerBurst / count), elapsed, effect.duration, white);
+        if (calm) {
+            particle.alpha *= 0.6f;
+        }
         Placement placement;
         placement.center = {center.x + particle.position.x * spreadPixels,
                             center.y - particle.position.y * spreadPixels};

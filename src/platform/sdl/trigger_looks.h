@@ -30,14 +30,23 @@ struct LookTimes {
     static constexpr double SelectionPeriod = 0.6;
 };
 
+// The player's comfort switches as the looks follow them. Reduced motion keeps every look's timing and
+// shows it calmer: no brightening flashes, no squash or pop-in overshoot, a slower and smaller hint
+// pulse, slower spins; with the hint off the "SuggestedMatch" pulse is not shown at all.
+struct LookSettings {
+    bool reduceMotion = false;
+    bool showHint = true;
+};
+
 // The look of an animator's last trigger `now` (simulated seconds): "Pressed" (selected), "Unpressed",
 // "Kill" (exploding), "Falling" (set on landing: a squash), "SuggestedMatch" (the hint's pulse) until
 // "Reset", "Flying" (a booster on its way), "GoalAchieved" and "Pop" (interface pops); and the pop-in
 // of a picture for a moment after it was enabled. A trigger set before the animator's last enabling
 // belongs to an earlier use of a pooled object and is ignored.
-Look TriggerLook(const Engine::Animator& animator, double now);
+Look TriggerLook(const Engine::Animator& animator, double now, const LookSettings& settings = {});
 
-// An effect picture's look at `progress` (0..1) of its life: it swells and fades.
-Look EffectLook(float progress);
+// An effect picture's look at `progress` (0..1) of its life: it swells and fades; with reduced motion it
+// only fades, at half the opacity (the line effects cross the whole board).
+Look EffectLook(float progress, const LookSettings& settings = {});
 
 } // namespace Lumora::Platform::Sdl

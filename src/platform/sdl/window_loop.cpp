@@ -1,5 +1,6 @@
 #include "platform/sdl/window_loop.h"
 
+#include "engine/runtime.h"
 #include "platform/sdl/frame_pacer.h"
 #include "platform/sdl/scene_renderer.h"
 #include "platform/sdl/sdl_input.h"
@@ -21,7 +22,7 @@ bool ChangesOutputSize(const SDL_Event& event) {
 } // namespace
 
 void RunWindowLoop(SdlWindow& window, SceneRenderer& renderer, const WindowLoopHooks& hooks) {
-    SdlInput input(hooks.escape);
+    SdlInput input(hooks.escape, hooks.currentGame);
     WindowScale scale = window.Scale();
     FramePacer pacer;
     while (true) {
@@ -49,11 +50,14 @@ void RunWindowLoop(SdlWindow& window, SceneRenderer& renderer, const WindowLoopH
         }
         for (int i = 0; i < frames; ++i) {
             hooks.runFrame();
+            input.AfterFrame(hooks.currentRun());
         }
         if (hooks.afterFrames) {
             hooks.afterFrames();
         }
-        renderer.Draw(hooks.currentRun());
+        Engine::Runtime& run = hooks.currentRun();
+        renderer.Draw(run);
+        input.DrawMarks(window.renderer(), run.screenHeight());
         SDL_RenderPresent(window.renderer());
     }
 }

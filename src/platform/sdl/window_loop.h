@@ -6,6 +6,10 @@ namespace Lumora::Engine {
 class Runtime;
 }
 
+namespace Lumora::Game::Scenes {
+class BoardSession;
+}
+
 namespace Lumora::Platform::Sdl {
 
 class SdlWindow;
@@ -15,6 +19,8 @@ class SceneRenderer;
 struct WindowLoopHooks {
     // The run that gets the input and is drawn: the current game's (it changes between games).
     std::function<Engine::Runtime&()> currentRun;
+    // The game whose board the keyboard plays; may be empty (no keyboard play).
+    std::function<Game::Scenes::BoardSession*()> currentGame;
     // One frame of simulated time of the current run.
     std::function<void()> runFrame;
     // The renderer's output changed size, in pixels.

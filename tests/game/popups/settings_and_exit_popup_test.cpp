@@ -7,7 +7,9 @@
 #include "game/popups/exit_game_popup.h"
 #include "game/popups/how_to_play_popup.h"
 #include "game/popups/in_game_settings_popup.h"
+#include "game/popups/localized_text.h"
 #include "game/popups/popup_fixture.h"
+#include "game/ui/comfort_settings.h"
 
 #include <gmock/gmock.h>
 
@@ -54,6 +56,66 @@ TEST_F(SettingsAndExitPopupTest, TheSwitchesToggleTheStoredSettingsAndShowThem) 
     EXPECT_EQ(SwitchColour("Music"), Engine::Color::White());
     ASSERT_TRUE(Press("Sound"));
     EXPECT_EQ(Stored(StoredKeys::SoundEnabled), 1);
+}
+
+// Each comfort switch: its button, its stored key, and whether the switch shows on while the key is 0.
+struct ComfortSwitch {
+    const char* button;
+    std::string_view key;
+    bool onAtZero;
+};
+
+TEST_F(SettingsAndExitPopupTest, TheComfortSwitchesStoreWhatTheButtonsShowAndRoundTrip) {
+    using Game::UI::ComfortSettings;
+    const ComfortSwitch switches[] = {{"HighContrast", ComfortSettings::HighContrastKey, false},
+                                      {"ReduceMotion", ComfortSettings::ReduceMotionKey, false},
+                                      {"Hint", ComfortSettings::IdleHintOffKey, true}};
+    Open<InGameSettingsPopup>(InGameSettingsPopup::Path);
+    for (const ComfortSwitch& entry : switches) {
+        SCOPED_TRACE(entry.button);
+        EXPECT_EQ(SwitchColour(entry.button) == Engine::Color::White(), entry.onAtZero);
+        ASSERT_TRUE(Press(entry.button));
+        EXPECT_EQ(Stored(entry.key), 1);
+        EXPECT_EQ(SwitchColour(entry.button) == Engine::Color::White(), !entry.onAtZero);
+    }
+    const ComfortSettings all = ComfortSettings::Read(Engine::Settings());
+    EXPECT_TRUE(all.highContrast);
+    EXPECT_TRUE(all.reduceMotion);
+    EXPECT_FALSE(all.idleHint);
+    EXPECT_EQ(Stored(StoredKeys::SoundEnabled), 1) << "the other switches are left alone";
+
+    // Closed and opened again, the menu shows what is stored; a second press switches back.
+    Top()->Close();
+    RunSeconds(1.0);
+    Open<InGameSettingsPopup>(InGameSettingsPopup::Path);
+    for (const ComfortSwitch& entry : switches) {
+        SCOPED_TRACE(entry.button);
+        EXPECT_EQ(SwitchColour(entry.button) == Engine::Color::White(), !entry.onAtZero);
+        ASSERT_TRUE(Press(entry.button));
+        EXPECT_EQ(Stored(entry.key), 0);
+    }
+}
+
+TEST_F(SettingsAndExitPopupTest, TheUiScaleButtonGoesRoundTheThreeSizesAndNamesTheOneInUse) {
+    using Game::UI::ComfortSettings;
+    Engine::Settings().SetInt(ComfortSettings::UiScaleKey, 7); // not a size: read as normal
+    Open<InGameSettingsPopup>(InGameSettingsPopup::Path);
+    const auto label = [this] {
+        return Top()
+            ->gameObject()
+            .Find("UiScale")
+            ->GetComponentInChildren<Game::Popups::LocalizedText>()
+            ->key;
+    };
+    EXPECT_EQ(label(), InGameSettingsPopup::UiScaleNormalKey);
+    const std::pair<int, const char*> expected[] = {{1, InGameSettingsPopup::UiScaleLargeKey},
+                                                    {-1, InGameSettingsPopup::UiScaleSmallKey},
+                                                    {0, InGameSettingsPopup::UiScaleNormalKey}};
+    for (const auto& [stored, key] : expected) {
+        ASSERT_TRUE(Press("UiScale"));
+        EXPECT_EQ(Stored(ComfortSettings::UiScaleKey), stored);
+        EXPECT_EQ(label(), key);
+    }
 }
 
 TEST_F(SettingsAndExitPopupTest, ThePauseButtonRisesAboveTheMenuAndGoesBackWhenLeavingForTheExitPopup) {

@@ -4,11 +4,13 @@
 #include "engine/asset_catalog.h"
 #include "engine/image.h"
 #include "engine/screen.h"
+#include "engine/settings.h"
 #include "engine/sprite.h"
 #include "game/common/configuration/puzzle_match_manager.h"
 #include "game/ui/adjust_canvas_to_resolution.h"
 #include "game/ui/async_compliment_text.h"
 #include "game/ui/child_sprite_fader.h"
+#include "game/ui/comfort_settings.h"
 #include "game/ui/disable_when_no_active_siblings_are_before.h"
 #include "game/ui/game_ui_fixture.h"
 #include "game/ui/rotate_with_speed.h"
@@ -70,6 +72,23 @@ TEST_F(PresentationTest, TheCanvasWaitsForTheConfigurationAndMatchesOnlyTheExact
     Engine::Screen::SetSize(1920, 1080);
     fit.Scale();
     EXPECT_FLOAT_EQ(objects.popups->canvas->matchWidthOrHeight, 0.25f) << "a rotated screen is another size";
+}
+
+TEST_F(PresentationTest, TheStoredUiScaleSizesTheLayoutAndFollowsAChangeAtTheNextFrame) {
+    using Game::UI::ComfortSettings;
+    Engine::Canvas& canvas = *objects.popups->canvas;
+    canvas.scaleMode = Engine::CanvasScaleMode::ScaleWithScreenSize;
+    const float normal = canvas.scaleFactor();
+    Engine::Settings().SetInt(ComfortSettings::UiScaleKey, static_cast<int>(Game::UI::UiScale::Large));
+    canvas.gameObject().AddComponent<Game::UI::AdjustCanvasToResolution>();
+    EXPECT_FLOAT_EQ(canvas.scaleFactor(), normal * 1.2f) << "from the start";
+
+    Engine::Settings().SetInt(ComfortSettings::UiScaleKey, static_cast<int>(Game::UI::UiScale::Small));
+    RunFrames(1);
+    EXPECT_FLOAT_EQ(canvas.scaleFactor(), normal * 0.85f);
+    Engine::Settings().SetInt(ComfortSettings::UiScaleKey, 0);
+    RunFrames(1);
+    EXPECT_FLOAT_EQ(canvas.scaleFactor(), normal) << "back to the layout's own reference";
 }
 
 TEST_F(PresentationTest, AFadeOutDuringAFadeInStartsFromTheOpacityReached) {

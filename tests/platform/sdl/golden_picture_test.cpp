@@ -1,3 +1,4 @@
+#include "engine/key_value_store.h"
 #include "engine/runtime.h"
 #include "game/scenes/game_scene.h"
 #include "game_pictures.h"
@@ -44,6 +45,15 @@ TEST_F(GoldenPictureTest, ASeededBoardOnceThePlayHasBegun) {
     // Past the pop-in of the first pictures; well before the idle hint.
     session->RunFrames(30);
     ExpectLooksLike(*session, "board_level3_seed7");
+}
+
+TEST_F(GoldenPictureTest, AHighContrastReducedMotionBoard) {
+    auto session = StartGameScene({});
+    session->runtime().settings().SetInt("high_contrast", 1);
+    session->runtime().settings().SetInt("reduce_motion", 1);
+    ASSERT_TRUE(session->StartPlay());
+    session->RunFrames(30);
+    ExpectLooksLike(*session, "board_level3_seed7_high_contrast_calm");
 }
 
 TEST_F(GoldenPictureTest, TheGoalsPopupOverTheBoard) {
