@@ -8,6 +8,7 @@
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -127,6 +128,29 @@ private:
 namespace detail {
 // Set while AddComponent constructs a component, so that Component() can attach itself.
 GameObject*& ConstructingOwner();
+
+// dynamic_cast<T*> answers the same for every component of one dynamic type, so the last types seen not
+// to be a T are kept (per T and thread) and skip the cast: a walk over thousands of sprites, animators
+// and colliders looking for one pool pays for each type once. A type missed here is simply cast again.
+template <typename T> T* CastComponent(Component* component) {
+    struct Misses {
+        const std::type_info* types[16] = {};
+        std::size_t next = 0;
+    };
+    thread_local Misses misses;
+    const std::type_info* type = &typeid(*component);
+    for (const std::type_info* miss : misses.types) {
+        if (miss == type) {
+            return nullptr;
+        }
+    }
+    T* match = dynamic_cast<T*>(component);
+    if (match == nullptr) {
+        misses.types[misses.next] = type;
+        misses.next = (misses.next + 1) % std::size(misses.types);
+    }
+    return match;
+}
 } // namespace detail
 
 template <std::derived_from<Component> T, typename... Args> T& GameObject::AddComponent(Args&&... args) {
@@ -153,7 +177,7 @@ template <typename T> T* GameObject::GetComponent() const {
     }
     T* found = nullptr;
     for (const auto& component : components_) {
-        if (auto* match = dynamic_cast<T*>(component.get())) {
+        if (auto* match = detail::CastComponent<T>(component.get())) {
             found = match;
             break;
         }
@@ -184,7 +208,7 @@ template <typename T> T* GameObject::GetComponentInChildren(bool includeInactive
 
 template <typename T> void GameObject::CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
     for (const auto& component : components_) {
-        if (auto* match = dynamic_cast<T*>(component.get())) {
+        if (auto* match = detail::CastComponent<T>(component.get())) {
             out.push_back(match);
         }
     }
