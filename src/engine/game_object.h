@@ -129,27 +129,54 @@ namespace detail {
 // Set while AddComponent constructs a component, so that Component() can attach itself.
 GameObject*& ConstructingOwner();
 
-// dynamic_cast<T*> answers the same for every component of one dynamic type, so the last types seen not
-// to be a T are kept (per T and thread) and skip the cast: a walk over thousands of sprites, animators
-// and colliders looking for one pool pays for each type once. A type missed here is simply cast again.
-template <typename T> T* CastComponent(Component* component) {
-    struct Misses {
-        const std::type_info* types[16] = {};
-        std::size_t next = 0;
-    };
-    thread_local Misses misses;
-    const std::type_info* type = &typeid(*component);
-    for (const std::type_info* miss : misses.types) {
-        if (miss == type) {
-            return nullptr;
+// The last dynamic types met by one cast, a few per target type and thread.
+struct CastMemo {
+    const std::type_info* types[16] = {};
+    std::size_t next = 0;
+
+    bool Holds(const std::type_info* type) const {
+        for (const std::type_info* known : types) {
+            if (known == type) {
+                return true;
+            }
         }
+        return false;
     }
-    T* match = dynamic_cast<T*>(component);
-    if (match == nullptr) {
-        misses.types[misses.next] = type;
-        misses.next = (misses.next + 1) % std::size(misses.types);
+    void Add(const std::type_info* type) {
+        types[next] = type;
+        next = (next + 1) % std::size(types);
     }
-    return match;
+};
+
+// dynamic_cast<T*> answers the same for every component of one dynamic type, so the last types seen to
+// be a T and not to be one are kept (per T and thread) and skip the cast: a walk over thousands of
+// sprites, animators and colliders looking for pools pays for each type once. A type not kept is
+// simply cast again.
+template <typename T> T* CastComponent(Component* component) {
+    thread_local CastMemo misses;
+    const std::type_info* type = &typeid(*component);
+    if (misses.Holds(type)) {
+        return nullptr;
+    }
+    // A plain downcast is right for a type known to be a T, where the language allows one.
+    constexpr bool Downcasts = requires(Component * base) {
+        static_cast<T*>(base);
+    };
+    if constexpr (Downcasts) {
+        thread_local CastMemo hits;
+        if (hits.Holds(type)) {
+            return static_cast<T*>(component);
+        }
+        T* match = dynamic_cast<T*>(component);
+        (match != nullptr ? hits : misses).Add(type);
+        return match;
+    } else {
+        T* match = dynamic_cast<T*>(component);
+        if (match == nullptr) {
+            misses.Add(type);
+        }
+        return match;
+    }
 }
 } // namespace detail
 
