@@ -15,6 +15,7 @@ constexpr float FrameSumSlack = 1e-4f;
 
 void AutoKillPooled::OnEnable() {
     accTime = 0.0f;
+    countedFrame_ = 0;
 }
 
 void AutoKillPooled::Start() {
@@ -25,11 +26,37 @@ void AutoKillPooled::Start() {
     }
 }
 
-void AutoKillPooled::Update() {
+std::uint64_t AutoKillPooled::NextFrameDue(std::uint64_t lastFrame) const {
     if (pooledObject == nullptr || pooledObject->pool == nullptr) {
+        return Engine::Clock::Never;
+    }
+    if (countedFrame_ == 0) {
+        return lastFrame + 1;
+    }
+    // Bounded so that an absurd time costs a wake-up now and then, not a long loop.
+    constexpr int MaxLookAhead = 1 << 16;
+    const float step = Engine::Runtime::Get().clock().DeltaTime();
+    float sum = accTime;
+    std::uint64_t frame = countedFrame_;
+    for (int i = 0; i < MaxLookAhead && sum + FrameSumSlack < time; ++i) {
+        sum += step;
+        ++frame;
+    }
+    return frame;
+}
+
+void AutoKillPooled::Update() {
+    const std::uint64_t frame = Engine::Runtime::Get().clock().Frame();
+    if (pooledObject == nullptr || pooledObject->pool == nullptr) {
+        countedFrame_ = frame;
         return;
     }
-    accTime += Engine::Runtime::Get().clock().DeltaTime();
+    const float step = Engine::Runtime::Get().clock().DeltaTime();
+    const std::uint64_t frames = countedFrame_ == 0 || frame <= countedFrame_ ? 1 : frame - countedFrame_;
+    countedFrame_ = frame;
+    for (std::uint64_t i = 0; i < frames; ++i) {
+        accTime += step;
+    }
     if (accTime + FrameSumSlack >= time) {
         pooledObject->pool->ReturnObject(&gameObject(), 0);
     }

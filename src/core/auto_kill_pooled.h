@@ -2,6 +2,8 @@
 
 #include "engine/component.h"
 
+#include <cstdint>
+
 namespace Lumora::Core {
 
 class PooledObject;
@@ -12,6 +14,8 @@ public:
     float time = 1.0f;
 
     float AccumulatedTime() const { return accTime; }
+    // The frame whose Update gives the effect back, counted with the very sums Update makes.
+    std::uint64_t NextFrameDue(std::uint64_t lastFrame) const override;
 
 protected:
     void OnEnable() override;
@@ -21,6 +25,9 @@ protected:
 private:
     PooledObject* pooledObject = nullptr;
     float accTime = 0.0f;
+    // The frame up to which accTime has counted; 0 until the first Update after OnEnable. Frames skipped
+    // by a fast-forward are counted at the next Update, one sum each, so the total is the same.
+    std::uint64_t countedFrame_ = 0;
 };
 
 } // namespace Lumora::Core

@@ -47,6 +47,7 @@ Engine::GameObject* ObjectPool::GetObject(int /*layer*/) {
     PooledObject* pooled = nullptr;
     if (!preloadedInstances.empty()) {
         pooled = &Pop(preloadedInstances);
+        ++preloadChanges_;
     } else if (!instances.empty()) {
         pooled = &Pop(instances);
     } else {
@@ -86,9 +87,13 @@ void ObjectPool::PreloadObject(int /*layer*/) {
     }
     StartLoadingWhileInactive(pooled->gameObject());
     Push(preloadedInstances, *pooled);
+    ++preloadChanges_;
 }
 
 void ObjectPool::ReturnPreloadedObjects() {
+    if (!preloadedInstances.empty()) {
+        ++preloadChanges_;
+    }
     while (!preloadedInstances.empty()) {
         PooledObject& pooled = Pop(preloadedInstances);
         ReleasePictureWhenPossible(pooled.gameObject());

@@ -48,6 +48,9 @@ public:
     // Copies ready to lend, preloaded ones included.
     virtual std::size_t StoredCount() const { return instances.size() + preloadedInstances.size(); }
     virtual std::size_t PreloadedCount() const { return preloadedInstances.size(); }
+    // Goes up whenever the preloaded copies change (preloaded, lent or put back), so that a caller can
+    // tell that what it preloaded is still there as it left it.
+    std::uint64_t PreloadChanges() const { return preloadChanges_; }
 
 protected:
     // Stacks hold the pooled component of each copy, which carries the stored flag, so that taking
@@ -77,6 +80,7 @@ protected:
     bool canPreload = false;
     Stack instances;
     Stack preloadedInstances;
+    std::uint64_t preloadChanges_ = 0;
 
 private:
     PooledObject* CreatePooledCopy();

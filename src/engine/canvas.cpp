@@ -1,6 +1,7 @@
 #include "engine/canvas.h"
 
 #include "engine/camera.h"
+#include "engine/clock.h"
 #include "engine/game_object.h"
 #include "engine/rect_transform.h"
 #include "engine/screen.h"
@@ -142,6 +143,10 @@ void Canvas::UpdateLayout() {
         entry.inputs = InputsOf(*entry.rect, entry.isRoot);
     }
     layoutCurrent_ = true;
+}
+
+std::uint64_t Canvas::NextFrameDue(std::uint64_t /*lastFrame*/) const {
+    return Clock::Never;
 }
 
 void Canvas::LateUpdate() {

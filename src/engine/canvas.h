@@ -57,6 +57,8 @@ public:
     void UpdateLayout();
     // Places only the root's Transform.
     void PlaceRoot();
+    // The layout only follows what other code changed, so it is never due by itself.
+    std::uint64_t NextFrameDue(std::uint64_t lastFrame) const override;
 
 protected:
     // A root canvas keeps its layout current each frame.

@@ -16,4 +16,22 @@ std::uint64_t Clock::FramesFor(double seconds) {
     return static_cast<std::uint64_t>(std::llround(seconds * FramesPerSecond));
 }
 
+std::uint64_t Clock::FirstFrameAtOrAfter(double time) {
+    if (!(time > 0.0)) {
+        return 0;
+    }
+    if (time >= static_cast<double>(Never / 2) * FrameSeconds) {
+        return Never;
+    }
+    // The estimate is within a frame either way; the loops settle it with the comparison itself.
+    auto frame = static_cast<std::uint64_t>(std::ceil(time * FramesPerSecond));
+    while (frame > 0 && static_cast<double>(frame - 1) * FrameSeconds >= time) {
+        --frame;
+    }
+    while (static_cast<double>(frame) * FrameSeconds < time) {
+        ++frame;
+    }
+    return frame;
+}
+
 } // namespace Lumora::Engine

@@ -17,12 +17,18 @@ public:
     float DeltaTime() const { return static_cast<float>(FrameSeconds); }
 
     void Advance() { ++frame_; }
+    // Fast-forward: moves to `frame` (never back) without running the frames in between.
+    void SkipTo(std::uint64_t frame) { frame_ = frame > frame_ ? frame : frame_; }
     void Reset() { frame_ = 0; }
     // Puts the clock at a frame a saved game had reached, before any frame of the restored run is due.
     void RestoreFrame(std::uint64_t frame) { frame_ = frame; }
 
     // round(60 * seconds); throws std::invalid_argument for negative, non-finite or absurdly long spans.
     static std::uint64_t FramesFor(double seconds);
+    // The first frame whose Time() is at least `time`, by the very comparison the waits make.
+    static std::uint64_t FirstFrameAtOrAfter(double time);
+    // A frame later than any run will reach: what NextFrameDue answers when nothing is waiting.
+    static constexpr std::uint64_t Never = UINT64_MAX;
 
 private:
     std::uint64_t frame_ = 0;

@@ -55,6 +55,12 @@ public:
     void StopRoutine(RoutineId id);
     void StopAllRoutines();
 
+    // For fast-forward (Runtime::SkipIdleFrames): the first frame after `lastFrame`, the last one run,
+    // in which this component's Update or LateUpdate may change something, if nothing else happens in
+    // between. The default, the next frame, is always right. Clock::Never suits a hook that only brings
+    // its object in line with what other code changed: it runs again in the next frame that runs.
+    virtual std::uint64_t NextFrameDue(std::uint64_t lastFrame) const { return lastFrame + 1; }
+
 protected:
     Component();
 

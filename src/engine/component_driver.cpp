@@ -1,5 +1,6 @@
 #include "engine/component_driver.h"
 
+#include "engine/clock.h"
 #include "engine/component.h"
 #include "engine/game_object.h"
 #include "engine/scene.h"
@@ -120,6 +121,29 @@ void ComponentDriver::RunLateUpdate(const std::vector<Component*>& walk, std::ui
             component->LateUpdate();
         }
     }
+}
+
+std::uint64_t ComponentDriver::NextFrameDue(const Scene& scene, std::uint64_t lastFrame) {
+    if (scene.sweepNeeded_) {
+        return lastFrame + 1;
+    }
+    std::uint64_t due = Clock::Never;
+    for (const Component* component : scene.live_) {
+        if (component == nullptr || !component->enabled_ || component->dying_ ||
+            !component->gameObject_->activeInHierarchy_ || component->gameObject_->destroyedInHierarchy_) {
+            continue;
+        }
+        if (!component->started_) {
+            return lastFrame + 1;
+        }
+        if (component->overridesUpdate_ || component->overridesLateUpdate_) {
+            due = std::min(due, std::max(component->NextFrameDue(lastFrame), lastFrame + 1));
+            if (due == lastFrame + 1) {
+                return due;
+            }
+        }
+    }
+    return due;
 }
 
 void ComponentDriver::RunDestroyHooks(GameObject& object) {

@@ -21,6 +21,9 @@ struct ComponentDriver {
     // Start for those not started yet, then Update; each re-checked just before its call.
     static void RunUpdate(const std::vector<Component*>& walk, std::uint64_t frame);
     static void RunLateUpdate(const std::vector<Component*>& walk, std::uint64_t frame);
+    // The first frame after `lastFrame` in which a component of the scene has a Start, Update or
+    // LateUpdate to run that may change something (Component::NextFrameDue); Clock::Never for none.
+    static std::uint64_t NextFrameDue(const Scene& scene, std::uint64_t lastFrame);
 
     // OnDisable over the subtree, then OnDestroy over it; each hook at most once per component.
     static void RunDestroyHooks(GameObject& object);

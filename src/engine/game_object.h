@@ -8,6 +8,7 @@
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -127,6 +128,56 @@ private:
 namespace detail {
 // Set while AddComponent constructs a component, so that Component() can attach itself.
 GameObject*& ConstructingOwner();
+
+// The last dynamic types met by one cast, a few per target type and thread.
+struct CastMemo {
+    const std::type_info* types[16] = {};
+    std::size_t next = 0;
+
+    bool Holds(const std::type_info* type) const {
+        for (const std::type_info* known : types) {
+            if (known == type) {
+                return true;
+            }
+        }
+        return false;
+    }
+    void Add(const std::type_info* type) {
+        types[next] = type;
+        next = (next + 1) % std::size(types);
+    }
+};
+
+// dynamic_cast<T*> answers the same for every component of one dynamic type, so the last types seen to
+// be a T and not to be one are kept (per T and thread) and skip the cast: a walk over thousands of
+// sprites, animators and colliders looking for pools pays for each type once. A type not kept is
+// simply cast again.
+template <typename T> T* CastComponent(Component* component) {
+    thread_local CastMemo misses;
+    const std::type_info* type = &typeid(*component);
+    if (misses.Holds(type)) {
+        return nullptr;
+    }
+    // A plain downcast is right for a type known to be a T, where the language allows one.
+    constexpr bool Downcasts = requires(Component * base) {
+        static_cast<T*>(base);
+    };
+    if constexpr (Downcasts) {
+        thread_local CastMemo hits;
+        if (hits.Holds(type)) {
+            return static_cast<T*>(component);
+        }
+        T* match = dynamic_cast<T*>(component);
+        (match != nullptr ? hits : misses).Add(type);
+        return match;
+    } else {
+        T* match = dynamic_cast<T*>(component);
+        if (match == nullptr) {
+            misses.Add(type);
+        }
+        return match;
+    }
+}
 } // namespace detail
 
 template <std::derived_from<Component> T, typename... Args> T& GameObject::AddComponent(Args&&... args) {
@@ -153,7 +204,7 @@ template <typename T> T* GameObject::GetComponent() const {
     }
     T* found = nullptr;
     for (const auto& component : components_) {
-        if (auto* match = dynamic_cast<T*>(component.get())) {
+        if (auto* match = detail::CastComponent<T>(component.get())) {
             found = match;
             break;
         }
@@ -184,7 +235,7 @@ template <typename T> T* GameObject::GetComponentInChildren(bool includeInactive
 
 template <typename T> void GameObject::CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
     for (const auto& component : components_) {
-        if (auto* match = dynamic_cast<T*>(component.get())) {
+        if (auto* match = detail::CastComponent<T>(component.get())) {
             out.push_back(match);
         }
     }

@@ -44,12 +44,16 @@ void Input::BeginFrame() {
 
 void Input::AttachTo(Runtime& runtime, std::function<void()> feed) {
     PointerInput& input = runtime.input();
-    runtime.SetInputHook([feed = std::move(feed), &input] {
-        if (feed) {
-            feed();
-        }
-        input.BeginFrame();
-    });
+    // Without a feed the hook only applies what was fed, so a frame without events needs no input step.
+    const bool feeds = static_cast<bool>(feed);
+    runtime.SetInputHook(
+        [feed = std::move(feed), &input] {
+            if (feed) {
+                feed();
+            }
+            input.BeginFrame();
+        },
+        feeds ? Runtime::InputHook::Polls : Runtime::InputHook::AppliesFedEvents);
 }
 
 std::size_t Input::pendingCount() {

@@ -31,6 +31,15 @@ public:
     void BeginFrame();
     // Events fed and not yet applied.
     std::size_t pendingCount() const { return pending_.size(); }
+    // Whether the next input step changes anything: events wait, or a down or up is still to clear.
+    bool HasWork() const {
+        for (int b = 0; b < ButtonCount; ++b) {
+            if (down_[b] || up_[b]) {
+                return true;
+            }
+        }
+        return !pending_.empty();
+    }
 
     static int Checked(int button);
 

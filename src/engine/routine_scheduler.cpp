@@ -117,6 +117,22 @@ template <bool EndOfFrame> void RoutineScheduler::RunSlots() {
     }
 }
 
+std::uint64_t RoutineScheduler::NextFrameDue(std::uint64_t lastFrame) const {
+    std::uint64_t due = Clock::Never;
+    for (const RoutineSlot* slot : active_) {
+        if (!slot->alive || slot->stopRequested) {
+            continue;
+        }
+        if (slot->wait != WaitKind::Seconds) {
+            // The next frame's pass resumes it or checks its condition.
+            return lastFrame + 1;
+        }
+        const std::uint64_t at = std::max(Clock::FirstFrameAtOrAfter(slot->resumeAt), slot->waitFrame + 1);
+        due = std::min(due, std::max(at, lastFrame + 1));
+    }
+    return due;
+}
+
 bool RoutineScheduler::IsDue(const RoutineSlot& slot, bool endOfFrame) const {
     if (endOfFrame) {
         return slot.wait == WaitKind::EndOfFrame && slot.waitPass < passSerial_;

@@ -71,6 +71,9 @@ public:
 
     void RunPass();
     void RunEndOfFramePass();
+    // For fast-forward: the first frame after `lastFrame` in which a routine resumes or has a condition
+    // to check; Clock::Never when none is running.
+    std::uint64_t NextFrameDue(std::uint64_t lastFrame) const;
 
     const Clock& clock() const { return clock_; }
     std::uint64_t passSerial() const { return passSerial_; }

@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <atomic>
 #include <stdexcept>
 
@@ -123,6 +124,38 @@ void Runtime::RunFrame() {
     scenes_.RunLateUpdate(frame);
     routines_.RunEndOfFramePass();
     scenes_.SweepDestroyed();
+}
+
+std::uint64_t Runtime::NextFrameDue() const {
+    const std::uint64_t last = clock_.Frame();
+    if (inputHook_ && (inputHookKind_ == InputHook::Polls || input_.HasWork())) {
+        return last + 1;
+    }
+    std::uint64_t due = routines_.NextFrameDue(last);
+    if (due > last + 1) {
+        due = std::min(due, tweens_.NextFrameDue(last));
+    }
+    if (due > last + 1) {
+        due = std::min(due, scenes_.NextFrameDue(last));
+    }
+    return due;
+}
+
+std::uint64_t Runtime::SkipIdleFrames(std::uint64_t limit) {
+    if (inFrame_) {
+        throw std::logic_error("Runtime::SkipIdleFrames called from inside a frame");
+    }
+    const std::uint64_t last = clock_.Frame();
+    const std::uint64_t due = NextFrameDue();
+    const std::uint64_t skipped = std::min(due - last - 1, limit);
+    if (skipped == 0) {
+        return 0;
+    }
+    detail::currentRuntime = this;
+    clock_.SkipTo(last + skipped);
+    skippedFrames_ += skipped;
+    tweens_.CatchUp();
+    return skipped;
 }
 
 void Runtime::RunFrames(std::uint64_t count) {

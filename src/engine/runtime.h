@@ -107,8 +107,14 @@ public:
     // The run's T when it exists, without making one.
     template <class T> T* FindLocal();
 
+    // What an input hook does: polls a source each frame (a window), or only applies the events fed
+    // to the run's pointer, so that it has nothing to do in a frame without any.
+    enum class InputHook : std::uint8_t { Polls, AppliesFedEvents };
     // Where the front end (window, scenario runner) feeds this frame's input.
-    void SetInputHook(std::function<void()> hook) { inputHook_ = std::move(hook); }
+    void SetInputHook(std::function<void()> hook, InputHook kind = InputHook::Polls) {
+        inputHook_ = std::move(hook);
+        inputHookKind_ = kind;
+    }
 
     // Makes this run the calling thread's current one, as running a frame does, for a front end that
     // reads or writes a run it keeps beside others between their frames.
@@ -118,6 +124,18 @@ public:
     void RunFrame();
     void RunFrames(std::uint64_t count);
     bool inFrame() const { return inFrame_; }
+
+    // Fast-forward, for bots and tools only: the first frame after the current one in which anything
+    // is due (input, a scene load or sweep, a component's Start or a hook that may act, a routine, a
+    // tween that completes or calls back); Clock::Never when the run waits for nothing.
+    std::uint64_t NextFrameDue() const;
+    // Moves the clock over the frames before the next due one, at most `limit` of them, as if they had
+    // run: what only moves with time (tweens on their way) is put where the last of them would have put
+    // it. Answers the frames skipped; the next RunFrame then runs the due frame. A seeded game plays the
+    // same with and without it (the determinism and replay tests show it).
+    std::uint64_t SkipIdleFrames(std::uint64_t limit);
+    // Every frame SkipIdleFrames has skipped in this run.
+    std::uint64_t skippedFrames() const { return skippedFrames_; }
 
     RoutineHandle Start(Routine routine) { return routines_.Start(std::move(routine)); }
 
@@ -162,6 +180,8 @@ private:
     // Declared last, so that its scenes go before everything above even without the destructor's order.
     SceneManager scenes_;
     std::function<void()> inputHook_;
+    InputHook inputHookKind_ = InputHook::Polls;
+    std::uint64_t skippedFrames_ = 0;
     bool inFrame_ = false;
 };
 

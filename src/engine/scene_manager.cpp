@@ -221,6 +221,20 @@ void SceneManager::SweepDestroyed() {
     }
 }
 
+std::uint64_t SceneManager::NextFrameDue(std::uint64_t lastFrame) const {
+    if (!loads_.empty() || !closing_.empty()) {
+        return lastFrame + 1;
+    }
+    std::uint64_t due = ComponentDriver::NextFrameDue(*persistent_, lastFrame);
+    for (const auto& scene : open_) {
+        if (due == lastFrame + 1) {
+            break;
+        }
+        due = std::min(due, ComponentDriver::NextFrameDue(*scene, lastFrame));
+    }
+    return due;
+}
+
 void SceneManager::CloseAll() {
     while (!open_.empty()) {
         Unload(*open_.back());

@@ -81,6 +81,9 @@ public:
     void RunUpdate(std::uint64_t frame);
     void RunLateUpdate(std::uint64_t frame);
     void SweepDestroyed();
+    // For fast-forward: the first frame after `lastFrame` in which a scene load, an unload or a
+    // component of an open scene has something to do; Clock::Never for none.
+    std::uint64_t NextFrameDue(std::uint64_t lastFrame) const;
     // Unloads and frees every scene at once, running their hooks.
     void CloseAll();
 

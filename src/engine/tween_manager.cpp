@@ -205,6 +205,41 @@ void TweenManager::Step() {
     }
 }
 
+std::uint64_t TweenManager::DoneFrame(const Tween& tween) const {
+    return std::max(Clock::FirstFrameAtOrAfter(tween.startTime_ + tween.duration_ - Tolerance),
+                    tween.createdFrame_ + 1);
+}
+
+std::uint64_t TweenManager::NextFrameDue(std::uint64_t lastFrame) const {
+    std::uint64_t due = Clock::Never;
+    for (const Tween* tween : active_) {
+        if (!tween->alive_) {
+            continue;
+        }
+        if (tween->kind_ == Tween::Kind::Value || (tween->hasTarget_ && !tween->target_)) {
+            // A callback each frame, or a drop to make in the next step.
+            return lastFrame + 1;
+        }
+        due = std::min(due, std::max(DoneFrame(*tween), lastFrame + 1));
+    }
+    return due;
+}
+
+void TweenManager::CatchUp() {
+    const std::uint64_t frame = clock_.Frame();
+    const double time = clock_.Time();
+    for (Tween* tween : active_) {
+        if (!tween->alive_ || tween->createdFrame_ >= frame || tween->kind_ == Tween::Kind::Value ||
+            !tween->target_ || DoneFrame(*tween) <= frame) {
+            continue;
+        }
+        // The very computation of Step for a tween under way.
+        const auto progress =
+            static_cast<float>(std::clamp((time - tween->startTime_) / tween->duration_, 0.0, 1.0));
+        Apply(*tween, Evaluate(tween->ease_, progress), false);
+    }
+}
+
 void TweenManager::Compact() {
     if (stepping_ > 0 || released_.empty()) {
         return;

@@ -45,10 +45,19 @@ public:
     std::size_t activeCount() const;
 
     void Step();
+    // For fast-forward: the first frame after `lastFrame` in which a tween completes, or calls its
+    // update callback; Clock::Never when none is active. Moves in between are a function of the time
+    // alone, so the frames that only move things may be skipped, and CatchUp then puts each moving
+    // object where the last skipped step would have put it.
+    std::uint64_t NextFrameDue(std::uint64_t lastFrame) const;
+    // The step of the frame just skipped for the tweens that only move, none of them completing.
+    void CatchUp();
 
 private:
     Tween& Create(Tween::Kind kind, float seconds, Ease ease);
     void Apply(Tween& tween, float eased, bool done);
+    // When the tween lands on its end value: the first frame whose time reaches its end.
+    std::uint64_t DoneFrame(const Tween& tween) const;
     void Kill(Tween& tween);
     void Compact();
 

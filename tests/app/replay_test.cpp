@@ -51,9 +51,9 @@ std::string Joined(const std::vector<std::string>& lines) {
     return text;
 }
 
-Lumora::App::ReplayReport Play(const std::string& text) {
+Lumora::App::ReplayReport Play(const std::string& text, bool fastForward = false) {
     std::istringstream in(text);
-    return Lumora::App::PlayReplay(Lumora::App::ReadReplay(in));
+    return Lumora::App::PlayReplay(Lumora::App::ReadReplay(in), fastForward);
 }
 
 Lumora::Testing::LumoraRunOptions Input(std::string input) {
@@ -68,7 +68,7 @@ protected:
 };
 
 // The end-to-end test of replays: every feature's replay, recorded from its scenario, plays back.
-TEST_F(ReplayTest, EveryCheckedInReplayPlaysBackAsRecorded) {
+std::vector<std::filesystem::path> CheckedInReplays() {
     std::vector<std::filesystem::path> replays;
     for (const auto& entry : std::filesystem::directory_iterator(ReplayFolder)) {
         if (entry.path().extension() == ".replay") {
@@ -76,13 +76,22 @@ TEST_F(ReplayTest, EveryCheckedInReplayPlaysBackAsRecorded) {
         }
     }
     std::sort(replays.begin(), replays.end());
+    return replays;
+}
+
+// The end-to-end test of replays: every feature's replay, recorded from its scenario, plays back, and
+// the same with fast-forward, which a tool may turn on and which must change no answer.
+TEST_F(ReplayTest, EveryCheckedInReplayPlaysBackAsRecorded) {
+    const auto replays = CheckedInReplays();
     ASSERT_FALSE(replays.empty());
-    for (const auto& replay : replays) {
-        SCOPED_TRACE(replay.filename().string());
-        const auto report = Play(ReadAll(replay));
-        EXPECT_TRUE(report.matched) << Joined(report.lines);
-        ASSERT_EQ(report.lines.size(), 1u);
-        EXPECT_THAT(report.lines[0], HasSubstr("every result and board matches the recording"));
+    for (const bool fastForward : {false, true}) {
+        for (const auto& replay : replays) {
+            SCOPED_TRACE(replay.filename().string() + (fastForward ? " with fast-forward" : ""));
+            const auto report = Play(ReadAll(replay), fastForward);
+            EXPECT_TRUE(report.matched) << Joined(report.lines);
+            ASSERT_EQ(report.lines.size(), 1u);
+            EXPECT_THAT(report.lines[0], HasSubstr("every result and board matches the recording"));
+        }
     }
 }
 

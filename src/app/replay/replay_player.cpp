@@ -263,8 +263,9 @@ Replay ReadReplay(std::istream& in) {
     return replay;
 }
 
-ReplayReport PlayReplay(const Replay& replay) {
+ReplayReport PlayReplay(const Replay& replay, bool fastForward) {
     ScenarioRunner runner;
+    runner.SetFastForward(fastForward);
     return PlayReplayInto(runner, replay, replay.entries.size());
 }
 

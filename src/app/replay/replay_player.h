@@ -42,7 +42,8 @@ struct ReplayReport {
 
 // Plays the replay in a fresh run whose stored settings are the recorded ones, and stops at the first
 // command whose result, board hash or cells differ from the recording.
-ReplayReport PlayReplay(const Replay& replay);
+// With `fastForward` the games jump over the frames in which nothing is due, which must change nothing.
+ReplayReport PlayReplay(const Replay& replay, bool fastForward = false);
 // The same for the replay's first `commands` commands (at most all of them), played into `runner`, a
 // fresh one, which is left as they left it.
 ReplayReport PlayReplayInto(ScenarioRunner& runner, const Replay& replay, std::size_t commands);

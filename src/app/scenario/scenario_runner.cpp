@@ -41,6 +41,10 @@ LineRead ReadBoundedLine(std::istream& in, std::string& line, std::size_t maxByt
 ScenarioRunner::ScenarioRunner(std::string dataDirectory)
     : session_(std::make_unique<ScenarioSession>(dataDirectory)) {}
 
+void ScenarioRunner::SetFastForward(bool on) {
+    session_->SetFastForward(on);
+}
+
 ScenarioRunner::~ScenarioRunner() = default;
 
 nlohmann::json ScenarioRunner::Handle(const nlohmann::json& command) {

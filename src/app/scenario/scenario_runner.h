@@ -60,6 +60,10 @@ public:
     // level has loaded.
     Engine::Runtime* GameRun() const;
 
+    // Off unless a tool asks: the games loaded from then on jump over the frames in which nothing is
+    // due (Game::Scenes::BoardRunSetup::fastForward); the answers stay the same.
+    void SetFastForward(bool on);
+
 private:
     std::unique_ptr<ScenarioSession> session_;
     AnswerObserver observer_;

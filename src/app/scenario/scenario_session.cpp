@@ -235,6 +235,7 @@ void ScenarioSession::BuildGame(const LoadCommand& load, const std::string& leve
     setup.screenWidth = load.screenWidth;
     setup.screenHeight = load.screenHeight;
     setup.audio = feed_.ReportingAudio();
+    setup.fastForward = fastForward_;
     game_ = Game::Scenes::BoardSession::WithGameScene(std::move(setup));
     // The manager reads the configuration this game is played with, as the board does.
     StartManager(game_->runtime(), load.configText);

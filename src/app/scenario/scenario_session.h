@@ -52,6 +52,8 @@ public:
     std::vector<std::pair<std::string, std::int32_t>> StoredSettings() const;
     // Null before a level has loaded.
     Engine::Runtime* GameRun() const;
+    // For the games loaded from then on.
+    void SetFastForward(bool on) { fastForward_ = on; }
 
 private:
     using Json = nlohmann::json;
@@ -106,6 +108,7 @@ private:
     bool loaded_ = false;
     // A manager has seeded the stored settings: the run's first game has started.
     bool seeded_ = false;
+    bool fastForward_ = false;
 };
 
 } // namespace Lumora::App

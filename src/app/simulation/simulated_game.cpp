@@ -28,6 +28,8 @@ GameRecord PlaySimulatedGame(const SimulatedLevel& level, const GamePlan& plan, 
 
     Scenes::BoardRunSetup setup;
     setup.seed = record.seed;
+    // A tool's games: the frames in which nothing is due are skipped, which changes no game.
+    setup.fastForward = true;
     const auto session = Scenes::BoardSession::WithGameScene(std::move(setup));
     Scenes::StartPuzzleMatchManager(session->runtime().sceneManager());
     if (!level.builtInPath.empty()) {

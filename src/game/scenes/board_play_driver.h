@@ -22,6 +22,9 @@ public:
     Core::BaseScene* popups = nullptr;
     bool playing = false;
 
+    // Only a drag with a tile held has the board pick each frame; a press or release is input, due anyway.
+    std::uint64_t NextFrameDue(std::uint64_t lastFrame) const override;
+
 protected:
     void Update() override;
 };

@@ -122,6 +122,7 @@ BoardSession::~BoardSession() = default;
 void BoardSession::StartFreshRun(BoardRunSetup setup) {
     // A fresh runtime is a clean run: everything of a run (the pointer, the settings store it is handed,
     // the random source, the screen, the sound manager, the statics the rules name) lives in it.
+    fastForward_ = setup.fastForward;
     runtime_ = std::make_unique<Engine::Runtime>(std::move(setup.settings));
     Engine::Random::SeedGame(setup.seed);
     Engine::Screen::SetSize(setup.screenWidth, setup.screenHeight);
@@ -179,9 +180,14 @@ bool BoardSession::StartPlay() {
                 }
             }
         }
+        frames += SkipIdleFrames(MaxSettleFrames - frames - 1);
         RunFrame();
     }
     return false;
+}
+
+std::uint64_t BoardSession::SkipIdleFrames(std::uint64_t limit) {
+    return fastForward_ ? runtime_->SkipIdleFrames(limit) : 0;
 }
 
 void BoardSession::RunFrame() {
@@ -192,12 +198,16 @@ void BoardSession::RunFrame() {
 }
 
 void BoardSession::RunFrames(std::uint64_t count) {
-    if (!afterFrame_) {
+    if (!afterFrame_ && !fastForward_) {
         runtime_->RunFrames(count);
         return;
     }
-    for (std::uint64_t i = 0; i < count; ++i) {
-        RunFrame();
+    for (std::uint64_t left = count; left > 0;) {
+        left -= SkipIdleFrames(left);
+        if (left > 0) {
+            RunFrame();
+            --left;
+        }
     }
 }
 
@@ -229,6 +239,7 @@ SettleResult BoardSession::Settle() {
             result.settled = true;
             return result;
         }
+        result.frames += SkipIdleFrames(MaxSettleFrames - result.frames - 1);
         RunFrame();
         ++result.frames;
     }

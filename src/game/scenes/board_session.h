@@ -42,6 +42,10 @@ struct BoardRunSetup {
     int screenHeight = Engine::Screen::DefaultHeight;
     std::shared_ptr<Core::AudioBackend> audio;
     std::shared_ptr<const Common::WallClock> wallClock;
+    // Bots and tools only: settling, starting play and running frames jump over the frames in which
+    // nothing is due (Engine::Runtime::SkipIdleFrames). The game plays the same; the window and the
+    // scenario protocol leave it off.
+    bool fastForward = false;
 };
 
 // How a settle ended: still, or given up at the cap, and the frames it ran.
@@ -128,7 +132,11 @@ public:
     bool StartPlay();
 
     void RunFrame();
+    // With fast-forward on, the frames in which nothing is due are skipped, not run.
     void RunFrames(std::uint64_t count);
+
+    bool fastForward() const { return fastForward_; }
+    void SetFastForward(bool on) { fastForward_ = on; }
 
     // The centre of a cell in screen pixels. Throws std::out_of_range for a cell off the board.
     Engine::Vector2 CellOnScreen(int x, int y) const;
@@ -158,6 +166,8 @@ private:
     void CreateActiveGameScene();
     void GameSceneBuilt(const GameSceneObjects& built,
                         const std::optional<std::string>& configurationDocument);
+    // Fast-forward when it is on: the frames skipped, at most `limit`.
+    std::uint64_t SkipIdleFrames(std::uint64_t limit);
 
     std::unique_ptr<Engine::Runtime> runtime_;
     Engine::Scene* scene_ = nullptr;
@@ -166,6 +176,7 @@ private:
     Engine::ObjectRef boardObject_;
     std::function<void()> afterFrame_;
     std::function<void()> gameSceneBuilt_;
+    bool fastForward_ = false;
 };
 
 } // namespace Lumora::Game::Scenes

@@ -159,6 +159,14 @@ void GameScene::StartGame() {
     RefreshPauseButton();
 }
 
+std::uint64_t GameScene::NextFrameDue(std::uint64_t lastFrame) const {
+    if (!gameStarted || gameFinished || ArePopupsOpen()) {
+        return Engine::Clock::Never;
+    }
+    return powerUpMode || (gameBoard->drag && gameBoard->selectedTile != nullptr) ? lastFrame + 1
+                                                                                  : Engine::Clock::Never;
+}
+
 void GameScene::Update() {
     if (!gameStarted || gameFinished || ArePopupsOpen()) {
         return;

@@ -152,6 +152,9 @@ protected:
     void Start() override;
     void OnDestroy() override;
 
+    // The board picks each frame only while a drag holds a tile; power-up mode is always due.
+    std::uint64_t NextFrameDue(std::uint64_t lastFrame) const override;
+
 private:
     void Update() override;
 

@@ -1,5 +1,6 @@
 #include "game/ui/disable_when_no_active_siblings_are_before.h"
 
+#include "engine/clock.h"
 #include "engine/game_object.h"
 
 namespace Lumora::Game::UI {
@@ -7,6 +8,10 @@ namespace Lumora::Game::UI {
 void DisableWhenNoActiveSiblingsAreBefore::Awake() {
     parentSeen_ = transform().parent();
     UpdateComponentStatus();
+}
+
+std::uint64_t DisableWhenNoActiveSiblingsAreBefore::NextFrameDue(std::uint64_t lastFrame) const {
+    return transform().parent() != parentSeen_ ? lastFrame + 1 : Engine::Clock::Never;
 }
 
 void DisableWhenNoActiveSiblingsAreBefore::Update() {

@@ -17,6 +17,8 @@ public:
     Engine::Component* component = nullptr;
 
     void UpdateComponentStatus();
+    // Due only once the parent has changed.
+    std::uint64_t NextFrameDue(std::uint64_t lastFrame) const override;
 
 protected:
     void Awake() override;

@@ -215,6 +215,41 @@ TEST_F(DeterminismTest, EachSeededLevelPlaysTheRecordedGame) {
     EXPECT_NE(std::find(sounds.begin(), sounds.end(), "WaterExpand"), sounds.end()) << "no water spread";
 }
 
+// Fast-forward jumps over the frames in which nothing is due; the games must not notice.
+TEST_F(DeterminismTest, EachSeededLevelPlaysTheRecordedGameWithFastForward) {
+    session->SetFastForward(true);
+    for (const Scenario& scenario : Recorded()) {
+        const Played played = Play(scenario.level, scenario.seed, 15);
+        EXPECT_EQ(played.hashes, scenario.hashes)
+            << "level " << scenario.level << " played: {" << AsInitializer(played.hashes) << "}";
+    }
+    EXPECT_GT(runtime->skippedFrames(), runtime->clock().Frame() / 2) << "fast-forward skipped little";
+}
+
+// The same frames pass, and every sound plays in the same frame, with and without fast-forward.
+TEST_F(DeterminismTest, FastForwardKeepsTheTimeOfEverySound) {
+    const Scenario& scenario = Recorded()[5];
+    const auto timeline = [&] {
+        std::vector<std::pair<std::string, double>> sounds;
+        for (const auto& sound : audio->played()) {
+            sounds.emplace_back(sound.name, sound.time);
+        }
+        return sounds;
+    };
+    Play(scenario.level, scenario.seed, 15);
+    const std::uint64_t frames = runtime->clock().Frame();
+    const auto sounds = timeline();
+    ASSERT_EQ(runtime->skippedFrames(), 0u);
+
+    TearDown();
+    SetUp();
+    session->SetFastForward(true);
+    Play(scenario.level, scenario.seed, 15);
+    EXPECT_GT(runtime->skippedFrames(), 0u);
+    EXPECT_EQ(runtime->clock().Frame(), frames);
+    EXPECT_EQ(timeline(), sounds);
+}
+
 TEST_F(DeterminismTest, APlayedGameReplaysTheSameAfterARestart) {
     const Scenario& scenario = Recorded()[1];
     const Played first = Play(scenario.level, scenario.seed, 15);

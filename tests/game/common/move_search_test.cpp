@@ -439,6 +439,31 @@ TEST_F(EffectPreloading, EachTileOfTheFirstSwapOfATileIsPreloadedOnce) {
     EXPECT_EQ(red.PreloadedCount(), 0U);
 }
 
+// The board is searched and preloaded again only once it has changed; what a repeat would put back and
+// take again is left as it is, and a copy lent since is made up for.
+TEST_F(EffectPreloading, AnUnchangedBoardIsNotSearchedOrPreloadedAgain) {
+    LoadPicture({"R R G R R", "B O R O B"});
+    Core::ObjectPool& red = AsynchronousRedExplosions();
+    board->RecalculatePossibleSwaps();
+    const std::uint64_t changes = red.PreloadChanges();
+    board->RecalculatePossibleSwaps();
+    EXPECT_EQ(red.PreloadChanges(), changes);
+    EXPECT_EQ(red.PreloadedCount(), 3U);
+
+    red.ReturnObject(red.GetObject(), 0);
+    board->RecalculatePossibleSwaps();
+    EXPECT_EQ(red.PreloadedCount(), 3U);
+
+    // The green candy and the red one below it change places: a line of five now stands.
+    const std::vector<Swap> before = board->possibleSwaps;
+    const std::uint64_t changesBefore = red.PreloadChanges();
+    board->LogicallySwapTiles(At(2, 0), At(2, 1));
+    board->RecalculatePossibleSwaps();
+    EXPECT_NE(board->possibleSwaps, before);
+    EXPECT_EQ(board->possibleSwaps, board->GetCurrentPossibleSwaps());
+    EXPECT_GT(red.PreloadChanges(), changesBefore);
+}
+
 TEST_F(EffectPreloading, EverySwapOfNewTilesPreloads) {
     LoadPicture({"R R G R R", "B O R O B"});
     Core::ObjectPool& red = AsynchronousRedExplosions();

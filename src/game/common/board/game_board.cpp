@@ -4,6 +4,7 @@
 #include "core/object_pool.h"
 #include "core/sound_manager.h"
 #include "engine/camera.h"
+#include "engine/clock.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/rect_transform.h"
@@ -63,6 +64,7 @@ void GameBoard::PutTile(int index, GameObject* tile) {
         candyColors_.resize(i + 1, NoCandy);
     }
     tiles[i] = tile;
+    ++boardVersion_;
     Tile* component = tile != nullptr ? tile->GetComponent<Tile>() : nullptr;
     tileComponents_[i] = component;
     // A pooled object keeps its kind and colour for life, so the colour is known from here on.
@@ -180,6 +182,10 @@ void GameBoard::OnDestroy() {
         Core::SoundManager::Instance().RemoveClips(gameSounds);
         soundsRegistered_ = false;
     }
+}
+
+std::uint64_t GameBoard::NextFrameDue(std::uint64_t lastFrame) const {
+    return updatedPositionsIn >= 0 ? lastFrame + 1 : Engine::Clock::Never;
 }
 
 void GameBoard::LateUpdate() {

@@ -245,6 +245,15 @@ public:
     void GetCurrentPossibleSwaps(std::vector<Swap>& out) const;
     void RecalculatePossibleSwaps();
     void PreloadParticleEffectsFor(const std::vector<Swap>& swaps);
+    // The possible swaps of the board as it stands, searched again only when the board has changed since
+    // the last search (the answer would be the same).
+    const std::vector<Swap>& SearchPossibleSwaps();
+    // PreloadParticleEffectsFor(SearchPossibleSwaps()), skipped when the board and the preloaded copies
+    // are as the last preload left them: it would put back and take again the very same copies.
+    void PreloadParticleEffectsForCurrentBoard();
+    // Goes up whenever a cell's tile, a tile's layer or an element changes.
+    std::uint64_t BoardVersion() const { return boardVersion_; }
+    void MarkBoardChanged() { ++boardVersion_; }
     std::vector<GameObject*> GetTilesThatWouldMatch(const Swap& swap, ConsiderMatchMode toConsider) const;
     // The same tiles appended to `out`, for callers that keep a buffer.
     void AppendTilesThatWouldMatch(const Swap& swap, ConsiderMatchMode toConsider,
@@ -353,6 +362,9 @@ public:
         }
         return static_cast<CandyColor>(candyColors_[index]);
     }
+
+    // The byte per cell behind CandyColorAt, row by row: a CandyColor, or -1 where no candy stands.
+    const std::vector<std::int8_t>& CandyColorMirror() const { return candyColors_; }
 
     // ---- special candies from matches: matching/game_board_special_candies.cpp ----
     bool CreateSpecialCandyForMatchIfPossible(const Match& match, bool isPlayerMatch);
@@ -469,6 +481,9 @@ public:
                pendingRegenerations_.IsBusy();
     }
 
+    // Due only while the first placement of the tiles counts down.
+    std::uint64_t NextFrameDue(std::uint64_t lastFrame) const override;
+
 protected:
     void Start() override;
     void LateUpdate() override;
@@ -496,6 +511,12 @@ private:
     int startedSwaps_ = 0;
     std::vector<const GameObject*> preloadSeen_;
     std::vector<GameObject*> preloadTiles_;
+    std::uint64_t boardVersion_ = 0;
+    static constexpr std::uint64_t NoVersion = UINT64_MAX;
+    std::vector<Swap> searchedSwaps_;
+    std::uint64_t searchedVersion_ = NoVersion;
+    std::uint64_t preloadedVersion_ = NoVersion;
+    std::uint64_t preloadedPoolChanges_ = 0;
     Engine::RoutineHandle regenerationRoutine_;
     std::vector<Engine::RoutineHandle> delayedExplosionRoutines_;
     std::vector<Engine::RoutineHandle> gravityRoutines_;

@@ -143,6 +143,7 @@ void GameBoard::ResetBoardStateForCurrentLevel() {
     flyingBoostersCount = 0;
 
     const auto cells = static_cast<std::size_t>(level->width * level->height);
+    MarkBoardChanged();
     tiles.clear();
     tiles.reserve(cells);
     tileComponents_.clear();

@@ -37,4 +37,30 @@ void GameBoard::PreloadParticleEffectsFor(const std::vector<Swap>& swaps) {
     }
 }
 
+namespace {
+
+// What the preload depends on besides the board: which pools serve which effect, and what each holds
+// preloaded.
+std::uint64_t PreloadChangesOf(const FxPool& fxPool) {
+    std::uint64_t changes = fxPool.TablesVersion() << 32;
+    for (const Core::ObjectPool* pool : fxPool.LinkedPools()) {
+        changes += pool->PreloadChanges();
+    }
+    return changes;
+}
+
+} // namespace
+
+void GameBoard::PreloadParticleEffectsForCurrentBoard() {
+    if (fxPool == nullptr) {
+        return;
+    }
+    if (preloadedVersion_ == boardVersion_ && preloadedPoolChanges_ == PreloadChangesOf(*fxPool)) {
+        return;
+    }
+    PreloadParticleEffectsFor(SearchPossibleSwaps());
+    preloadedVersion_ = boardVersion_;
+    preloadedPoolChanges_ = PreloadChangesOf(*fxPool);
+}
+
 } // namespace Lumora::Game::Common

@@ -48,13 +48,15 @@ public:
             cells_ = overflow_.data();
         }
         std::fill(cells_, cells_ + size, NoCandy);
+        // Row by row from the board's colour mirror, which PutTile keeps for every cell it writes.
+        const std::vector<std::int8_t>& colors = board.CandyColorMirror();
         for (int y = 0; y < height_; ++y) {
-            for (int x = 0; x < width_; ++x) {
-                const Tile* tile = board.TileComponentAtIndex(x + y * width_);
-                if (tile != nullptr && tile->IsCandy()) {
-                    cells_[At(x, y)] = static_cast<std::int8_t>(tile->AsCandy()->color);
-                }
+            const auto rowStart = static_cast<std::size_t>(y) * static_cast<std::size_t>(width_);
+            if (rowStart >= colors.size()) {
+                break;
             }
+            const std::size_t count = std::min(static_cast<std::size_t>(width_), colors.size() - rowStart);
+            std::copy_n(colors.begin() + static_cast<std::ptrdiff_t>(rowStart), count, cells_ + At(0, y));
         }
     }
     ColorGrid(const ColorGrid&) = delete;
@@ -65,7 +67,7 @@ public:
 
     // Whether exchanging the contents of `cell` and its neighbour `cell + step` (step 1: the right one,
     // the stride: the one below) puts either cell on a line of three.
-    bool SwapMakesLine(int cell, int step) const {
+    [[gnu::always_inline]] bool SwapMakesLine(int cell, int step) const {
         const int other = cell + step;
         const std::int8_t moved = cells_[cell];
         const std::int8_t arriving = cells_[other];
@@ -355,8 +357,16 @@ void GameBoard::GetCurrentPossibleSwaps(std::vector<Swap>& out) const {
 }
 
 void GameBoard::RecalculatePossibleSwaps() {
-    GetCurrentPossibleSwaps(possibleSwaps);
-    PreloadParticleEffectsFor(possibleSwaps);
+    possibleSwaps = SearchPossibleSwaps();
+    PreloadParticleEffectsForCurrentBoard();
+}
+
+const std::vector<Swap>& GameBoard::SearchPossibleSwaps() {
+    if (searchedVersion_ != boardVersion_) {
+        GetCurrentPossibleSwaps(searchedSwaps_);
+        searchedVersion_ = boardVersion_;
+    }
+    return searchedSwaps_;
 }
 
 std::vector<GameObject*> GameBoard::GetTilesThatWouldMatch(const Swap& swap,

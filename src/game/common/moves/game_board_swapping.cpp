@@ -70,8 +70,7 @@ void GameBoard::SolveSwapping(GameObject* tileObj, std::function<void()> afterSw
     }
     selectedTileComponent = nullptr;
     selectedTile = nullptr;
-    GetCurrentPossibleSwaps(possibleSwaps);
-    PreloadParticleEffectsFor(possibleSwaps);
+    RecalculatePossibleSwaps();
 }
 
 void GameBoard::SetSwapDirection(GameObject* tileA, GameObject* tileB) {

@@ -17,6 +17,7 @@ Core::ObjectPool* Lookup(const std::array<Core::ObjectPool*, N>& table, E key) {
 } // namespace
 
 void FxPool::BuildLookupTables() {
+    ++tablesVersion_;
     candyExplosions = {blueCandyExplosion,   greenCandyExplosion, orangeCandyExplosion,
                        purpleCandyExplosion, redCandyExplosion,   yellowCandyExplosion};
     elementExplosions = {nullptr, honeyExplosion, iceExplosion, jellyExplosion, jellyExplosion};

@@ -50,12 +50,15 @@ public:
     const std::vector<ObjectPool*>& LinkedPools() const { return linkedPools; }
 
     void BuildLookupTables();
+    // Goes up with every BuildLookupTables: which pool serves which effect may have changed.
+    std::uint64_t TablesVersion() const { return tablesVersion_; }
 
 protected:
     void Awake() override { BuildLookupTables(); }
 
 private:
     std::array<ObjectPool*, CandyColorCount> candyExplosions{};
+    std::uint64_t tablesVersion_ = 0;
     std::array<ObjectPool*, 5> elementExplosions{};
     // Three entries: PotSprout has none.
     std::array<ObjectPool*, 3> specialBlockExplosions{};

@@ -121,6 +121,7 @@ void HitSpecialBlock(GameBoard& board, Tile* tile) {
     if (tile == nullptr || !tile->IsSpecialBlock() || !tile->destructable) {
         return;
     }
+    board.MarkBoardChanged();
     // A block that no longer stands in its cell was already hit away (or replaced by the object
     // showing its remaining layers): hitting it again would count it twice and overwrite the cell.
     if (!IsInItsCell(board, *tile)) {
@@ -172,6 +173,7 @@ void GameBoard::DestroyElements(LevelTile& tileData, int idx) {
 }
 
 void GameBoard::UpdateElementLayer(ElementType elementType, int idx, int layer) {
+    MarkBoardChanged();
     ElementMap* elements = ElementsOfType(*this, elementType);
     if (elements == nullptr) {
         return;

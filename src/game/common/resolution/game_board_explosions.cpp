@@ -308,6 +308,7 @@ void GameBoard::SolveTileExplosionViaPowerUp(GameObject* tile) {
 int GameBoard::ExplodeTileAndReturnScore(GameObject* explodedTile,
                                          const std::function<void()>& beforeDestroying,
                                          const std::function<void()>& afterDestroying) {
+    MarkBoardChanged();
     return RemoveTile(*this, explodedTile, TileOf(explodedTile), beforeDestroying, afterDestroying);
 }
 

@@ -115,7 +115,7 @@ Engine::Routine GameBoard::ApplyGravityAsync(float delay, bool canExpandSand) {
     }
 
     ApplyGravityInternal();
-    PreloadParticleEffectsFor(GetCurrentPossibleSwaps());
+    PreloadParticleEffectsForCurrentBoard();
     co_await Engine::WaitSeconds(GameplayConstants::PostGravityDelay);
 
     if (currentlyAwarding) {

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <tuple>
+#include <utility>
 
 namespace Lumora::Game::Scenes::Bot {
 
@@ -45,7 +46,10 @@ struct Outcome {
 };
 
 Outcome TryMove(const nlohmann::json& snapshot, const BotMove& move, long distanceBefore, long scoreBefore) {
-    const auto copy = RestoreSnapshot(snapshot, BoardRunSetup{});
+    // Each trial skips the frames in which nothing is due; its outcome is the same.
+    BoardRunSetup setup;
+    setup.fastForward = true;
+    const auto copy = RestoreSnapshot(snapshot, std::move(setup));
     bool won = false;
     const Engine::ScopedSubscription winning(GameScene::WinEvent, [&won] { won = true; });
     Outcome outcome;
