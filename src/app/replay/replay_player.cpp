@@ -1,5 +1,6 @@
 #include "app/replay/replay_player.h"
 
+#include "app/bounded_line.h"
 #include "app/scenario/scenario_runner.h"
 #include "engine/json_limits.h"
 #include "game/common/configuration/game_configuration_reader.h"
@@ -20,30 +21,6 @@ namespace {
 
 // Cells listed for one command before the rest are only counted.
 constexpr std::size_t MaxCellsShown = 20;
-
-enum class LineRead { Line, End, TooLong };
-
-// Up to the next newline, keeping at most maxBytes, so that a runaway line is never held whole.
-LineRead ReadBoundedLine(std::istream& in, std::string& line, std::size_t maxBytes) {
-    line.clear();
-    std::streambuf& buffer = *in.rdbuf();
-    while (true) {
-        const int c = buffer.sbumpc();
-        if (c == std::char_traits<char>::eof()) {
-            return line.empty() ? LineRead::End : LineRead::Line;
-        }
-        if (c == '\n') {
-            if (!line.empty() && line.back() == '\r') {
-                line.pop_back();
-            }
-            return LineRead::Line;
-        }
-        if (line.size() == maxBytes) {
-            return LineRead::TooLong;
-        }
-        line.push_back(static_cast<char>(c));
-    }
-}
 
 // A value of the file or of the run, cut to the length a message quotes.
 std::string Shown(const Json& value) {

@@ -1,5 +1,6 @@
 #include "app/scenario/scenario_runner.h"
 
+#include "app/bounded_line.h"
 #include "app/scenario/scenario_session.h"
 #include "engine/json_limits.h"
 
@@ -13,28 +14,6 @@ namespace Lumora::App {
 namespace {
 
 constexpr int MaxLineDepth = 64;
-
-enum class LineRead { Line, End, TooLong };
-
-// Reads up to the next newline (or the end), keeping at most maxBytes: an endless line (a device, a
-// runaway pipe) is noticed after maxBytes + 1 bytes, never held whole.
-LineRead ReadBoundedLine(std::istream& in, std::string& line, std::size_t maxBytes) {
-    line.clear();
-    std::streambuf& buffer = *in.rdbuf();
-    while (true) {
-        const int c = buffer.sbumpc();
-        if (c == std::char_traits<char>::eof()) {
-            return line.empty() ? LineRead::End : LineRead::Line;
-        }
-        if (c == '\n') {
-            return LineRead::Line;
-        }
-        if (line.size() == maxBytes) {
-            return LineRead::TooLong;
-        }
-        line.push_back(static_cast<char>(c));
-    }
-}
 
 } // namespace
 

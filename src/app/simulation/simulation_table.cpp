@@ -39,7 +39,8 @@ void PrintSimulationTable(const SimulationRun& run, std::ostream& out) {
                                           : "");
     out << fmt::format("{:<{}}  {:>5} {:>5} {:>6}  {:<13}  {:<25} {:>8} {:>5} {:>7} {:>7} {:>6} {:>6}\n",
                        "level", nameWidth, "games", "wins", "pass", "95% interval",
-                       "left at a win (q1/med/q3)", "score", "stars", "casc/mv", "spec/mv", "regen", "stuck");
+                       "left at a win (q1/med/q3)", "score", "stars", "casc/mv", "specials/mv", "regen",
+                       "stuck");
     std::vector<LevelFigures> figures;
     for (const LevelResult& level : run.levels) {
         figures.push_back(ComputeLevelFigures(level.records));

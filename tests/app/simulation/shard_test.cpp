@@ -1,4 +1,4 @@
-// Shards: which specs are accepted, and that the parts of a run play every game exactly once.
+// Shards: which shard strings are accepted, and that the parts of a run play every game exactly once.
 
 #include "app/simulation/shard.h"
 
