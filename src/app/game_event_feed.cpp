@@ -130,7 +130,7 @@ void GameEventFeed::Attach(Game::Scenes::BoardSession& game) {
             }
         });
     }
-    // Behind the loading screen the game scene comes some frames later.
+    // Behind the loading screen the game scene is built some frames after the attach.
     if (game.gameScene() != nullptr) {
         ListenToGameScene();
     } else {

@@ -74,7 +74,7 @@ private:
 
     int loadingPopups_ = 0;
     int fadingPanels_ = 0;
-    // Taken off the stack but not yet destroyed (their close animation runs).
+    // Taken off the stack while their close animation runs, before they are destroyed.
     std::vector<Engine::ObjectRef> leavingPopups_;
 };
 

@@ -30,7 +30,7 @@ public:
     Engine::Event<> onOpen;
     // Raised when closing begins.
     Engine::Event<> onClose;
-    // Played with the state "Close" when the popup closes; the object goes half a second later.
+    // Played with the state "Close" when the popup closes; the object is destroyed half a second after.
     std::vector<Engine::Animator*> animators;
     // Seconds between the start of closing and the actual close; 0 or less: at once.
     float closingDelay = 0.0f;

@@ -26,7 +26,7 @@ public:
     void PlayLooping(std::string_view clipName) override;
     void StopLooping(std::string_view clipName) override;
 
-    // The loops started and not yet stopped, in the order they started.
+    // The loops that are playing (started, not stopped), in the order they started.
     const std::vector<std::string>& looping() const { return looping_; }
 
     const std::vector<PlayedSound>& played() const { return played_; }

@@ -7,8 +7,8 @@ class Scene;
 namespace Lumora::Core {
 
 // Told about a scene that is loaded in the background while another one is shown: OnPreload once the
-// scene has loaded (it is open but not yet the active scene), OnActivation once it has become the active
-// scene. Only components of a scene's root objects are told.
+// scene has loaded (it is open while another scene is the active one), OnActivation once it has become the
+// active scene. Only components of a scene's root objects are told.
 class WhilePreloadingScene {
 public:
     virtual void OnPreload() = 0;

@@ -27,7 +27,7 @@ public:
     static std::uint64_t FramesFor(double seconds);
     // The first frame whose Time() is at least `time`, by the very comparison the waits make.
     static std::uint64_t FirstFrameAtOrAfter(double time);
-    // A frame later than any run will reach: what NextFrameDue answers when nothing is waiting.
+    // A frame beyond any a run reaches: what NextFrameDue answers when nothing is waiting.
     static constexpr std::uint64_t Never = UINT64_MAX;
 
 private:
