@@ -126,7 +126,8 @@ Engine::GameObject* ObjectPool::Lend(PooledObject& pooled) {
 void ObjectPool::FindLendListeners(PooledObject& pooled) {
     const GameObject& copy = pooled.gameObject();
     for (std::size_t i = 0; i < copy.componentCount(); ++i) {
-        if (auto* listener = dynamic_cast<PoolLendListener*>(&copy.GetComponentAt(i))) {
+        // Most components are no listeners; the look-up remembers their types.
+        if (auto* listener = Engine::ComponentAs<PoolLendListener>(&copy.GetComponentAt(i))) {
             pooled.lendListeners_.push_back(listener);
         }
     }

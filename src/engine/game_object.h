@@ -180,6 +180,11 @@ template <typename T> T* CastComponent(Component* component) {
 }
 } // namespace detail
 
+// dynamic_cast<T*>(component), with the look-up's memory of the types that are and are not a T.
+template <typename T> T* ComponentAs(Component* component) {
+    return detail::CastComponent<T>(component);
+}
+
 template <std::derived_from<Component> T, typename... Args> T& GameObject::AddComponent(Args&&... args) {
     GameObject*& owner = detail::ConstructingOwner();
     GameObject* previous = std::exchange(owner, this);
