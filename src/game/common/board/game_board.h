@@ -26,6 +26,10 @@
 #include <unordered_map>
 #include <vector>
 
+namespace Lumora::Core {
+class ObjectPool;
+}
+
 namespace Lumora::Engine {
 class Camera;
 class Collider2D;
@@ -491,6 +495,9 @@ protected:
 
 private:
     void ReturnAllPoolObjects();
+    // The pools under the tile pool and the effect pool, found once: the pools are made with the scene,
+    // and walking every copy to find them again would cost a restart what the pools hold.
+    const std::vector<Core::ObjectPool*>& BoardPoolsList();
     // Power-up presses wait while something the press could break is under way.
     bool PowerUpInputHeld() const;
     // Ends a booster's flight into the cell `cell`.
@@ -525,6 +532,10 @@ private:
     // Boosters on their way to the board: not in `tiles` yet, so a level load must stop them itself.
     std::vector<TileHandle> flyingBoosters_;
     bool soundsRegistered_ = false;
+    std::vector<Core::ObjectPool*> boardPools_;
+    const TilePool* boardPoolsTilePool_ = nullptr;
+    const FxPool* boardPoolsFxPool_ = nullptr;
+    bool boardPoolsFound_ = false;
 };
 
 } // namespace Lumora::Game::Common

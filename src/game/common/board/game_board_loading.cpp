@@ -9,6 +9,7 @@
 #include "game/common/configuration/stored_keys.h"
 #include "game/common/level/level_reader.h"
 #include "game/common/pools/fx_pool.h"
+#include "game/common/pools/level_pool_sizes.h"
 #include "game/common/pools/tile_factory.h"
 #include "game/common/pools/tile_pool.h"
 
@@ -36,15 +37,13 @@ std::unique_ptr<Level> ReadLevelToLoad(const std::string& contents) {
     return std::make_unique<Level>(Level::LoadLevelFromPath("Levels/" + std::to_string(n)));
 }
 
-template <typename Action> void ForEachPoolUnder(Engine::Component* owner, Action action) {
+void CollectPoolsUnder(Engine::Component* owner, std::vector<Core::ObjectPool*>& out) {
     if (owner == nullptr) {
         return;
     }
     std::vector<Core::ObjectPool*> pools;
     owner->gameObject().GetComponentsInChildren<Core::ObjectPool>(pools, true);
-    for (Core::ObjectPool* pool : pools) {
-        action(*pool);
-    }
+    out.insert(out.end(), pools.begin(), pools.end());
 }
 
 // The shuffle source starts from the game's seed, mixed so that its draws do not repeat the game
@@ -55,14 +54,28 @@ std::uint64_t ShuffleSeedFor(std::uint64_t gameSeed) {
 
 } // namespace
 
+const std::vector<Core::ObjectPool*>& GameBoard::BoardPoolsList() {
+    if (!boardPoolsFound_ || boardPoolsTilePool_ != tilePool || boardPoolsFxPool_ != fxPool) {
+        boardPools_.clear();
+        CollectPoolsUnder(tilePool, boardPools_);
+        CollectPoolsUnder(fxPool, boardPools_);
+        boardPoolsTilePool_ = tilePool;
+        boardPoolsFxPool_ = fxPool;
+        boardPoolsFound_ = true;
+    }
+    return boardPools_;
+}
+
 void GameBoard::InitializeObjectPools() {
-    ForEachPoolUnder(tilePool, [](Core::ObjectPool& pool) { pool.Initialize(); });
-    ForEachPoolUnder(fxPool, [](Core::ObjectPool& pool) { pool.Initialize(); });
+    for (Core::ObjectPool* pool : BoardPoolsList()) {
+        pool->Initialize();
+    }
 }
 
 void GameBoard::ReturnAllPoolObjects() {
-    ForEachPoolUnder(tilePool, [](Core::ObjectPool& pool) { pool.Reset(); });
-    ForEachPoolUnder(fxPool, [](Core::ObjectPool& pool) { pool.Reset(); });
+    for (Core::ObjectPool* pool : BoardPoolsList()) {
+        pool->Reset();
+    }
 }
 
 void GameBoard::LoadLevel(std::string contents) {
@@ -89,6 +102,9 @@ void GameBoard::StartLevel(std::unique_ptr<Level> next) {
         services.powerUpBar->SetData(*level);
     }
     ResetBoardStateForCurrentLevel();
+    if (tilePool != nullptr && fxPool != nullptr) {
+        ReadyBoardPoolsForLevel(*tilePool, *fxPool, *level);
+    }
     InitializeTiles();
     AdjustBoardScaling();
     RecalculatePossibleSwaps();
