@@ -139,14 +139,15 @@ TEST_P(BuiltInLevelPoolSizingTest, PlaysWithoutAnyPoolGrowing) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, BuiltInLevelPoolSizingTest, ::testing::Range(1, 31));
 
-// A hand-made level can outgrow the estimate: here a colour bomb swapped with a striped candy turns
-// every red candy of a board that is nearly all red into a striped one, far more than a red striped
-// pool holds in advance. The pool grows, says so, and the combo plays out.
+// A hand-made level can outgrow the estimate, which gives each of the level's colours its fair share of
+// the board: here six colours are available but two thirds of the board is red, and a colour bomb
+// swapped with a striped candy fires a line from every red candy at once. The line effects grow, say
+// so, and the combo plays out.
 TEST_F(BoardPoolSizingTest, AHandMadeLevelThatOutgrowsTheEstimateGrowsAndPlaysOn) {
     LoadPicture({"* Rh R R B R R B R", "R R B R R B R R B", "R B R R B R R B R", "B R R B R R B R R",
                  "R R B R R B R R B", "R B R R B R R B R", "B R R B R R B R R", "R R B R R B R R B",
                  "R B R R B R R B R"},
-                {{"availableColors", {"Red", "Blue", "Green"}}});
+                {{"availableColors", {"Blue", "Green", "Orange", "Purple", "Red", "Yellow"}}});
     Engine::LogCapture log(Engine::LogLevel::Debug, Engine::StderrEcho::Silence);
     StartPlay();
     Drag(0, 0, 1, 0);
@@ -173,7 +174,7 @@ TEST_F(BoardPoolSizingTest, AHandMadeLevelThatOutgrowsTheEstimateGrowsAndPlaysOn
     LoadPicture({"* Rh R R B R R B R", "R R B R R B R R B", "R B R R B R R B R", "B R R B R R B R R",
                  "R R B R R B R R B", "R B R R B R R B R", "B R R B R R B R R", "R R B R R B R R B",
                  "R B R R B R R B R"},
-                {{"availableColors", {"Red", "Blue", "Green"}}});
+                {{"availableColors", {"Blue", "Green", "Orange", "Purple", "Red", "Yellow"}}});
     for (const Core::ObjectPool* lines :
          {effects.horizontalStripedCandyExplosion, effects.verticalStripedCandyExplosion}) {
         EXPECT_EQ(lines->StoredCount(), static_cast<std::size_t>(lines->CreatedCopies()));

@@ -196,8 +196,9 @@ LevelPoolSizes LevelPoolSizes::ForLevel(const Level& level) {
     sizes.darkBackgrounds = sizes.lightBackgrounds;
 
     sizes.spawnParticles = c + s;
-    sizes.horizontalLineExplosions = (3 + placedHorizontal) * s;
-    sizes.verticalLineExplosions = (3 + placedVertical) * s;
+    // A colour bomb swapped with a striped candy fires a line from every candy of one colour at once.
+    sizes.horizontalLineExplosions = std::min(c * s, (share + placedHorizontal) * s);
+    sizes.verticalLineExplosions = std::min(c * s, (share + placedVertical) * s);
     sizes.wrappedExplosions = s;
     sizes.colorBombExplosions = s;
     const int water = census.Elements(ElementType::Water) > 0 ? c : 0;
