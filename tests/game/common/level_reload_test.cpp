@@ -17,6 +17,7 @@
 #include <functional>
 #include <string>
 #include <tuple>
+#include <typeinfo>
 #include <vector>
 
 namespace Lumora::Testing {
@@ -258,9 +259,10 @@ TEST_F(ReadOnceTest, ANewTextOrConfigurationIsReadAndAFailedOneForgetsNothing) {
     EXPECT_EQ(board->Width(), 3);
 }
 
-// The copy a restart takes is the level the document gives: played from the same seed, a board started
-// from it is the board a fresh read gives, for every shipped level.
-TEST_F(ReadOnceTest, EveryShippedLevelCopiedPlaysAsReadAfresh) {
+// The copy a load or restart takes is the level the document gives: every cell keeps its class and
+// fields, the goals read the same, and a restart from the same seed starts the board the first load
+// started. (The recorded games of the determinism test are played on such copies too.)
+TEST_F(ReadOnceTest, EveryShippedLevelCopiedReadsAsTheDocumentAndRestartsAsItFirstLoaded) {
     for (int number = 1; number <= 30; ++number) {
         const auto text = Engine::Resources::LoadText("Levels/" + std::to_string(number));
         ASSERT_TRUE(text);
@@ -279,8 +281,13 @@ TEST_F(ReadOnceTest, EveryShippedLevelCopiedPlaysAsReadAfresh) {
         }
         EXPECT_EQ(copy.tiles.size(), read.tiles.size()) << number;
         for (std::size_t i = 0; i < read.tiles.size(); ++i) {
-            EXPECT_EQ(copy.tiles[i]->Kind(), read.tiles[i]->Kind()) << number << " cell " << i;
-            EXPECT_NE(copy.tiles[i].get(), read.tiles[i].get());
+            const Common::LevelTile& a = *copy.tiles[i];
+            const Common::LevelTile& b = *read.tiles[i];
+            EXPECT_NE(&a, &b);
+            EXPECT_EQ(typeid(a), typeid(b)) << number << " cell " << i;
+            EXPECT_EQ(a.elementType, b.elementType) << number << " cell " << i;
+            EXPECT_EQ(a.Layer, b.Layer) << number << " cell " << i;
+            EXPECT_EQ(a.IsLayered, b.IsLayered) << number << " cell " << i;
         }
         EXPECT_EQ(copy.availableColors, read.availableColors) << number;
         EXPECT_EQ(copy.awardSpecialCandies, read.awardSpecialCandies) << number;
