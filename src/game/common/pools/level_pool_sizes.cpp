@@ -164,8 +164,10 @@ LevelPoolSizes LevelPoolSizes::ForLevel(const Level& level) {
     LevelPoolSizes sizes;
     int placedHorizontal = 0;
     int placedVertical = 0;
+    int placedWrapped = 0;
     for (std::size_t color = 0; color < Index(CandyColorCount); ++color) {
         placedHorizontal += census.horizontalStriped[color];
+        placedWrapped += census.wrapped[color];
         placedVertical += census.verticalStriped[color];
         if (!census.colors[color]) {
             continue;
@@ -199,7 +201,8 @@ LevelPoolSizes LevelPoolSizes::ForLevel(const Level& level) {
     // A colour bomb swapped with a striped candy fires a line from every candy of one colour at once.
     sizes.horizontalLineExplosions = std::min(c * s, (share + placedHorizontal) * s);
     sizes.verticalLineExplosions = std::min(c * s, (share + placedVertical) * s);
-    sizes.wrappedExplosions = s;
+    // A colour bomb swapped with a wrapped candy sets off every candy of one colour as a wrapped one.
+    sizes.wrappedExplosions = std::min(c, share + placedWrapped + 2);
     sizes.colorBombExplosions = s;
     const int water = census.Elements(ElementType::Water) > 0 ? c : 0;
     for (ElementType type : {ElementType::Honey, ElementType::Ice, ElementType::Jelly}) {
