@@ -57,26 +57,25 @@ bool BoxCollider2D::WorldBounds(Bounds2D& bounds) const {
         }
     }
     // Contains turns the point's offset from the centre with these very cosine and sine and compares it
-    // with the halves, rounding a few times on the way: the box they bound, widened by far more than those
-    // roundings can reach, holds every point it accepts.
-    const double c = std::abs(static_cast<double>(frame.cosine));
-    const double s = std::abs(static_cast<double>(frame.sine));
+    // with the halves, rounding a few times on the way (each time by a few parts in 10^8 of the box's
+    // reach): the box they bound, widened by a hundred times that and more than the rounding of the
+    // bounds themselves to floats, holds every point it accepts.
     const double hx = frame.half.x;
     const double hy = frame.half.y;
-    const double length = c * c + s * s;
-    const double reachX = (c * hx + s * hy) / length;
-    const double reachY = (s * hx + c * hy) / length;
+    double reachX = hx;
+    double reachY = hy;
+    if (frame.sine != 0.0f || frame.cosine != 1.0f) {
+        const double c = std::abs(static_cast<double>(frame.cosine));
+        const double s = std::abs(static_cast<double>(frame.sine));
+        const double length = c * c + s * s;
+        reachX = (c * hx + s * hy) / length;
+        reachY = (s * hx + c * hy) / length;
+    }
     const double cx = frame.center.x;
     const double cy = frame.center.y;
     const double margin = 1e-5 * (hx + hy) + 1e-6 * (std::abs(cx) + std::abs(cy)) + 1e-30;
-    const auto down = [](double v) {
-        return std::nextafter(static_cast<float>(v), -std::numeric_limits<float>::infinity());
-    };
-    const auto up = [](double v) {
-        return std::nextafter(static_cast<float>(v), std::numeric_limits<float>::infinity());
-    };
-    bounds = {down(cx - reachX - margin), down(cy - reachY - margin), up(cx + reachX + margin),
-              up(cy + reachY + margin)};
+    bounds = {static_cast<float>(cx - reachX - margin), static_cast<float>(cy - reachY - margin),
+              static_cast<float>(cx + reachX + margin), static_cast<float>(cy + reachY + margin)};
     return std::isfinite(bounds.minX) && std::isfinite(bounds.minY) && std::isfinite(bounds.maxX) &&
            std::isfinite(bounds.maxY);
 }
