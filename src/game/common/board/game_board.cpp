@@ -12,6 +12,7 @@
 #include "engine/transform.h"
 #include "game/common/board/ihighlightable.h"
 #include "game/common/matching/combo_detector.h"
+#include "game/common/matching/internal/match_pass.h"
 #include "game/common/pools/fx_pool.h"
 #include "game/common/pools/tile_factory.h"
 #include "game/common/pools/tile_pool.h"
@@ -24,7 +25,8 @@
 
 namespace Lumora::Game::Common {
 
-GameBoard::GameBoard() : comboDetector(std::make_unique<ComboDetector>()) {}
+GameBoard::GameBoard()
+    : comboDetector(std::make_unique<ComboDetector>()), matchPass_(std::make_unique<MatchPass>()) {}
 
 GameBoard::~GameBoard() = default;
 

@@ -41,6 +41,7 @@ class Candy;
 class ComboDetector;
 class IHighlightable;
 class FxPool;
+struct MatchPass;
 class RandomTileSequence;
 class Tile;
 class TileFactory;
@@ -346,9 +347,13 @@ public:
 
     // ---- match detection: matching/game_board_matching.cpp ----
     std::vector<Match> GetMatchesToSolve() const;
+    // The same matches into the lists of `pass` (pass.chosen points into them), reusing their storage.
+    void FindMatchesToSolve(MatchPass& pass) const;
     static void AddMatchesWithNoTilesInCommon(std::vector<Match>& matches, const std::vector<Match>& input,
                                               const std::vector<Match>& except);
     std::vector<GameObject*> GetSpecialCandiesFromMatches(const std::vector<Match>& matches) const;
+    // The striped and wrapped candies of one match, appended in its order.
+    void AppendSpecialCandiesOf(const Match& match, std::vector<GameObject*>& out) const;
     bool IsTileACandyOfColor(GameObject* tile, CandyColor color) const;
     // Colour of the candy in the cell, or nullopt; the detectors' and move search's hot test, read from
     // a byte per cell that PutTile keeps.
@@ -389,6 +394,7 @@ public:
     Engine::Routine ExplodeGeneratedTilesAsync(std::vector<GameObject*> genTiles);
     CandyColor GetColorWithMostCandies() const;
     std::vector<GameObject*> GetTilesWithCandyOfColor(CandyColor color) const;
+    void AppendTilesWithCandyOfColor(CandyColor color, std::vector<GameObject*>& result) const;
     void UpdateScore(int score);
     void RefreshGoals();
 
@@ -509,6 +515,8 @@ private:
     // The award's chain and its tap prompt.
     BusyCounter awardsUnderWay_;
     int startedSwaps_ = 0;
+    // The lists of a pass of match handling, kept from pass to pass.
+    std::unique_ptr<MatchPass> matchPass_;
     std::vector<const GameObject*> preloadSeen_;
     std::vector<GameObject*> preloadTiles_;
     std::uint64_t boardVersion_ = 0;

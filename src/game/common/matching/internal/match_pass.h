@@ -1,0 +1,42 @@
+#pragma once
+
+#include "game/common/matching/internal/match_grid.h"
+#include "game/common/matching/match.h"
+#include "game/common/matching/match_list.h"
+#include "game/common/tiles/tile_handle.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace Lumora::Game::Common {
+
+class Candy;
+
+// Everything one pass of match handling builds, kept by the board from pass to pass so that a warm
+// pass allocates nothing: each list is cleared, not freed. The chosen matches point into the
+// detectors' lists and last until the next pass fills them again.
+struct MatchPass {
+    MatchGrid grid;
+    // Per grid cell: bit 0 on a horizontal line, bit 1 on a vertical one.
+    std::vector<std::uint8_t> onLines;
+    MatchList horizontal;
+    MatchList vertical;
+    MatchList tShaped;
+    MatchList lShaped;
+    std::vector<const Match*> horizontalLeft;
+    std::vector<const Match*> verticalLeft;
+    std::vector<const Match*> tShapedLeft;
+    std::vector<const Match*> lShapedLeft;
+    std::vector<const Match*> chosen;
+
+    std::vector<Engine::GameObject*> specialCandies;
+    std::vector<Candy*> blasts;
+    std::vector<Engine::GameObject*> blastScratch;
+    std::vector<TileHandle> matched;
+    std::vector<ProcessedMatch> processed;
+    std::vector<Engine::GameObject*> waterCandidates;
+    // Set while a pass uses these lists; a pass started from inside another one takes lists of its own.
+    bool inUse = false;
+};
+
+} // namespace Lumora::Game::Common
