@@ -30,6 +30,7 @@ namespace Lumora::Engine {
 class Camera;
 class Collider2D;
 class GameObject;
+class ParticleEffect;
 class RectTransform;
 class Transform;
 } // namespace Lumora::Engine
@@ -503,6 +504,8 @@ private:
     void LandBooster(GameObject* booster, int cell);
     // Puts a level that has been read in place and builds its board.
     void StartLevel(std::unique_ptr<Level> next);
+    // Sizes the lists a move fills for the level's board, so that moves do not grow them.
+    void ReserveForMoves();
 
     static constexpr std::int8_t NoCandy = -1;
     std::vector<Tile*> tileComponents_;
@@ -530,6 +533,18 @@ private:
     std::vector<Engine::RoutineHandle> gravityRoutines_;
     Engine::RoutineHandle awardRoutine_;
     Engine::RoutineHandle tapToContinueRoutine_;
+    // The swaps whose animation is under way, each with what is to happen when it lands.
+    struct SwapLanding {
+        TileHandle above;
+        TileHandle below;
+        std::function<void()> after;
+        std::uint32_t use = 0;
+        bool pending = false;
+    };
+    std::vector<SwapLanding> swapLandings_;
+    std::vector<Engine::ParticleEffect*> spawnParticles_;
+    // The end of a swap animation started by VisuallySwapTiles in landing slot `slot`, on its use `use`.
+    void LandSwap(std::uint32_t slot, std::uint32_t use);
     // Boosters on their way to the board: not in `tiles` yet, so a level load must stop them itself.
     std::vector<TileHandle> flyingBoosters_;
     bool soundsRegistered_ = false;

@@ -89,6 +89,7 @@ void GameBoard::StartLevel(std::unique_ptr<Level> next) {
         services.powerUpBar->SetData(*level);
     }
     ResetBoardStateForCurrentLevel();
+    ReserveForMoves();
     InitializeTiles();
     AdjustBoardScaling();
     RecalculatePossibleSwaps();

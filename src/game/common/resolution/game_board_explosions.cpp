@@ -63,6 +63,17 @@ struct ExplosionList {
         cells.clear();
         stack.Clear();
     }
+
+    // Room for an explosion over a board of `boardCells` cells: each cell listed once, and blasts that
+    // reach every cell twice over on the walk's stack.
+    void Reserve(std::size_t boardCells) {
+        objects.reserve(boardCells);
+        tiles.reserve(boardCells);
+        handles.reserve(boardCells);
+        cells.reserve(boardCells);
+        stack.frames.reserve(boardCells);
+        stack.reached.reserve(2 * boardCells + 16);
+    }
 };
 
 // Explosion lists are built for every matched tile of every cascade; their buffers are kept (by the run)
@@ -255,6 +266,7 @@ void GameBoard::SolveTileExplosion(GameObject* tile, bool didAnySpecialCandyExpl
         return;
     }
     ExplosionListLease list;
+    list->Reserve(tiles.size());
     WalkBlast(*this, tile, list->objects, list.get(), list->stack);
     if (list->objects.empty()) {
         return;
@@ -301,6 +313,7 @@ void GameBoard::SolveSingleTileExplosion(GameObject* tile, bool destroySpecialBl
 
 void GameBoard::SolveTilesExplosionViaPowerUp(const std::vector<GameObject*>& tiles) {
     ExplosionListLease list;
+    list->Reserve(this->tiles.size());
     for (GameObject* tile : tiles) {
         const Tile* start = TileOf(tile);
         if (start != nullptr && !IsOnBoard(*this, *start)) {
@@ -333,6 +346,7 @@ int GameBoard::ExplodeTileAndReturnScore(GameObject* explodedTile,
 
 void GameBoard::UpdateListWithAllTilesExplodedBy(GameObject* tile, std::vector<GameObject*>& explodedTiles) {
     ExplosionListLease scratch;
+    scratch->Reserve(tiles.size());
     WalkBlast(*this, tile, explodedTiles, nullptr, scratch->stack);
 }
 

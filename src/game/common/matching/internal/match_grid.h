@@ -42,6 +42,13 @@ public:
         }
     }
 
+    // Room for a board of `width` x `height` cells.
+    void Reserve(int width, int height) {
+        const auto size = static_cast<std::size_t>(std::max(0, width) + 2 * Rim) *
+                          static_cast<std::size_t>(std::max(0, height) + 2 * Rim);
+        cells_.reserve(size);
+        objects_.reserve(size);
+    }
     int Width() const { return width_; }
     int Height() const { return height_; }
     int Stride() const { return stride_; }

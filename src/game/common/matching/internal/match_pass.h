@@ -5,6 +5,8 @@
 #include "game/common/matching/match_list.h"
 #include "game/common/tiles/tile_handle.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -37,6 +39,31 @@ struct MatchPass {
     std::vector<Engine::GameObject*> waterCandidates;
     // Set while a pass uses these lists; a pass started from inside another one takes lists of its own.
     bool inUse = false;
+
+    // Room for the passes of a board of `width` x `height` cells: every list a pass fills, and the
+    // matches found most often, each with room for the longest match the board can hold.
+    void Reserve(int width, int height) {
+        const auto cells = static_cast<std::size_t>(std::max(0, width) * std::max(0, height));
+        const auto longest = static_cast<std::size_t>(std::max(0, width) + std::max(0, height));
+        grid.Reserve(width, height);
+        onLines.reserve(static_cast<std::size_t>(std::max(0, width) + 2 * MatchGrid::Rim) *
+                        static_cast<std::size_t>(std::max(0, height) + 2 * MatchGrid::Rim));
+        // A line holds three cells at least; the shapes are rarer, a few a pass.
+        horizontal.Reserve(cells / 3 + 1, longest);
+        vertical.Reserve(cells / 3 + 1, longest);
+        tShaped.Reserve(8, longest);
+        lShaped.Reserve(8, longest);
+        for (std::vector<const Match*>* list :
+             {&horizontalLeft, &verticalLeft, &tShapedLeft, &lShapedLeft, &chosen}) {
+            list->reserve(cells);
+        }
+        specialCandies.reserve(2 * cells);
+        blasts.reserve(2 * cells);
+        blastScratch.reserve(cells + 1);
+        matched.reserve(2 * cells);
+        processed.reserve(cells);
+        waterCandidates.reserve(longest);
+    }
 };
 
 } // namespace Lumora::Game::Common
