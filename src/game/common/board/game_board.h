@@ -260,6 +260,9 @@ public:
     // The same tiles appended to `out`, for callers that keep a buffer.
     void AppendTilesThatWouldMatch(const Swap& swap, ConsiderMatchMode toConsider,
                                    std::vector<GameObject*>& out) const;
+    // Their tile components, in the same order, read from the component mirror.
+    void AppendTileComponentsThatWouldMatch(const Swap& swap, ConsiderMatchMode toConsider,
+                                            std::vector<Tile*>& out) const;
     std::vector<GameObject*> GetTilesThatAreMatching(GameObject* tileToConsider, const Swap& swap, int x,
                                                      int y) const;
     void AddHorizontalTilesMatching(std::vector<GameObject*>& list, int x, int y, const Swap& swap,
@@ -521,7 +524,7 @@ private:
     // The lists of a pass of match handling, kept from pass to pass.
     std::unique_ptr<MatchPass> matchPass_;
     std::vector<const GameObject*> preloadSeen_;
-    std::vector<GameObject*> preloadTiles_;
+    std::vector<Tile*> preloadTiles_;
     std::uint64_t boardVersion_ = 0;
     static constexpr std::uint64_t NoVersion = UINT64_MAX;
     std::vector<Swap> searchedSwaps_;

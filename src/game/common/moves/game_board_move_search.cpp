@@ -184,7 +184,10 @@ static_assert(CandyColorCount <= 8, "a colour is one bit of a cell's byte");
 // when the view is made; every read after that goes through the board's component mirror.
 class SwapView {
 public:
-    SwapView(const GameBoard& board, const Swap* swap) : board_(board), swap_(swap) {
+    SwapView(const GameBoard& board, const Swap* swap)
+        : board_(board), swap_(swap), width_(board.Width()), height_(board.Height()),
+          colors_(board.CandyColorMirror().data()), colorCount_(board.CandyColorMirror().size()),
+          tiles_(board.tiles.data()), tileCount_(board.tiles.size()) {
         if (swap == nullptr) {
             return;
         }
@@ -196,27 +199,74 @@ public:
         indexB_ = CellHolding(objectB_, tileB_);
         colorA_ = CandyColorOf(tileA_);
         colorB_ = CandyColorOf(tileB_);
+        rawA_ = colorA_ ? static_cast<std::int8_t>(*colorA_) : NoColor;
+        rawB_ = colorB_ ? static_cast<std::int8_t>(*colorB_) : NoColor;
     }
 
     const Tile* TileA() const { return tileA_; }
     const Tile* TileB() const { return tileB_; }
 
-    GameObject* TileAt(int x, int y) const { return board_.GetTileWhenSimulatingSwap(x, y, swap_); }
+    // The tile component of what TileAt answers, read from the board's component mirror.
+    Tile* ComponentAt(int x, int y) const {
+        if (x < 0 || y < 0 || x >= width_ || y >= height_) {
+            return nullptr;
+        }
+        const int index = x + y * width_;
+        if (index == indexA_) {
+            return tileB_;
+        }
+        if (index == indexB_) {
+            return tileA_;
+        }
+        return board_.TileComponentAtIndex(index);
+    }
+
+    Tile* ComponentOf(GameObject* object) const {
+        if (object == nullptr) {
+            return nullptr;
+        }
+        if (object == objectA_) {
+            return tileA_;
+        }
+        if (object == objectB_) {
+            return tileB_;
+        }
+        return object->GetComponent<Tile>();
+    }
+
+    // GetTileWhenSimulatingSwap: each swapped object stands in one cell, the one found for it.
+    GameObject* TileAt(int x, int y) const {
+        if (x < 0 || y < 0 || x >= width_ || y >= height_) {
+            return nullptr;
+        }
+        const int index = x + y * width_;
+        if (index == indexA_) {
+            return objectB_;
+        }
+        if (index == indexB_) {
+            return objectA_;
+        }
+        return static_cast<std::size_t>(index) < tileCount_ ? tiles_[index] : nullptr;
+    }
+
+    // The colour of the candy the cell would hold, or NoColor; read from the board's colour mirror.
+    std::int8_t RawColorAt(int x, int y) const {
+        if (x < 0 || y < 0 || x >= width_ || y >= height_) {
+            return NoColor;
+        }
+        const int index = x + y * width_;
+        if (index == indexA_) {
+            return rawB_;
+        }
+        if (index == indexB_) {
+            return rawA_;
+        }
+        return static_cast<std::size_t>(index) < colorCount_ ? colors_[index] : NoColor;
+    }
 
     std::optional<CandyColor> ColorAt(int x, int y) const {
-        if (x < 0 || y < 0 || x >= board_.Width() || y >= board_.Height()) {
-            return std::nullopt;
-        }
-        if (swap_ != nullptr) {
-            const int index = x + y * board_.Width();
-            if (index == indexA_) {
-                return colorB_;
-            }
-            if (index == indexB_) {
-                return colorA_;
-            }
-        }
-        return board_.CandyColorAt(x, y);
+        const std::int8_t color = RawColorAt(x, y);
+        return color == NoColor ? std::nullopt : std::optional<CandyColor>(static_cast<CandyColor>(color));
     }
 
     std::optional<CandyColor> ColorOf(GameObject* tile) const {
@@ -234,15 +284,15 @@ public:
 
     // 1 plus the cells on both sides along (dx, dy) holding candies of the centre's colour.
     int CountLine(int x, int y, int dx, int dy) const {
-        const std::optional<CandyColor> color = ColorAt(x, y);
-        if (!color) {
+        const std::int8_t color = RawColorAt(x, y);
+        if (color == NoColor) {
             return 0;
         }
         int count = 1;
-        for (int i = x - dx, j = y - dy; ColorAt(i, j) == color; i -= dx, j -= dy) {
+        for (int i = x - dx, j = y - dy; RawColorAt(i, j) == color; i -= dx, j -= dy) {
             ++count;
         }
-        for (int i = x + dx, j = y + dy; ColorAt(i, j) == color; i += dx, j += dy) {
+        for (int i = x + dx, j = y + dy; RawColorAt(i, j) == color; i += dx, j += dy) {
             ++count;
         }
         return count;
@@ -255,52 +305,84 @@ public:
 
     bool HasMatch(int x, int y) const { return LineLength(x, y, 1, 0) > 0 || LineLength(x, y, 0, 1) > 0; }
 
+    // Where the walks below put what they find: the tile objects alone, or their tile components.
+    struct ObjectList {
+        std::vector<GameObject*>& list;
+        void operator()(GameObject* object, Tile* /*component*/) const { list.push_back(object); }
+    };
+    struct ComponentList {
+        std::vector<Tile*>& list;
+        void operator()(GameObject* /*object*/, Tile* component) const { list.push_back(component); }
+    };
+
     // The simulated tiles from (x, y) + (dx, dy) onwards while they hold candies of `color`.
-    void AddWhileCandyOf(std::vector<GameObject*>& list, int x, int y, int dx, int dy,
-                         CandyColor color) const {
-        for (int i = x + dx, j = y + dy; ColorAt(i, j) == color; i += dx, j += dy) {
-            list.push_back(TileAt(i, j));
+    template <typename Out>
+    void AddWhileCandyOf(Out out, int x, int y, int dx, int dy, CandyColor color) const {
+        const auto raw = static_cast<std::int8_t>(color);
+        for (int i = x + dx, j = y + dy; RawColorAt(i, j) == raw; i += dx, j += dy) {
+            out(TileAt(i, j), ComponentAt(i, j));
         }
     }
 
     std::vector<GameObject*> TilesThatAreMatching(GameObject* tileToConsider, int x, int y) const {
         std::vector<GameObject*> list;
-        AppendTilesThatAreMatching(list, tileToConsider, x, y);
+        AppendTilesThatAreMatching(ObjectList{list}, tileToConsider, x, y);
         return list;
     }
 
-    void AppendTilesThatAreMatching(std::vector<GameObject*>& list, GameObject* tileToConsider, int x,
-                                    int y) const {
+    template <typename Out>
+    void AppendTilesThatAreMatching(Out out, GameObject* tileToConsider, int x, int y) const {
         const std::optional<CandyColor> color = ColorOf(tileToConsider);
         if (!color) {
             return;
         }
-        list.push_back(tileToConsider);
+        out(tileToConsider, ComponentOf(tileToConsider));
         const int h = LineLength(x, y, 1, 0);
         const int v = LineLength(x, y, 0, 1);
         // A line of five is a colour bomb on its own; the crossing line is left to explode by itself.
         if (h > 4) {
-            AddHorizontal(list, x, y, *color);
+            AddHorizontal(out, x, y, *color);
         } else if (v > 4) {
-            AddVertical(list, x, y, *color);
+            AddVertical(out, x, y, *color);
         } else {
             if (h > 2) {
-                AddHorizontal(list, x, y, *color);
+                AddHorizontal(out, x, y, *color);
             }
             if (v > 2) {
-                AddVertical(list, x, y, *color);
+                AddVertical(out, x, y, *color);
             }
         }
     }
 
-    void AddHorizontal(std::vector<GameObject*>& list, int x, int y, CandyColor color) const {
-        AddWhileCandyOf(list, x, y, -1, 0, color);
-        AddWhileCandyOf(list, x, y, 1, 0, color);
+    template <typename Out> void AddHorizontal(Out out, int x, int y, CandyColor color) const {
+        AddWhileCandyOf(out, x, y, -1, 0, color);
+        AddWhileCandyOf(out, x, y, 1, 0, color);
     }
 
-    void AddVertical(std::vector<GameObject*>& list, int x, int y, CandyColor color) const {
-        AddWhileCandyOf(list, x, y, 0, -1, color);
-        AddWhileCandyOf(list, x, y, 0, 1, color);
+    template <typename Out> void AddVertical(Out out, int x, int y, CandyColor color) const {
+        AddWhileCandyOf(out, x, y, 0, -1, color);
+        AddWhileCandyOf(out, x, y, 0, 1, color);
+    }
+
+    // GetTilesThatWouldMatch's walk, into `out`.
+    template <typename Out> void AppendTilesThatWouldMatch(Out out, ConsiderMatchMode toConsider) const {
+        if (tileA_ == nullptr || tileB_ == nullptr) {
+            return;
+        }
+        const int a = tileA_->x;
+        const int b = tileA_->y;
+        const int c = tileB_->x;
+        const int d = tileB_->y;
+        // The cell tileA moves to comes first, so the hint shows the line the dragged tile makes.
+        if (HasMatch(c, d)) {
+            AppendTilesThatAreMatching(out, objectA_, c, d);
+            if (toConsider == ConsiderMatchMode::FirstMatchOnly) {
+                return;
+            }
+        }
+        if (HasMatch(a, b)) {
+            AppendTilesThatAreMatching(out, objectB_, a, b);
+        }
     }
 
 private:
@@ -326,12 +408,21 @@ private:
     // The swap's tiles while they are still on the loans the swap was listed with.
     GameObject* objectA_ = nullptr;
     GameObject* objectB_ = nullptr;
-    const Tile* tileA_ = nullptr;
-    const Tile* tileB_ = nullptr;
+    Tile* tileA_ = nullptr;
+    Tile* tileB_ = nullptr;
     int indexA_ = -1;
     int indexB_ = -1;
     std::optional<CandyColor> colorA_;
     std::optional<CandyColor> colorB_;
+    static constexpr std::int8_t NoColor = -1;
+    int width_;
+    int height_;
+    const std::int8_t* colors_;
+    std::size_t colorCount_;
+    GameObject* const* tiles_;
+    std::size_t tileCount_;
+    std::int8_t rawA_ = NoColor;
+    std::int8_t rawB_ = NoColor;
 };
 
 bool IsUsableForHint(const GameBoard& board, GameObject* tile) {
@@ -439,24 +530,12 @@ std::vector<GameObject*> GameBoard::GetTilesThatWouldMatch(const Swap& swap,
 
 void GameBoard::AppendTilesThatWouldMatch(const Swap& swap, ConsiderMatchMode toConsider,
                                           std::vector<GameObject*>& result) const {
-    const SwapView view(*this, &swap);
-    if (view.TileA() == nullptr || view.TileB() == nullptr) {
-        return;
-    }
-    const int a = view.TileA()->x;
-    const int b = view.TileA()->y;
-    const int c = view.TileB()->x;
-    const int d = view.TileB()->y;
-    // The cell tileA moves to comes first, so the hint shows the line the dragged tile makes.
-    if (view.HasMatch(c, d)) {
-        view.AppendTilesThatAreMatching(result, swap.tileA.Get(), c, d);
-        if (toConsider == ConsiderMatchMode::FirstMatchOnly) {
-            return;
-        }
-    }
-    if (view.HasMatch(a, b)) {
-        view.AppendTilesThatAreMatching(result, swap.tileB.Get(), a, b);
-    }
+    SwapView(*this, &swap).AppendTilesThatWouldMatch(SwapView::ObjectList{result}, toConsider);
+}
+
+void GameBoard::AppendTileComponentsThatWouldMatch(const Swap& swap, ConsiderMatchMode toConsider,
+                                                   std::vector<Tile*>& result) const {
+    SwapView(*this, &swap).AppendTilesThatWouldMatch(SwapView::ComponentList{result}, toConsider);
 }
 
 std::vector<GameObject*> GameBoard::GetTilesThatAreMatching(GameObject* tileToConsider, const Swap& swap,
@@ -466,12 +545,12 @@ std::vector<GameObject*> GameBoard::GetTilesThatAreMatching(GameObject* tileToCo
 
 void GameBoard::AddHorizontalTilesMatching(std::vector<GameObject*>& list, int x, int y, const Swap& swap,
                                            CandyColor color) const {
-    SwapView(*this, &swap).AddHorizontal(list, x, y, color);
+    SwapView(*this, &swap).AddHorizontal(SwapView::ObjectList{list}, x, y, color);
 }
 
 void GameBoard::AddVerticalTilesMatching(std::vector<GameObject*>& list, int x, int y, const Swap& swap,
                                          CandyColor color) const {
-    SwapView(*this, &swap).AddVertical(list, x, y, color);
+    SwapView(*this, &swap).AddVertical(SwapView::ObjectList{list}, x, y, color);
 }
 
 int GameBoard::CalculateMatchScore(const Swap& swap) const {
