@@ -5,6 +5,7 @@
 #include "engine/game_object.h"
 #include "engine/object_template.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
@@ -127,6 +128,11 @@ template <typename T> T& ObjectPool::MakeCopy(const Engine::ObjectTemplate& sour
     FindLendListeners(pooled);
     copy.SetActive(false);
     ++createdCopies_;
+    // The lent list has room for every copy made, so that lending takes nothing from the heap: the
+    // room is made here, where a copy costs far more anyway.
+    if (lent_.capacity() < static_cast<std::size_t>(createdCopies_)) {
+        lent_.reserve(std::max(lent_.capacity() * 2, static_cast<std::size_t>(createdCopies_)));
+    }
     return pooled;
 }
 

@@ -157,14 +157,15 @@ INSTANTIATE_TEST_SUITE_P(
                       SearchCase{"IcedCellsAreListed", {"R R G R:i"}, {"2,0-3,0"}}),
     [](const ::testing::TestParamInfo<SearchCase>& info) { return info.param.name; });
 
-// The search reads a grid of colours of its own; it must agree with asking HasMatch for every swap.
+// The search reads a grid of colours of its own, eight cells at a time; it must agree with asking
+// HasMatch for every swap, on boards narrower and wider than eight cells.
 TEST_F(MoveSearch, PossibleSwapsAgreeWithHasMatchOnMixedBoards) {
     static const std::vector<std::string> tokens{"R",  "G",  "B", "Y", "R", "G", "B",   "Y",  "Rh",
                                                  "Gv", "Bw", "*", "C", ".", "#", "R:i", "G:j"};
     Engine::Random random(20240611);
-    for (int round = 0; round < 30; ++round) {
-        const int width = random.Range(1, 9);
-        const int height = random.Range(1, 9);
+    for (int round = 0; round < 40; ++round) {
+        const int width = random.Range(1, 13);
+        const int height = random.Range(1, 13);
         std::vector<std::string> picture;
         for (int y = 0; y < height; ++y) {
             std::string row;

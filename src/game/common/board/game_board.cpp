@@ -12,6 +12,7 @@
 #include "engine/transform.h"
 #include "game/common/board/ihighlightable.h"
 #include "game/common/matching/combo_detector.h"
+#include "game/common/matching/internal/match_pass.h"
 #include "game/common/pools/fx_pool.h"
 #include "game/common/pools/tile_factory.h"
 #include "game/common/pools/tile_pool.h"
@@ -24,9 +25,30 @@
 
 namespace Lumora::Game::Common {
 
-GameBoard::GameBoard() : comboDetector(std::make_unique<ComboDetector>()) {}
+GameBoard::GameBoard()
+    : comboDetector(std::make_unique<ComboDetector>()), matchPass_(std::make_unique<MatchPass>()) {}
 
 GameBoard::~GameBoard() = default;
+
+void GameBoard::ReserveForMoves() {
+    const int width = Width();
+    const int height = Height();
+    const auto cells = static_cast<std::size_t>(std::max(0, width) * std::max(0, height));
+    const auto longest = static_cast<std::size_t>(std::max(0, width) + std::max(0, height));
+    matchPass_->Reserve(width, height);
+    // Every cell has two swaps at most: with the cell to its right and the one below.
+    possibleSwaps.reserve(2 * cells);
+    searchedSwaps_.reserve(2 * cells);
+    preloadSeen_.reserve(4 * cells);
+    // The tiles of one swap: the two lines through each of its cells.
+    preloadTiles_.reserve(2 * longest + 2);
+    // Passes, delayed explosions and fall sounds under way at once: a few each.
+    gravityRoutines_.reserve(8);
+    delayedExplosionRoutines_.reserve(8);
+    swapLandings_.reserve(2);
+    // The particle effects of one spawn effect object.
+    spawnParticles_.reserve(8);
+}
 
 // ---- grid and index ----
 

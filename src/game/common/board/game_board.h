@@ -34,6 +34,7 @@ namespace Lumora::Engine {
 class Camera;
 class Collider2D;
 class GameObject;
+class ParticleEffect;
 class RectTransform;
 class Transform;
 } // namespace Lumora::Engine
@@ -45,6 +46,7 @@ class Candy;
 class ComboDetector;
 class IHighlightable;
 class FxPool;
+struct MatchPass;
 class RandomTileSequence;
 class Tile;
 class TileFactory;
@@ -262,6 +264,9 @@ public:
     // The same tiles appended to `out`, for callers that keep a buffer.
     void AppendTilesThatWouldMatch(const Swap& swap, ConsiderMatchMode toConsider,
                                    std::vector<GameObject*>& out) const;
+    // Their tile components, in the same order, read from the component mirror.
+    void AppendTileComponentsThatWouldMatch(const Swap& swap, ConsiderMatchMode toConsider,
+                                            std::vector<Tile*>& out) const;
     std::vector<GameObject*> GetTilesThatAreMatching(GameObject* tileToConsider, const Swap& swap, int x,
                                                      int y) const;
     void AddHorizontalTilesMatching(std::vector<GameObject*>& list, int x, int y, const Swap& swap,
@@ -350,9 +355,13 @@ public:
 
     // ---- match detection: matching/game_board_matching.cpp ----
     std::vector<Match> GetMatchesToSolve() const;
+    // The same matches into the lists of `pass` (pass.chosen points into them), reusing their storage.
+    void FindMatchesToSolve(MatchPass& pass) const;
     static void AddMatchesWithNoTilesInCommon(std::vector<Match>& matches, const std::vector<Match>& input,
                                               const std::vector<Match>& except);
     std::vector<GameObject*> GetSpecialCandiesFromMatches(const std::vector<Match>& matches) const;
+    // The striped and wrapped candies of one match, appended in its order.
+    void AppendSpecialCandiesOf(const Match& match, std::vector<GameObject*>& out) const;
     bool IsTileACandyOfColor(GameObject* tile, CandyColor color) const;
     // Colour of the candy in the cell, or nullopt; the detectors' and move search's hot test, read from
     // a byte per cell that PutTile keeps.
@@ -393,6 +402,7 @@ public:
     Engine::Routine ExplodeGeneratedTilesAsync(std::vector<GameObject*> genTiles);
     CandyColor GetColorWithMostCandies() const;
     std::vector<GameObject*> GetTilesWithCandyOfColor(CandyColor color) const;
+    void AppendTilesWithCandyOfColor(CandyColor color, std::vector<GameObject*>& result) const;
     void UpdateScore(int score);
     void RefreshGoals();
 
@@ -511,6 +521,8 @@ private:
     // the same level loaded again).
     std::unique_ptr<Level> ReadLevelOnce(const std::string& text);
     GameConfiguration ReadConfigurationOnce();
+    // Sizes the lists a move fills for the level's board, so that moves do not grow them.
+    void ReserveForMoves();
 
     static constexpr std::int8_t NoCandy = -1;
     std::vector<Tile*> tileComponents_;
@@ -523,8 +535,10 @@ private:
     // The award's chain and its tap prompt.
     BusyCounter awardsUnderWay_;
     int startedSwaps_ = 0;
+    // The lists of a pass of match handling, kept from pass to pass.
+    std::unique_ptr<MatchPass> matchPass_;
     std::vector<const GameObject*> preloadSeen_;
-    std::vector<GameObject*> preloadTiles_;
+    std::vector<Tile*> preloadTiles_;
     std::uint64_t boardVersion_ = 0;
     static constexpr std::uint64_t NoVersion = UINT64_MAX;
     std::vector<Swap> searchedSwaps_;
@@ -536,6 +550,18 @@ private:
     std::vector<Engine::RoutineHandle> gravityRoutines_;
     Engine::RoutineHandle awardRoutine_;
     Engine::RoutineHandle tapToContinueRoutine_;
+    // The swaps whose animation is under way, each with what is to happen when it lands.
+    struct SwapLanding {
+        TileHandle above;
+        TileHandle below;
+        std::function<void()> after;
+        std::uint32_t use = 0;
+        bool pending = false;
+    };
+    std::vector<SwapLanding> swapLandings_;
+    std::vector<Engine::ParticleEffect*> spawnParticles_;
+    // The end of a swap animation started by VisuallySwapTiles in landing slot `slot`, on its use `use`.
+    void LandSwap(std::uint32_t slot, std::uint32_t use);
     // Boosters on their way to the board: not in `tiles` yet, so a level load must stop them itself.
     std::vector<TileHandle> flyingBoosters_;
     bool soundsRegistered_ = false;

@@ -215,7 +215,9 @@ void GameBoard::CreateSpawnParticles(Vector2 position) {
         return;
     }
     effect->transform().SetPosition(Vector3{position.x, position.y, 0.0f});
-    std::vector<Engine::ParticleEffect*> particles;
+    // Kept by the board: a spawn takes no room of its own.
+    std::vector<Engine::ParticleEffect*>& particles = spawnParticles_;
+    particles.clear();
     effect->GetComponentsInChildren<Engine::ParticleEffect>(particles, true);
     for (Engine::ParticleEffect* particle : particles) {
         particle->Play();

@@ -145,6 +145,7 @@ void GameBoard::StartLevel(std::unique_ptr<Level> next) {
     if (tilePool != nullptr && fxPool != nullptr) {
         ReadyBoardPoolsForLevel(*tilePool, *fxPool, *level);
     }
+    ReserveForMoves();
     InitializeTiles();
     AdjustBoardScaling();
     RecalculatePossibleSwaps();

@@ -1,136 +1,136 @@
 #include "game/common/matching/match_detectors.h"
 
 #include "game/common/board/game_board.h"
-
-#include <initializer_list>
-#include <optional>
+#include "game/common/matching/internal/match_grid.h"
 
 namespace Lumora::Game::Common {
 
 namespace {
 
-bool HoldsCandyOf(const GameBoard& board, int x, int y, CandyColor color) {
-    return board.CandyColorAt(x, y) == color;
-}
+using Engine::GameObject;
 
-// Appends the cells from (x, y) onwards in steps of (dx, dy) for as long as they hold candies of
-// `color`; the board's edge ends the walk because cells off the board hold no candy.
-void AddWhileCandyOf(Match& match, const GameBoard& board, int x, int y, int dx, int dy, CandyColor color) {
-    for (; HoldsCandyOf(board, x, y, color); x += dx, y += dy) {
-        match.AddTile(board.GetTile(x, y));
+// Appends the cells from `cell` onwards in steps of `step` for as long as they hold candies of
+// `color`; the rim ends the walk at the board's edge.
+void AddWhileCandyOf(Match& match, const MatchGrid& grid, int cell, int step, std::int8_t color) {
+    for (; grid.Color(cell) == color; cell += step) {
+        match.AddTile(grid.TileAt(cell));
     }
 }
 
-// Shared by the two straight detectors; `transposed` scans columns top to bottom instead of rows left
-// to right.
-std::vector<Match> DetectLines(const GameBoard& board, MatchType type, bool transposed) {
-    std::vector<Match> result;
-    const int lines = transposed ? board.Width() : board.Height();
-    const int length = transposed ? board.Height() : board.Width();
-    const auto colorAt = [&](int along, int line) {
-        return transposed ? board.CandyColorAt(line, along) : board.CandyColorAt(along, line);
-    };
+// Shared by the two straight detectors: `lines` lines of `length` cells, the first cell of line i at
+// first + i * across, the cells of a line `along` apart.
+void DetectLines(const MatchGrid& grid, MatchType type, int lines, int length, int across, int along,
+                 MatchList& out) {
+    const int first = grid.At(0, 0);
     for (int line = 0; line < lines; ++line) {
-        int along = 0;
-        while (along < length - 2) {
-            const std::optional<CandyColor> color = colorAt(along, line);
-            if (color && colorAt(along + 1, line) == *color && colorAt(along + 2, line) == *color) {
-                Match match(type);
-                int last = along;
-                for (int i = along; i < length && colorAt(i, line) == *color; ++i) {
-                    match.AddTile(transposed ? board.GetTile(line, i) : board.GetTile(i, line));
-                    last = i;
+        const int start = first + line * across;
+        int i = 0;
+        while (i < length - 2) {
+            const int cell = start + i * along;
+            const std::int8_t color = grid.Color(cell);
+            if (color != MatchGrid::NoCandy && grid.Color(cell + along) == color &&
+                grid.Color(cell + 2 * along) == color) {
+                Match& match = out.Add(type);
+                int end = i;
+                for (int c = cell; grid.Color(c) == color; c += along, ++end) {
+                    match.AddTile(grid.TileAt(c));
                 }
-                result.push_back(std::move(match));
-                along = last;
+                // Next from the cell after the run's last tile.
+                i = end - 1;
             }
-            ++along;
-        }
-    }
-    return result;
-}
-
-// Calls fn(x, y, colour) for every cell holding a candy, row by row from the top, left to right.
-template <typename Fn> void ForEachCandyCell(const GameBoard& board, Fn fn) {
-    for (int y = 0; y < board.Height(); ++y) {
-        for (int x = 0; x < board.Width(); ++x) {
-            if (const std::optional<CandyColor> color = board.CandyColorAt(x, y)) {
-                fn(x, y, *color);
-            }
+            ++i;
         }
     }
 }
 
-struct Cell {
-    int x;
-    int y;
-};
-
-// A match of the given shape holding the tiles of `cells`, in that order.
-Match MatchOf(MatchType type, const GameBoard& board, std::initializer_list<Cell> cells) {
-    Match match(type);
-    for (const Cell cell : cells) {
-        match.AddTile(board.GetTile(cell.x, cell.y));
+// Calls fn(cell, colour) for every cell holding a candy that `candidates` does not rule out, row by row
+// from the top, left to right.
+template <typename Fn> void ForEachCandyCell(const MatchGrid& grid, const std::uint8_t* candidates, Fn fn) {
+    for (int y = 0; y < grid.Height(); ++y) {
+        for (int cell = grid.At(0, y), end = cell + grid.Width(); cell < end; ++cell) {
+            if (candidates != nullptr && candidates[cell] == 0) {
+                continue;
+            }
+            const std::int8_t color = grid.Color(cell);
+            if (color != MatchGrid::NoCandy) {
+                fn(cell, color);
+            }
+        }
     }
-    return match;
 }
 
 } // namespace
 
-std::vector<Match> HorizontalMatchDetector::DetectMatches(const GameBoard& board) const {
-    return DetectLines(board, MatchType::Horizontal, false);
+std::vector<Match> MatchDetector::DetectMatches(const GameBoard& board) const {
+    MatchGrid grid;
+    grid.Fill(board);
+    MatchList found;
+    DetectMatchesInto(grid, nullptr, found);
+    return std::vector<Match>(found.begin(), found.end());
 }
 
-std::vector<Match> VerticalMatchDetector::DetectMatches(const GameBoard& board) const {
-    return DetectLines(board, MatchType::Vertical, true);
+void HorizontalMatchDetector::DetectMatchesInto(const MatchGrid& grid, const std::uint8_t* /*candidates*/,
+                                                MatchList& out) const {
+    DetectLines(grid, MatchType::Horizontal, grid.Height(), grid.Width(), grid.Stride(), 1, out);
 }
 
-std::vector<Match> TshapedMatchDetector::DetectMatches(const GameBoard& board) const {
-    std::vector<Match> result;
-    ForEachCandyCell(board, [&](int x, int y, CandyColor c) {
-        const auto is = [&](int cx, int cy) { return HoldsCandyOf(board, cx, cy, c); };
+void VerticalMatchDetector::DetectMatchesInto(const MatchGrid& grid, const std::uint8_t* /*candidates*/,
+                                              MatchList& out) const {
+    DetectLines(grid, MatchType::Vertical, grid.Width(), grid.Height(), 1, grid.Stride(), out);
+}
+
+void TshapedMatchDetector::DetectMatchesInto(const MatchGrid& grid, const std::uint8_t* candidates,
+                                             MatchList& out) const {
+    const int row = 1;
+    const int column = grid.Stride();
+    ForEachCandyCell(grid, candidates, [&](int cell, std::int8_t c) {
+        const auto is = [&](int at) { return grid.Color(at) == c; };
         for (const int d : {-1, 1}) {
             // Bar along the row, stem leaving the middle along the column.
-            if (is(x + 1, y) && is(x - 1, y) && is(x, y + d) && is(x, y + 2 * d)) {
-                Match match = MatchOf(MatchType::TShaped, board,
-                                      {{x, y}, {x + 1, y}, {x - 1, y}, {x, y + d}, {x, y + 2 * d}});
-                AddWhileCandyOf(match, board, x, y + 3 * d, 0, d, c);
-                AddWhileCandyOf(match, board, x + 2, y, 1, 0, c);
-                AddWhileCandyOf(match, board, x - 2, y, -1, 0, c);
-                result.push_back(std::move(match));
+            const int stem = d * column;
+            if (is(cell + row) && is(cell - row) && is(cell + stem) && is(cell + 2 * stem)) {
+                Match& match = out.Add(MatchType::TShaped);
+                for (const int at : {cell, cell + row, cell - row, cell + stem, cell + 2 * stem}) {
+                    match.AddTile(grid.TileAt(at));
+                }
+                AddWhileCandyOf(match, grid, cell + 3 * stem, stem, c);
+                AddWhileCandyOf(match, grid, cell + 2 * row, row, c);
+                AddWhileCandyOf(match, grid, cell - 2 * row, -row, c);
             }
             // Bar along the column, stem leaving the middle along the row.
-            if (is(x, y + 1) && is(x, y - 1) && is(x + d, y) && is(x + 2 * d, y)) {
-                Match match = MatchOf(MatchType::TShaped, board,
-                                      {{x, y}, {x, y + 1}, {x, y - 1}, {x + d, y}, {x + 2 * d, y}});
-                AddWhileCandyOf(match, board, x + 3 * d, y, d, 0, c);
-                AddWhileCandyOf(match, board, x, y + 2, 0, 1, c);
-                AddWhileCandyOf(match, board, x, y - 2, 0, -1, c);
-                result.push_back(std::move(match));
+            const int arm = d * row;
+            if (is(cell + column) && is(cell - column) && is(cell + arm) && is(cell + 2 * arm)) {
+                Match& match = out.Add(MatchType::TShaped);
+                for (const int at : {cell, cell + column, cell - column, cell + arm, cell + 2 * arm}) {
+                    match.AddTile(grid.TileAt(at));
+                }
+                AddWhileCandyOf(match, grid, cell + 3 * arm, arm, c);
+                AddWhileCandyOf(match, grid, cell + 2 * column, column, c);
+                AddWhileCandyOf(match, grid, cell - 2 * column, -column, c);
             }
         }
     });
-    return result;
 }
 
-std::vector<Match> LshapedMatchDetector::DetectMatches(const GameBoard& board) const {
-    std::vector<Match> result;
-    ForEachCandyCell(board, [&](int x, int y, CandyColor c) {
-        const auto is = [&](int cx, int cy) { return HoldsCandyOf(board, cx, cy, c); };
+void LshapedMatchDetector::DetectMatchesInto(const MatchGrid& grid, const std::uint8_t* candidates,
+                                             MatchList& out) const {
+    const int column = grid.Stride();
+    ForEachCandyCell(grid, candidates, [&](int cell, std::int8_t c) {
+        const auto is = [&](int at) { return grid.Color(at) == c; };
         for (const int dx : {-1, 1}) {
-            for (const int dy : {-1, 1}) {
-                if (!(is(x + dx, y) && is(x + 2 * dx, y) && is(x, y + dy) && is(x, y + 2 * dy))) {
+            for (const int dy : {-column, column}) {
+                if (!(is(cell + dx) && is(cell + 2 * dx) && is(cell + dy) && is(cell + 2 * dy))) {
                     continue;
                 }
-                Match match = MatchOf(MatchType::LShaped, board,
-                                      {{x, y}, {x + dx, y}, {x + 2 * dx, y}, {x, y + dy}, {x, y + 2 * dy}});
-                AddWhileCandyOf(match, board, x + 3 * dx, y, dx, 0, c);
-                AddWhileCandyOf(match, board, x, y + 3 * dy, 0, dy, c);
-                result.push_back(std::move(match));
+                Match& match = out.Add(MatchType::LShaped);
+                for (const int at : {cell, cell + dx, cell + 2 * dx, cell + dy, cell + 2 * dy}) {
+                    match.AddTile(grid.TileAt(at));
+                }
+                AddWhileCandyOf(match, grid, cell + 3 * dx, dx, c);
+                AddWhileCandyOf(match, grid, cell + 3 * dy, dy, c);
             }
         }
     });
-    return result;
 }
 
 } // namespace Lumora::Game::Common

@@ -24,11 +24,11 @@ void GameBoard::PreloadParticleEffectsFor(const std::vector<Swap>& swaps) {
         if (std::find(seen.begin(), seen.end(), swap.tileA.Get()) != seen.end()) {
             continue;
         }
-        std::vector<GameObject*>& matching = preloadTiles_;
+        std::vector<Tile*>& matching = preloadTiles_;
         matching.clear();
-        AppendTilesThatWouldMatch(swap, ConsiderMatchMode::AllMatches, matching);
-        for (GameObject* tile : matching) {
-            if (Tile* component = tile != nullptr ? tile->GetComponent<Tile>() : nullptr) {
+        AppendTileComponentsThatWouldMatch(swap, ConsiderMatchMode::AllMatches, matching);
+        for (Tile* component : matching) {
+            if (component != nullptr) {
                 component->PreloadExplosionFx(*fxPool);
             }
         }

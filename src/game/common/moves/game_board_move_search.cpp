@@ -8,8 +8,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <unordered_set>
 #include <utility>
@@ -21,8 +23,6 @@ namespace {
 
 using Engine::GameObject;
 
-constexpr std::int8_t NoCandy = -1;
-
 std::optional<CandyColor> CandyColorOf(const Tile* tile) {
     if (tile == nullptr || !tile->IsCandy()) {
         return std::nullopt;
@@ -30,24 +30,37 @@ std::optional<CandyColor> CandyColorOf(const Tile* tile) {
     return tile->AsCandy()->color;
 }
 
-// The board's candy colours, one byte per cell, framed by two rows and columns of "no candy" so that
-// every neighbour up to two cells away can be read without a bounds test. Built once per search from
-// the component mirror; a swap is then judged from the bytes around its two cells alone.
-class ColorGrid {
+// The swaps of a board that put a cell on a line of three, worked out eight cells at a time. Each cell
+// holds its candy's colour as a single bit of a byte (0 for no candy), in a grid framed by rows and
+// columns of 0, so every neighbour a test reads is there without a bounds test. Two cells hold the
+// same colour exactly when the AND of their bytes is not 0, and the bytes of neighbouring cells lie
+// side by side, so one 64-bit AND compares eight cells with eight others.
+class SwapLines {
 public:
     static constexpr int Rim = 2;
 
-    explicit ColorGrid(const GameBoard& board)
-        : width_(board.Width()), height_(board.Height()), stride_(width_ + 2 * Rim) {
-        const auto size = static_cast<std::size_t>(stride_) * static_cast<std::size_t>(height_ + 2 * Rim);
-        if (size <= inline_.size()) {
-            cells_ = inline_.data();
+    explicit SwapLines(const GameBoard& board)
+        : width_(std::max(0, board.Width())), height_(std::max(0, board.Height())),
+          stride_(width_ + 2 * Rim) {
+        // Room below the board for the words that start on its last cells and read two rows further.
+        const auto size =
+            static_cast<std::size_t>(stride_) * static_cast<std::size_t>(height_ + 2 * Rim + 4) + Slack;
+        if (size <= Inline) {
+            colors_ = inline_[0].data();
+            along_ = inline_[1].data();
+            across_ = inline_[2].data();
+            right_ = inline_[3].data();
+            down_ = inline_[4].data();
         } else {
             // Only a board beyond the loadable size gets here; it costs one allocation, not a failure.
-            overflow_.resize(size);
-            cells_ = overflow_.data();
+            overflow_.resize(size * 5);
+            colors_ = overflow_.data();
+            along_ = colors_ + size;
+            across_ = along_ + size;
+            right_ = across_ + size;
+            down_ = right_ + size;
         }
-        std::fill(cells_, cells_ + size, NoCandy);
+        std::fill(colors_, colors_ + size, std::uint8_t{0});
         // Row by row from the board's colour mirror, which PutTile keeps for every cell it writes.
         const std::vector<std::int8_t>& colors = board.CandyColorMirror();
         for (int y = 0; y < height_; ++y) {
@@ -56,68 +69,125 @@ public:
                 break;
             }
             const std::size_t count = std::min(static_cast<std::size_t>(width_), colors.size() - rowStart);
-            std::copy_n(colors.begin() + static_cast<std::ptrdiff_t>(rowStart), count, cells_ + At(0, y));
+            std::uint8_t* row = colors_ + At(0, y);
+            for (std::size_t i = 0; i < count; ++i) {
+                row[i] = ColorBits[static_cast<std::uint8_t>(colors[rowStart + i])];
+            }
+        }
+        if (width_ > 0 && height_ > 0) {
+            FindWindows();
+            FindSwaps();
         }
     }
-    ColorGrid(const ColorGrid&) = delete;
-    ColorGrid& operator=(const ColorGrid&) = delete;
+    SwapLines(const SwapLines&) = delete;
+    SwapLines& operator=(const SwapLines&) = delete;
 
     int At(int x, int y) const { return (y + Rim) * stride_ + x + Rim; }
-    int Stride() const { return stride_; }
 
-    // Whether exchanging the contents of `cell` and its neighbour `cell + step` (step 1: the right one,
-    // the stride: the one below) puts either cell on a line of three.
-    [[gnu::always_inline]] bool SwapMakesLine(int cell, int step) const {
-        const int other = cell + step;
-        const std::int8_t moved = cells_[cell];
-        const std::int8_t arriving = cells_[other];
-        if (moved == arriving) {
-            // Nothing changes: only a line that already stands counts.
-            return LineThrough(cell) || LineThrough(other);
+    // Calls fn(x, y, right, down) for each cell whose swap with the cell to its right (`right`) or below
+    // (`down`) puts either cell on a line of three, row by row from the top, left to right. Cells whose
+    // swaps make no line are passed over eight at a time; the frame and the board's last column and row
+    // always read 0, as no swap leaves the board.
+    template <typename Fn> void ForEachLineMakingCell(Fn&& fn) const {
+        if (width_ <= 0 || height_ <= 0) {
+            return;
         }
-        // Each cell now holds the other's colour, which differs from the one beside it on the swap's
-        // axis: along that axis its line can only extend away from the partner; across it, the cells
-        // are untouched by the swap.
-        const int across = step == 1 ? stride_ : 1;
-        return LineAfterSwap(cell, -step, across, arriving) || LineAfterSwap(other, step, across, moved);
+        for (int p = At(0, 0), last = At(width_ - 1, height_ - 1); p <= last; p += 8) {
+            std::uint64_t any = Load(right_ + p) | Load(down_ + p);
+            while (any != 0) {
+                const int cell = p + std::countr_zero(any) / 8;
+                any &= ~(std::uint64_t{0xFF} << (std::countr_zero(any) / 8 * 8));
+                if (cell > last) {
+                    return;
+                }
+                fn(cell % stride_ - Rim, cell / stride_ - Rim, right_[cell] != 0, down_[cell] != 0);
+            }
+        }
     }
 
 private:
-    bool LineAfterSwap(int cell, int away, int across, std::int8_t color) const {
-        if (color == NoCandy) {
-            return false;
+    static constexpr std::size_t Slack = 16;
+    static constexpr std::size_t Inline =
+        static_cast<std::size_t>(MaxLevelSide + 2 * Rim) * (MaxLevelSide + 2 * Rim + 4) + Slack;
+
+    // A mirror byte (a colour, or -1 for no candy) as the cell's colour bit.
+    static constexpr std::array<std::uint8_t, 256> ColorBits = [] {
+        std::array<std::uint8_t, 256> bits{};
+        for (int color = 0; color < 8; ++color) {
+            bits[static_cast<std::size_t>(color)] = static_cast<std::uint8_t>(1u << color);
         }
-        return (cells_[cell + away] == color && cells_[cell + 2 * away] == color) ||
-               ThreeAlong(cell, across, color);
+        return bits;
+    }();
+    static std::uint64_t Load(const std::uint8_t* bytes) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes, sizeof word);
+        return word;
+    }
+    static void Store(std::uint8_t* bytes, std::uint64_t word) { std::memcpy(bytes, &word, sizeof word); }
+
+    // Per cell, the colours that would put it on a line of three with its neighbours as they stand:
+    // along its row (`along_`) and along its column (`across_`). Also for the row below the board and
+    // the column to its right, which the swap test reads for the partners of the last cells.
+    void FindWindows() {
+        const std::uint8_t* m = colors_;
+        const int s = stride_;
+        for (int p = At(0, 0), last = At(width_ - 1, height_) + 8; p <= last; p += 8) {
+            const std::uint64_t l1 = Load(m + p - 1);
+            const std::uint64_t r1 = Load(m + p + 1);
+            Store(along_ + p, (l1 & (Load(m + p - 2) | r1)) | (r1 & Load(m + p + 2)));
+            const std::uint64_t u1 = Load(m + p - s);
+            const std::uint64_t d1 = Load(m + p + s);
+            Store(across_ + p, (u1 & (Load(m + p - 2 * s) | d1)) | (d1 & Load(m + p + 2 * s)));
+        }
     }
 
-    bool LineThrough(int cell) const {
-        const std::int8_t color = cells_[cell];
-        return color != NoCandy && (ThreeAlong(cell, 1, color) || ThreeAlong(cell, stride_, color));
-    }
-
-    // One of the three windows of three cells along the axis that hold `cell`, all of `color`. The rim
-    // holds NoCandy, which never equals a colour.
-    bool ThreeAlong(int cell, int step, std::int8_t color) const {
-        if (cells_[cell - step] == color) {
-            return cells_[cell - 2 * step] == color || cells_[cell + step] == color;
+    // Per cell, whether the swap with its right (`right_`) or lower (`down_`) neighbour makes a line.
+    // The cell takes the partner's colour b and the partner the cell's colour a. When they differ,
+    // each cell's line along the swap's axis can only extend away from the other (whose colour is no
+    // longer its own); across the axis the neighbours are untouched. When they are the same, nothing
+    // changes and only a line that already stands counts: the two terms then miss just the windows
+    // holding both cells, which the last term adds (a & b is 0 for different colours).
+    void FindSwaps() {
+        const std::uint8_t* m = colors_;
+        const int s = stride_;
+        for (int p = At(0, 0), last = At(width_ - 1, height_ - 1); p <= last; p += 8) {
+            const std::uint64_t a = Load(m + p);
+            const std::uint64_t l1 = Load(m + p - 1);
+            const std::uint64_t b = Load(m + p + 1);
+            const std::uint64_t r2 = Load(m + p + 2);
+            Store(right_ + p, (b & ((l1 & Load(m + p - 2)) | Load(across_ + p))) |
+                                  (a & ((r2 & Load(m + p + 3)) | Load(across_ + p + 1))) |
+                                  (a & b & (l1 | r2)));
+            const std::uint64_t u1 = Load(m + p - s);
+            const std::uint64_t c = Load(m + p + s);
+            const std::uint64_t d2 = Load(m + p + 2 * s);
+            Store(down_ + p, (c & ((u1 & Load(m + p - 2 * s)) | Load(along_ + p))) |
+                                 (a & ((d2 & Load(m + p + 3 * s)) | Load(along_ + p + s))) |
+                                 (a & c & (u1 | d2)));
         }
-        return cells_[cell + step] == color && cells_[cell + 2 * step] == color;
     }
 
     int width_;
     int height_;
     int stride_;
-    std::int8_t* cells_ = nullptr;
-    std::array<std::int8_t, (MaxLevelSide + 2 * Rim) * (MaxLevelSide + 2 * Rim)> inline_;
-    std::vector<std::int8_t> overflow_;
+    std::uint8_t* colors_ = nullptr;
+    std::uint8_t* along_ = nullptr;
+    std::uint8_t* across_ = nullptr;
+    std::uint8_t* right_ = nullptr;
+    std::uint8_t* down_ = nullptr;
+    std::array<std::array<std::uint8_t, Inline>, 5> inline_;
+    std::vector<std::uint8_t> overflow_;
 };
+static_assert(CandyColorCount <= 8, "a colour is one bit of a cell's byte");
 
 // The board as one swap would leave it, read cell by cell. The two swapped objects are looked up once
 // when the view is made; every read after that goes through the board's component mirror.
 class SwapView {
 public:
-    SwapView(const GameBoard& board, const Swap* swap) : board_(board), swap_(swap) {
+    SwapView(const GameBoard& board, const Swap* swap)
+        : board_(board), swap_(swap), width_(board.Width()), height_(board.Height()),
+          colors_(board.CandyColorMirror().data()), colorCount_(board.CandyColorMirror().size()),
+          tiles_(board.tiles.data()), tileCount_(board.tiles.size()) {
         if (swap == nullptr) {
             return;
         }
@@ -129,27 +199,74 @@ public:
         indexB_ = CellHolding(objectB_, tileB_);
         colorA_ = CandyColorOf(tileA_);
         colorB_ = CandyColorOf(tileB_);
+        rawA_ = colorA_ ? static_cast<std::int8_t>(*colorA_) : NoColor;
+        rawB_ = colorB_ ? static_cast<std::int8_t>(*colorB_) : NoColor;
     }
 
     const Tile* TileA() const { return tileA_; }
     const Tile* TileB() const { return tileB_; }
 
-    GameObject* TileAt(int x, int y) const { return board_.GetTileWhenSimulatingSwap(x, y, swap_); }
+    // The tile component of what TileAt answers, read from the board's component mirror.
+    Tile* ComponentAt(int x, int y) const {
+        if (x < 0 || y < 0 || x >= width_ || y >= height_) {
+            return nullptr;
+        }
+        const int index = x + y * width_;
+        if (index == indexA_) {
+            return tileB_;
+        }
+        if (index == indexB_) {
+            return tileA_;
+        }
+        return board_.TileComponentAtIndex(index);
+    }
+
+    Tile* ComponentOf(GameObject* object) const {
+        if (object == nullptr) {
+            return nullptr;
+        }
+        if (object == objectA_) {
+            return tileA_;
+        }
+        if (object == objectB_) {
+            return tileB_;
+        }
+        return object->GetComponent<Tile>();
+    }
+
+    // GetTileWhenSimulatingSwap: each swapped object stands in one cell, the one found for it.
+    GameObject* TileAt(int x, int y) const {
+        if (x < 0 || y < 0 || x >= width_ || y >= height_) {
+            return nullptr;
+        }
+        const int index = x + y * width_;
+        if (index == indexA_) {
+            return objectB_;
+        }
+        if (index == indexB_) {
+            return objectA_;
+        }
+        return static_cast<std::size_t>(index) < tileCount_ ? tiles_[index] : nullptr;
+    }
+
+    // The colour of the candy the cell would hold, or NoColor; read from the board's colour mirror.
+    std::int8_t RawColorAt(int x, int y) const {
+        if (x < 0 || y < 0 || x >= width_ || y >= height_) {
+            return NoColor;
+        }
+        const int index = x + y * width_;
+        if (index == indexA_) {
+            return rawB_;
+        }
+        if (index == indexB_) {
+            return rawA_;
+        }
+        return static_cast<std::size_t>(index) < colorCount_ ? colors_[index] : NoColor;
+    }
 
     std::optional<CandyColor> ColorAt(int x, int y) const {
-        if (x < 0 || y < 0 || x >= board_.Width() || y >= board_.Height()) {
-            return std::nullopt;
-        }
-        if (swap_ != nullptr) {
-            const int index = x + y * board_.Width();
-            if (index == indexA_) {
-                return colorB_;
-            }
-            if (index == indexB_) {
-                return colorA_;
-            }
-        }
-        return board_.CandyColorAt(x, y);
+        const std::int8_t color = RawColorAt(x, y);
+        return color == NoColor ? std::nullopt : std::optional<CandyColor>(static_cast<CandyColor>(color));
     }
 
     std::optional<CandyColor> ColorOf(GameObject* tile) const {
@@ -167,15 +284,15 @@ public:
 
     // 1 plus the cells on both sides along (dx, dy) holding candies of the centre's colour.
     int CountLine(int x, int y, int dx, int dy) const {
-        const std::optional<CandyColor> color = ColorAt(x, y);
-        if (!color) {
+        const std::int8_t color = RawColorAt(x, y);
+        if (color == NoColor) {
             return 0;
         }
         int count = 1;
-        for (int i = x - dx, j = y - dy; ColorAt(i, j) == color; i -= dx, j -= dy) {
+        for (int i = x - dx, j = y - dy; RawColorAt(i, j) == color; i -= dx, j -= dy) {
             ++count;
         }
-        for (int i = x + dx, j = y + dy; ColorAt(i, j) == color; i += dx, j += dy) {
+        for (int i = x + dx, j = y + dy; RawColorAt(i, j) == color; i += dx, j += dy) {
             ++count;
         }
         return count;
@@ -188,52 +305,84 @@ public:
 
     bool HasMatch(int x, int y) const { return LineLength(x, y, 1, 0) > 0 || LineLength(x, y, 0, 1) > 0; }
 
+    // Where the walks below put what they find: the tile objects alone, or their tile components.
+    struct ObjectList {
+        std::vector<GameObject*>& list;
+        void operator()(GameObject* object, Tile* /*component*/) const { list.push_back(object); }
+    };
+    struct ComponentList {
+        std::vector<Tile*>& list;
+        void operator()(GameObject* /*object*/, Tile* component) const { list.push_back(component); }
+    };
+
     // The simulated tiles from (x, y) + (dx, dy) onwards while they hold candies of `color`.
-    void AddWhileCandyOf(std::vector<GameObject*>& list, int x, int y, int dx, int dy,
-                         CandyColor color) const {
-        for (int i = x + dx, j = y + dy; ColorAt(i, j) == color; i += dx, j += dy) {
-            list.push_back(TileAt(i, j));
+    template <typename Out>
+    void AddWhileCandyOf(Out out, int x, int y, int dx, int dy, CandyColor color) const {
+        const auto raw = static_cast<std::int8_t>(color);
+        for (int i = x + dx, j = y + dy; RawColorAt(i, j) == raw; i += dx, j += dy) {
+            out(TileAt(i, j), ComponentAt(i, j));
         }
     }
 
     std::vector<GameObject*> TilesThatAreMatching(GameObject* tileToConsider, int x, int y) const {
         std::vector<GameObject*> list;
-        AppendTilesThatAreMatching(list, tileToConsider, x, y);
+        AppendTilesThatAreMatching(ObjectList{list}, tileToConsider, x, y);
         return list;
     }
 
-    void AppendTilesThatAreMatching(std::vector<GameObject*>& list, GameObject* tileToConsider, int x,
-                                    int y) const {
+    template <typename Out>
+    void AppendTilesThatAreMatching(Out out, GameObject* tileToConsider, int x, int y) const {
         const std::optional<CandyColor> color = ColorOf(tileToConsider);
         if (!color) {
             return;
         }
-        list.push_back(tileToConsider);
+        out(tileToConsider, ComponentOf(tileToConsider));
         const int h = LineLength(x, y, 1, 0);
         const int v = LineLength(x, y, 0, 1);
         // A line of five is a colour bomb on its own; the crossing line is left to explode by itself.
         if (h > 4) {
-            AddHorizontal(list, x, y, *color);
+            AddHorizontal(out, x, y, *color);
         } else if (v > 4) {
-            AddVertical(list, x, y, *color);
+            AddVertical(out, x, y, *color);
         } else {
             if (h > 2) {
-                AddHorizontal(list, x, y, *color);
+                AddHorizontal(out, x, y, *color);
             }
             if (v > 2) {
-                AddVertical(list, x, y, *color);
+                AddVertical(out, x, y, *color);
             }
         }
     }
 
-    void AddHorizontal(std::vector<GameObject*>& list, int x, int y, CandyColor color) const {
-        AddWhileCandyOf(list, x, y, -1, 0, color);
-        AddWhileCandyOf(list, x, y, 1, 0, color);
+    template <typename Out> void AddHorizontal(Out out, int x, int y, CandyColor color) const {
+        AddWhileCandyOf(out, x, y, -1, 0, color);
+        AddWhileCandyOf(out, x, y, 1, 0, color);
     }
 
-    void AddVertical(std::vector<GameObject*>& list, int x, int y, CandyColor color) const {
-        AddWhileCandyOf(list, x, y, 0, -1, color);
-        AddWhileCandyOf(list, x, y, 0, 1, color);
+    template <typename Out> void AddVertical(Out out, int x, int y, CandyColor color) const {
+        AddWhileCandyOf(out, x, y, 0, -1, color);
+        AddWhileCandyOf(out, x, y, 0, 1, color);
+    }
+
+    // GetTilesThatWouldMatch's walk, into `out`.
+    template <typename Out> void AppendTilesThatWouldMatch(Out out, ConsiderMatchMode toConsider) const {
+        if (tileA_ == nullptr || tileB_ == nullptr) {
+            return;
+        }
+        const int a = tileA_->x;
+        const int b = tileA_->y;
+        const int c = tileB_->x;
+        const int d = tileB_->y;
+        // The cell tileA moves to comes first, so the hint shows the line the dragged tile makes.
+        if (HasMatch(c, d)) {
+            AppendTilesThatAreMatching(out, objectA_, c, d);
+            if (toConsider == ConsiderMatchMode::FirstMatchOnly) {
+                return;
+            }
+        }
+        if (HasMatch(a, b)) {
+            AppendTilesThatAreMatching(out, objectB_, a, b);
+        }
     }
 
 private:
@@ -259,12 +408,21 @@ private:
     // The swap's tiles while they are still on the loans the swap was listed with.
     GameObject* objectA_ = nullptr;
     GameObject* objectB_ = nullptr;
-    const Tile* tileA_ = nullptr;
-    const Tile* tileB_ = nullptr;
+    Tile* tileA_ = nullptr;
+    Tile* tileB_ = nullptr;
     int indexA_ = -1;
     int indexB_ = -1;
     std::optional<CandyColor> colorA_;
     std::optional<CandyColor> colorB_;
+    static constexpr std::int8_t NoColor = -1;
+    int width_;
+    int height_;
+    const std::int8_t* colors_;
+    std::size_t colorCount_;
+    GameObject* const* tiles_;
+    std::size_t tileCount_;
+    std::int8_t rawA_ = NoColor;
+    std::int8_t rawB_ = NoColor;
 };
 
 bool IsUsableForHint(const GameBoard& board, GameObject* tile) {
@@ -330,30 +488,24 @@ void GameBoard::GetCurrentPossibleSwaps(std::vector<Swap>& out) const {
     const auto tileAt = [this, known](int index) {
         return static_cast<std::size_t>(index) < known ? tiles[static_cast<std::size_t>(index)] : nullptr;
     };
-    const ColorGrid grid(*this);
-    const int below = grid.Stride();
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const int index = x + y * width;
-            GameObject* tile = tileAt(index);
-            if (tile == nullptr) {
-                continue;
-            }
-            const int cell = grid.At(x, y);
-            if (x < width - 1) {
-                GameObject* right = tileAt(index + 1);
-                if (right != nullptr && grid.SwapMakesLine(cell, 1)) {
-                    out.push_back(Swap{TileHandle(tile), TileHandle(right)});
-                }
-            }
-            if (y < height - 1) {
-                GameObject* down = tileAt(index + width);
-                if (down != nullptr && grid.SwapMakesLine(cell, below)) {
-                    out.push_back(Swap{TileHandle(tile), TileHandle(down)});
-                }
+    const SwapLines lines(*this);
+    lines.ForEachLineMakingCell([&](int x, int y, bool right, bool down) {
+        const int index = x + y * width;
+        GameObject* tile = tileAt(index);
+        if (tile == nullptr) {
+            return;
+        }
+        if (right && x < width - 1) {
+            if (GameObject* neighbour = tileAt(index + 1)) {
+                out.push_back(Swap{TileHandle(tile), TileHandle(neighbour)});
             }
         }
-    }
+        if (down && y < height - 1) {
+            if (GameObject* neighbour = tileAt(index + width)) {
+                out.push_back(Swap{TileHandle(tile), TileHandle(neighbour)});
+            }
+        }
+    });
 }
 
 void GameBoard::RecalculatePossibleSwaps() {
@@ -378,24 +530,12 @@ std::vector<GameObject*> GameBoard::GetTilesThatWouldMatch(const Swap& swap,
 
 void GameBoard::AppendTilesThatWouldMatch(const Swap& swap, ConsiderMatchMode toConsider,
                                           std::vector<GameObject*>& result) const {
-    const SwapView view(*this, &swap);
-    if (view.TileA() == nullptr || view.TileB() == nullptr) {
-        return;
-    }
-    const int a = view.TileA()->x;
-    const int b = view.TileA()->y;
-    const int c = view.TileB()->x;
-    const int d = view.TileB()->y;
-    // The cell tileA moves to comes first, so the hint shows the line the dragged tile makes.
-    if (view.HasMatch(c, d)) {
-        view.AppendTilesThatAreMatching(result, swap.tileA.Get(), c, d);
-        if (toConsider == ConsiderMatchMode::FirstMatchOnly) {
-            return;
-        }
-    }
-    if (view.HasMatch(a, b)) {
-        view.AppendTilesThatAreMatching(result, swap.tileB.Get(), a, b);
-    }
+    SwapView(*this, &swap).AppendTilesThatWouldMatch(SwapView::ObjectList{result}, toConsider);
+}
+
+void GameBoard::AppendTileComponentsThatWouldMatch(const Swap& swap, ConsiderMatchMode toConsider,
+                                                   std::vector<Tile*>& result) const {
+    SwapView(*this, &swap).AppendTilesThatWouldMatch(SwapView::ComponentList{result}, toConsider);
 }
 
 std::vector<GameObject*> GameBoard::GetTilesThatAreMatching(GameObject* tileToConsider, const Swap& swap,
@@ -405,12 +545,12 @@ std::vector<GameObject*> GameBoard::GetTilesThatAreMatching(GameObject* tileToCo
 
 void GameBoard::AddHorizontalTilesMatching(std::vector<GameObject*>& list, int x, int y, const Swap& swap,
                                            CandyColor color) const {
-    SwapView(*this, &swap).AddHorizontal(list, x, y, color);
+    SwapView(*this, &swap).AddHorizontal(SwapView::ObjectList{list}, x, y, color);
 }
 
 void GameBoard::AddVerticalTilesMatching(std::vector<GameObject*>& list, int x, int y, const Swap& swap,
                                          CandyColor color) const {
-    SwapView(*this, &swap).AddVertical(list, x, y, color);
+    SwapView(*this, &swap).AddVertical(SwapView::ObjectList{list}, x, y, color);
 }
 
 int GameBoard::CalculateMatchScore(const Swap& swap) const {

@@ -8,6 +8,8 @@
 #include "game/common/tiles/tile.h"
 #include "game/common/vocabulary/gameplay_constants.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 
 namespace Lumora::Game::Common {
@@ -117,20 +119,47 @@ void GameBoard::VisuallySwapTiles(GameObject* tileAbove, GameObject* tileBelow,
     const Vector3 abovePosition = tileAbove->transform().position();
     const Vector3 belowPosition = tileBelow->transform().position();
     tweens.MoveTo(tileBelow->transform(), abovePosition, GameplayConstants::DelayForActualSwapping, SwapEase);
+    // What the landing needs waits in a slot of the board, so that the tween's callback holds only the
+    // slot's number and use and is stored in place: a swap allocates nothing. A slot whose tiles have
+    // left their loans is free again: its landing would do nothing.
+    std::size_t slot = 0;
+    while (slot < swapLandings_.size() && swapLandings_[slot].pending &&
+           swapLandings_[slot].above.Get() != nullptr && swapLandings_[slot].below.Get() != nullptr) {
+        ++slot;
+    }
+    if (slot == swapLandings_.size()) {
+        swapLandings_.emplace_back();
+    }
+    SwapLanding& landing = swapLandings_[slot];
+    landing.above = tileAbove;
+    landing.below = tileBelow;
+    landing.after = std::move(afterSwapping);
+    landing.pending = true;
+    const std::uint32_t use = ++landing.use;
     // The tiles' loans are checked when the swap lands: the move goes on only on the board that made it.
     tweens.MoveTo(tileAbove->transform(), belowPosition, GameplayConstants::DelayForActualSwapping, SwapEase)
-        .OnComplete([this, above = TileHandle(tileAbove), below = TileHandle(tileBelow),
-                     after = std::move(afterSwapping)] {
-            GameObject* aboveObject = above.Get();
-            if (aboveObject == nullptr || below.Get() == nullptr) {
-                return;
-            }
-            currentlySwapping = false;
-            SetDrawingOrderAfterLoading(aboveObject, 0);
-            if (after) {
-                after();
-            }
-        });
+        .OnComplete([this, index = static_cast<std::uint32_t>(slot), use] { LandSwap(index, use); });
+}
+
+void GameBoard::LandSwap(std::uint32_t slot, std::uint32_t use) {
+    if (slot >= swapLandings_.size() || swapLandings_[slot].use != use || !swapLandings_[slot].pending) {
+        return;
+    }
+    SwapLanding& landing = swapLandings_[slot];
+    landing.pending = false;
+    GameObject* aboveObject = landing.above.Get();
+    if (aboveObject == nullptr || landing.below.Get() == nullptr) {
+        landing.after = nullptr;
+        return;
+    }
+    // Taken out of the slot first: what it starts may swap again and take the slot.
+    const std::function<void()> after = std::move(landing.after);
+    landing.after = nullptr;
+    currentlySwapping = false;
+    SetDrawingOrderAfterLoading(aboveObject, 0);
+    if (after) {
+        after();
+    }
 }
 
 void GameBoard::VisuallySwapTilesBackAndForth(GameObject* tileAbove, GameObject* tileBelow) {

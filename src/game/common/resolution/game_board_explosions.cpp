@@ -28,10 +28,23 @@ using Engine::GameObject;
 // Combos leave their special candies on the board this long before they fire.
 constexpr float GeneratedTilesExplosionDelay = 1.5f;
 
-// One level of the depth-first walk: what a listed tile's blast reached, and how far it is taken.
+// One level of the depth-first walk: what a listed tile's blast reached (the entries of the walk's
+// shared list from `begin` to `end`), and how far it is taken.
 struct BlastFrame {
-    std::vector<GameObject*> reached;
+    std::size_t begin = 0;
     std::size_t next = 0;
+    std::size_t end = 0;
+};
+
+// The walk's stack: the frames, and the blasts' entries they take, one frame's after its parent's.
+struct BlastStack {
+    std::vector<BlastFrame> frames;
+    std::vector<GameObject*> reached;
+
+    void Clear() {
+        frames.clear();
+        reached.clear();
+    }
 };
 
 // An explosion list with, per listed object, its tile component, a handle on the loan it was listed
@@ -41,14 +54,25 @@ struct ExplosionList {
     std::vector<Tile*> tiles;
     std::vector<TileHandle> handles;
     std::vector<int> cells;
-    std::vector<BlastFrame> frames;
+    BlastStack stack;
 
     void Clear() {
         objects.clear();
         tiles.clear();
         handles.clear();
         cells.clear();
-        frames.clear();
+        stack.Clear();
+    }
+
+    // Room for an explosion over a board of `boardCells` cells: each cell listed once, and blasts that
+    // reach every cell twice over on the walk's stack.
+    void Reserve(std::size_t boardCells) {
+        objects.reserve(boardCells);
+        tiles.reserve(boardCells);
+        handles.reserve(boardCells);
+        cells.reserve(boardCells);
+        stack.frames.reserve(boardCells);
+        stack.reached.reserve(2 * boardCells + 16);
     }
 };
 
@@ -108,7 +132,9 @@ Tile* Listable(GameObject* entry, const std::vector<GameObject*>& listed) {
 // a long chain of special candies on a big board cannot exhaust the call stack. `details`, when given,
 // receives the tile component and cell of each object appended.
 void WalkBlast(const GameBoard& board, GameObject* start, std::vector<GameObject*>& listed,
-               ExplosionList* details, std::vector<BlastFrame>& frames) {
+               ExplosionList* details, BlastStack& stack) {
+    std::vector<BlastFrame>& frames = stack.frames;
+    std::vector<GameObject*>& reached = stack.reached;
     const auto list = [&](GameObject* object, Tile* tile) {
         listed.push_back(object);
         if (details != nullptr) {
@@ -118,7 +144,9 @@ void WalkBlast(const GameBoard& board, GameObject* start, std::vector<GameObject
         }
         // Asked only now, when the walk reaches the tile: a colour bomb chooses its colour from the
         // board as it stands before anything of this explosion has left it.
-        frames.push_back(BlastFrame{tile->Explode(), 0});
+        const std::size_t begin = reached.size();
+        tile->ExplodeInto(reached);
+        frames.push_back(BlastFrame{begin, begin, reached.size()});
     };
     Tile* first = Listable(start, listed);
     if (first == nullptr) {
@@ -128,11 +156,13 @@ void WalkBlast(const GameBoard& board, GameObject* start, std::vector<GameObject
     list(start, first);
     while (frames.size() > base) {
         BlastFrame& top = frames.back();
-        if (top.next >= top.reached.size()) {
+        if (top.next >= top.end) {
+            // Its entries are the last of the shared list: the frames above it have gone.
+            reached.resize(top.begin);
             frames.pop_back();
             continue;
         }
-        GameObject* entry = top.reached[top.next++];
+        GameObject* entry = reached[top.next++];
         if (Tile* tile = Listable(entry, listed)) {
             list(entry, tile);
         }
@@ -236,7 +266,8 @@ void GameBoard::SolveTileExplosion(GameObject* tile, bool didAnySpecialCandyExpl
         return;
     }
     ExplosionListLease list;
-    WalkBlast(*this, tile, list->objects, list.get(), list->frames);
+    list->Reserve(tiles.size());
+    WalkBlast(*this, tile, list->objects, list.get(), list->stack);
     if (list->objects.empty()) {
         return;
     }
@@ -282,12 +313,13 @@ void GameBoard::SolveSingleTileExplosion(GameObject* tile, bool destroySpecialBl
 
 void GameBoard::SolveTilesExplosionViaPowerUp(const std::vector<GameObject*>& tiles) {
     ExplosionListLease list;
+    list->Reserve(this->tiles.size());
     for (GameObject* tile : tiles) {
         const Tile* start = TileOf(tile);
         if (start != nullptr && !IsOnBoard(*this, *start)) {
             continue;
         }
-        WalkBlast(*this, tile, list->objects, list.get(), list->frames);
+        WalkBlast(*this, tile, list->objects, list.get(), list->stack);
     }
     if (list->objects.empty()) {
         return;
@@ -314,7 +346,8 @@ int GameBoard::ExplodeTileAndReturnScore(GameObject* explodedTile,
 
 void GameBoard::UpdateListWithAllTilesExplodedBy(GameObject* tile, std::vector<GameObject*>& explodedTiles) {
     ExplosionListLease scratch;
-    WalkBlast(*this, tile, explodedTiles, nullptr, scratch->frames);
+    scratch->Reserve(tiles.size());
+    WalkBlast(*this, tile, explodedTiles, nullptr, scratch->stack);
 }
 
 void GameBoard::ExplodeGeneratedTiles(std::vector<GameObject*> genTiles) {
@@ -375,6 +408,11 @@ CandyColor GameBoard::GetColorWithMostCandies() const {
 
 std::vector<GameBoard::GameObject*> GameBoard::GetTilesWithCandyOfColor(CandyColor color) const {
     std::vector<GameObject*> result;
+    AppendTilesWithCandyOfColor(color, result);
+    return result;
+}
+
+void GameBoard::AppendTilesWithCandyOfColor(CandyColor color, std::vector<GameObject*>& result) const {
     for (std::size_t i = 0; i < tiles.size(); ++i) {
         const Tile* tile = TileComponentAtIndex(static_cast<int>(i));
         const Candy* candy = tile != nullptr ? tile->AsCandy() : nullptr;
@@ -382,7 +420,6 @@ std::vector<GameBoard::GameObject*> GameBoard::GetTilesWithCandyOfColor(CandyCol
             result.push_back(tiles[i]);
         }
     }
-    return result;
 }
 
 } // namespace Lumora::Game::Common

@@ -12,6 +12,8 @@
 #include "game/common/vocabulary/gameplay_constants.h"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <type_traits>
@@ -158,17 +160,37 @@ void GameBoard::HaveTilesFallToEmptySpot() {
     const int height = level->height;
     Engine::TweenManager& tweens = Engine::Runtime::Get().tweens();
     bool anyTileFell = false;
+    if (height > MaxLevelSide || tiles.size() < static_cast<std::size_t>(width * height)) {
+        return;
+    }
     for (int x = 0; x < width; ++x) {
+        // The open rows below the current one and above the nearest special block under it (the rows
+        // CalculateEmptyTilesToFallFrom walks over), deepest first: found bottom-up, so each new one is
+        // the shallowest. A tile falls into the deepest, and the row it leaves joins as the shallowest.
+        std::array<int, MaxLevelSide> open{};
+        std::size_t first = 0;
+        std::size_t count = 0;
+        const auto addOpen = [&](int row) { open[(first + count++) % open.size()] = row; };
         for (int y = height - 1; y >= 0; --y) {
             const int from = x + y * width;
             Tile* tile = TileComponentAtIndex(from);
-            if (tile == nullptr || tile->IsSpecialBlock() || tile->Kind() == TileKind::PotFlower) {
+            if (tiles[static_cast<std::size_t>(from)] == nullptr) {
+                if (!IsHoleCell(*level, from)) {
+                    addOpen(y);
+                }
                 continue;
             }
-            const int fall = CalculateEmptyTilesToFallFrom(x, y);
-            if (fall <= 0) {
+            if (tile != nullptr && tile->IsSpecialBlock()) {
+                count = 0;
                 continue;
             }
+            if (tile == nullptr || tile->Kind() == TileKind::PotFlower || count == 0) {
+                continue;
+            }
+            const int fall = open[first] - y;
+            first = (first + 1) % open.size();
+            --count;
+            addOpen(y);
             const int to = from + fall * width;
             GameObject* object = tiles[static_cast<std::size_t>(from)];
             PutTile(to, object);

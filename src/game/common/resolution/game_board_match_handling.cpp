@@ -1,11 +1,13 @@
 #include "engine/game_object.h"
 #include "game/common/board/game_board.h"
+#include "game/common/matching/internal/match_pass.h"
 #include "game/common/tiles/candy.h"
 #include "game/common/tiles/tile.h"
 #include "game/common/vocabulary/gameplay_constants.h"
 
 #include <algorithm>
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 namespace Lumora::Game::Common {
@@ -20,19 +22,44 @@ constexpr bool CanExpandSandStrategy(HandleStrategy strategy) {
     return HasFlag(strategy, HandleStrategy::CanExpandSand);
 }
 
+// Marks a pass's lists as taken for as long as the pass runs.
+class MatchPassUse {
+public:
+    explicit MatchPassUse(MatchPass& pass) : pass_(pass) { pass_.inUse = true; }
+    ~MatchPassUse() { pass_.inUse = false; }
+    MatchPassUse(const MatchPassUse&) = delete;
+    MatchPassUse& operator=(const MatchPassUse&) = delete;
+
+private:
+    MatchPass& pass_;
+};
+
 } // namespace
 
 bool GameBoard::HandleMatches(HandleStrategy strategy) {
-    const std::vector<Match> matches = GetMatchesToSolve();
+    // The board's lists, unless a pass is already using them further up the stack.
+    std::unique_ptr<MatchPass> nested;
+    MatchPass* pass = matchPass_.get();
+    if (pass->inUse) {
+        nested = std::make_unique<MatchPass>();
+        pass = nested.get();
+    }
+    const MatchPassUse use(*pass);
+    FindMatchesToSolve(*pass);
+    const std::vector<const Match*>& matches = pass->chosen;
     if (matches.empty()) {
         return false;
     }
     const bool isPlayerMatch = IsPlayerMatchStrategy(strategy);
 
     // The blasts of the pass's striped and wrapped candies are asked before anything explodes.
-    const std::vector<GameObject*> specialCandies = GetSpecialCandiesFromMatches(matches);
-    std::vector<Candy*> blasts;
-    blasts.reserve(specialCandies.size());
+    std::vector<GameObject*>& specialCandies = pass->specialCandies;
+    specialCandies.clear();
+    for (const Match* match : matches) {
+        AppendSpecialCandiesOf(*match, specialCandies);
+    }
+    std::vector<Candy*>& blasts = pass->blasts;
+    blasts.clear();
     for (GameObject* special : specialCandies) {
         Tile* component = special->GetComponent<Tile>();
         if (Candy* candy = component != nullptr ? component->AsCandy() : nullptr) {
@@ -44,12 +71,13 @@ bool GameBoard::HandleMatches(HandleStrategy strategy) {
     // or already caught in an earlier blast) has gone back to its pool by then, and its handle says so
     // even when the object has meanwhile come out again as a new tile, such as the pass's own special
     // candy in that very cell.
-    std::vector<TileHandle> matched;
-    std::vector<ProcessedMatch> processed;
-    processed.reserve(matches.size());
-    for (const Match& match : matches) {
-        ProcessedMatch& entry = processed.emplace_back(match);
-        for (GameObject* tile : match.tiles) {
+    std::vector<TileHandle>& matched = pass->matched;
+    matched.clear();
+    std::vector<ProcessedMatch>& processed = pass->processed;
+    processed.clear();
+    for (const Match* match : matches) {
+        ProcessedMatch& entry = processed.emplace_back(*match);
+        for (GameObject* tile : match->tiles) {
             matched.emplace_back(tile);
         }
         if (blasts.empty()) {
@@ -60,17 +88,20 @@ bool GameBoard::HandleMatches(HandleStrategy strategy) {
         if (!isPlayerMatch) {
             continue;
         }
-        const auto swapTile = std::find_if(match.tiles.begin(), match.tiles.end(), [this](GameObject* tile) {
-            return tile != nullptr && (lastSelectedTile == tile || lastOtherSelectedTile == tile);
-        });
-        if (swapTile == match.tiles.end()) {
+        const auto swapTile =
+            std::find_if(match->tiles.begin(), match->tiles.end(), [this](GameObject* tile) {
+                return tile != nullptr && (lastSelectedTile == tile || lastOtherSelectedTile == tile);
+            });
+        if (swapTile == match->tiles.end()) {
             continue;
         }
-        entry.specialCandyExplodedSwapTile = std::any_of(
-            blasts.begin(), blasts.end(), [swapTile](Candy* candy) { return candy->Explodes(*swapTile); });
+        entry.specialCandyExplodedSwapTile =
+            std::any_of(blasts.begin(), blasts.end(), [swapTile, pass](Candy* candy) {
+                return candy->Explodes(*swapTile, pass->blastScratch);
+            });
     }
 
-    std::vector<GameObject*> waterCandidates;
+    std::vector<GameObject*>& waterCandidates = pass->waterCandidates;
     std::size_t first = 0;
     for (const ProcessedMatch& entry : processed) {
         const std::size_t count = entry.match->tiles.size();

@@ -9,13 +9,13 @@
 
 namespace Lumora::Game::Common {
 
-std::vector<Engine::GameObject*> Candy::Explode() {
+void Candy::ExplodeInto(std::vector<GameObject*>& reached) {
     if (gameObject().activeInHierarchy()) {
         if (auto* animator = gameObject().GetComponentInChildren<Engine::Animator>()) {
             animator->SetTrigger("Kill");
         }
     }
-    return Itself();
+    reached.push_back(&gameObject());
 }
 
 std::vector<Engine::GameObject*> Candy::GetTilesInMatch() {
@@ -41,8 +41,14 @@ Engine::GameObject* Candy::GetLayerObjectFromPool(TilePool& /*tilePool*/) {
 }
 
 bool Candy::Explodes(const GameObject* tile) {
-    const std::vector<GameObject*> reached = Explode();
-    return tile != nullptr && std::find(reached.begin(), reached.end(), tile) != reached.end();
+    std::vector<GameObject*> reached;
+    return Explodes(tile, reached);
+}
+
+bool Candy::Explodes(const GameObject* tile, std::vector<GameObject*>& scratch) {
+    scratch.clear();
+    ExplodeInto(scratch);
+    return tile != nullptr && std::find(scratch.begin(), scratch.end(), tile) != scratch.end();
 }
 
 } // namespace Lumora::Game::Common

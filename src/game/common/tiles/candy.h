@@ -15,7 +15,7 @@ public:
     CandyColor color = CandyColor::Blue;
 
     // [itself], after firing the "Kill" animation when the object is active and has an animator.
-    std::vector<GameObject*> Explode() override;
+    void ExplodeInto(std::vector<GameObject*>& reached) override;
     std::vector<GameObject*> GetTilesInMatch() override;
     // The candy explosion of its colour at its position.
     void ShowExplosionFx(FxPool& pool) override;
@@ -26,6 +26,8 @@ public:
     // Whether `tile` is among what Explode returns. It explodes the candy to find out, so it fires the
     // "Kill" animation as Explode does.
     bool Explodes(const GameObject* tile);
+    // The same, with `scratch` cleared and used for the blast's list.
+    bool Explodes(const GameObject* tile, std::vector<GameObject*>& scratch);
 
 protected:
     explicit Candy(TileKind kind) : Tile(kind) {}

@@ -2,9 +2,7 @@
 
 namespace Lumora::Game::Common {
 
-std::vector<Engine::GameObject*> Collectable::Explode() {
-    return {};
-}
+void Collectable::ExplodeInto(std::vector<GameObject*>& /*reached*/) {}
 
 std::vector<Engine::GameObject*> Collectable::GetTilesInMatch() {
     return Itself();

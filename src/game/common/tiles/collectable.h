@@ -14,7 +14,7 @@ public:
 
     CollectableType type = CollectableType::BeachBall;
 
-    std::vector<GameObject*> Explode() override;
+    void ExplodeInto(std::vector<GameObject*>& reached) override;
     std::vector<GameObject*> GetTilesInMatch() override;
     void ShowExplosionFx(FxPool& pool) override;
     void PreloadExplosionFx(FxPool& pool) override;

@@ -7,21 +7,21 @@
 
 namespace Lumora::Game::Common {
 
-std::vector<Engine::GameObject*> ColorBomb::CandiesOfMostFrequentColor() {
-    std::vector<GameObject*> reached;
+void ColorBomb::AppendCandiesOfMostFrequentColor(std::vector<GameObject*>& reached) {
     if (board != nullptr) {
-        reached = board->GetTilesWithCandyOfColor(board->GetColorWithMostCandies());
+        board->AppendTilesWithCandyOfColor(board->GetColorWithMostCandies(), reached);
     }
     reached.push_back(&gameObject());
-    return reached;
 }
 
-std::vector<Engine::GameObject*> ColorBomb::Explode() {
-    return CandiesOfMostFrequentColor();
+void ColorBomb::ExplodeInto(std::vector<GameObject*>& reached) {
+    AppendCandiesOfMostFrequentColor(reached);
 }
 
 std::vector<Engine::GameObject*> ColorBomb::GetTilesInMatch() {
-    return CandiesOfMostFrequentColor();
+    std::vector<GameObject*> reached;
+    AppendCandiesOfMostFrequentColor(reached);
+    return reached;
 }
 
 void ColorBomb::ShowExplosionFx(FxPool& pool) {

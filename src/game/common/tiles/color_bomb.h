@@ -12,7 +12,7 @@ public:
     ColorBomb() : Tile(TileKind::ColorBomb) {}
 
     // The candies of the most frequent colour in cell-index order, then itself.
-    std::vector<GameObject*> Explode() override;
+    void ExplodeInto(std::vector<GameObject*>& reached) override;
     std::vector<GameObject*> GetTilesInMatch() override;
     void ShowExplosionFx(FxPool& pool) override;
     void PreloadExplosionFx(FxPool& pool) override;
@@ -21,7 +21,7 @@ public:
     GameObject* GetLayerObjectFromPool(TilePool& tilePool) override;
 
 private:
-    std::vector<GameObject*> CandiesOfMostFrequentColor();
+    void AppendCandiesOfMostFrequentColor(std::vector<GameObject*>& reached);
 };
 
 } // namespace Lumora::Game::Common

@@ -4,9 +4,7 @@
 
 namespace Lumora::Game::Common {
 
-std::vector<Engine::GameObject*> PotSprout::Explode() {
-    return {};
-}
+void PotSprout::ExplodeInto(std::vector<GameObject*>& /*reached*/) {}
 
 std::vector<Engine::GameObject*> PotSprout::GetTilesInMatch() {
     return Itself();

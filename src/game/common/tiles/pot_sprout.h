@@ -13,7 +13,7 @@ class PotSprout : public SpecialBlock {
 public:
     PotSprout() : SpecialBlock(TileKind::PotSprout, SpecialBlockType::PotSprout) { destructable = false; }
 
-    std::vector<GameObject*> Explode() override;
+    void ExplodeInto(std::vector<GameObject*>& reached) override;
     std::vector<GameObject*> GetTilesInMatch() override;
     void ShowExplosionFx(FxPool& pool) override;
     void PreloadExplosionFx(FxPool& pool) override;

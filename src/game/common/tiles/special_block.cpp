@@ -7,9 +7,7 @@
 
 namespace Lumora::Game::Common {
 
-std::vector<Engine::GameObject*> SpecialBlock::Explode() {
-    return {};
-}
+void SpecialBlock::ExplodeInto(std::vector<GameObject*>& /*reached*/) {}
 
 std::vector<Engine::GameObject*> SpecialBlock::GetTilesInMatch() {
     return {};

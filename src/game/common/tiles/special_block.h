@@ -13,7 +13,7 @@ class SpecialBlock : public Tile {
 public:
     SpecialBlockType type = SpecialBlockType::WoodenCrate;
 
-    std::vector<GameObject*> Explode() override;
+    void ExplodeInto(std::vector<GameObject*>& reached) override;
     std::vector<GameObject*> GetTilesInMatch() override;
     // The effect of its kind, when the kind has an effect pool.
     void ShowExplosionFx(FxPool& pool) override;

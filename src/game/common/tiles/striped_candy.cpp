@@ -21,7 +21,6 @@ void StripedCandy::CollectStripe(std::vector<GameObject*>& out, bool record) {
     }
     const bool horizontal = direction == StripeDirection::Horizontal;
     const int length = horizontal ? board->Width() : board->Height();
-    out.reserve(static_cast<std::size_t>(std::max(0, length)));
     for (int i = 0; i < length; ++i) {
         GameObject* cell = horizontal ? board->GetTile(i, y) : board->GetTile(x, i);
         out.push_back(cell);
@@ -31,10 +30,8 @@ void StripedCandy::CollectStripe(std::vector<GameObject*>& out, bool record) {
     }
 }
 
-std::vector<Engine::GameObject*> StripedCandy::Explode() {
-    std::vector<GameObject*> stripe;
-    CollectStripe(stripe, true);
-    return stripe;
+void StripedCandy::ExplodeInto(std::vector<GameObject*>& reached) {
+    CollectStripe(reached, true);
 }
 
 std::vector<Engine::GameObject*> StripedCandy::GetTilesInMatch() {

@@ -16,7 +16,7 @@ public:
     std::vector<GameObject*> cachedTiles;
 
     // The cells of the row or column, left to right or top to bottom, nulls included.
-    std::vector<GameObject*> Explode() override;
+    void ExplodeInto(std::vector<GameObject*>& reached) override;
     std::vector<GameObject*> GetTilesInMatch() override;
     void ShowExplosionFx(FxPool& pool) override;
     void PreloadExplosionFx(FxPool& pool) override;

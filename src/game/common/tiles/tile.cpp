@@ -16,6 +16,12 @@
 
 namespace Lumora::Game::Common {
 
+std::vector<Engine::GameObject*> Tile::Explode() {
+    std::vector<GameObject*> reached;
+    ExplodeInto(reached);
+    return reached;
+}
+
 namespace {
 
 void MoveFirstSpriteToLayer(Engine::GameObject& object, std::string_view layerName) {

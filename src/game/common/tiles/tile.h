@@ -111,7 +111,9 @@ public:
     // Back to the default sorting layer.
     void Unhighlight() override;
     // The tiles this tile's blast destroys, itself included when it is destroyed; may hold nulls.
-    virtual std::vector<GameObject*> Explode() = 0;
+    std::vector<GameObject*> Explode();
+    // The same tiles appended to `reached`: explosions walk blasts into buffers they keep.
+    virtual void ExplodeInto(std::vector<GameObject*>& reached) = 0;
     // The tiles this tile brings into a match it takes part in; may hold nulls.
     virtual std::vector<GameObject*> GetTilesInMatch() = 0;
     virtual void ShowExplosionFx(FxPool& pool) = 0;

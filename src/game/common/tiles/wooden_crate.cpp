@@ -4,11 +4,11 @@
 
 namespace Lumora::Game::Common {
 
-std::vector<Engine::GameObject*> WoodenCrate::Explode() {
+void WoodenCrate::ExplodeInto(std::vector<GameObject*>& reached) {
     if (IsLayered && std::max(0, Layer() - 1) != 0) {
-        return {};
+        return;
     }
-    return Itself();
+    reached.push_back(&gameObject());
 }
 
 } // namespace Lumora::Game::Common

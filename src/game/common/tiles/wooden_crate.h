@@ -11,7 +11,7 @@ public:
     WoodenCrate() : SpecialBlock(TileKind::WoodenCrate, SpecialBlockType::WoodenCrate) {}
 
     // [] while a layered crate keeps layers after this hit; otherwise [itself].
-    std::vector<GameObject*> Explode() override;
+    void ExplodeInto(std::vector<GameObject*>& reached) override;
 };
 
 } // namespace Lumora::Game::Common

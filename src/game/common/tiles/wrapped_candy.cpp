@@ -7,26 +7,26 @@
 
 namespace Lumora::Game::Common {
 
-std::vector<Engine::GameObject*> WrappedCandy::Square() const {
+void WrappedCandy::AppendSquare(std::vector<GameObject*>& out) const {
     if (board == nullptr) {
-        return {&gameObject()};
+        out.push_back(const_cast<GameObject*>(&gameObject()));
+        return;
     }
-    std::vector<GameObject*> square;
-    square.reserve(9);
     for (int dy = -1; dy <= 1; ++dy) {
         for (int dx = -1; dx <= 1; ++dx) {
-            square.push_back(board->GetTile(x + dx, y + dy));
+            out.push_back(board->GetTile(x + dx, y + dy));
         }
     }
-    return square;
 }
 
-std::vector<Engine::GameObject*> WrappedCandy::Explode() {
-    return Square();
+void WrappedCandy::ExplodeInto(std::vector<GameObject*>& reached) {
+    AppendSquare(reached);
 }
 
 std::vector<Engine::GameObject*> WrappedCandy::GetTilesInMatch() {
-    return Square();
+    std::vector<GameObject*> square;
+    AppendSquare(square);
+    return square;
 }
 
 void WrappedCandy::ShowExplosionFx(FxPool& pool) {

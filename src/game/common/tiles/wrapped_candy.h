@@ -12,13 +12,13 @@ public:
     WrappedCandy() : Candy(TileKind::WrappedCandy) {}
 
     // Row by row from the top-left of the square, itself in the middle, nulls included.
-    std::vector<GameObject*> Explode() override;
+    void ExplodeInto(std::vector<GameObject*>& reached) override;
     std::vector<GameObject*> GetTilesInMatch() override;
     void ShowExplosionFx(FxPool& pool) override;
     void PreloadExplosionFx(FxPool& pool) override;
 
 private:
-    std::vector<GameObject*> Square() const;
+    void AppendSquare(std::vector<GameObject*>& out) const;
 };
 
 } // namespace Lumora::Game::Common

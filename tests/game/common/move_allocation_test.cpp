@@ -1,0 +1,155 @@
+#include "core/sound_manager.h"
+#include "engine/allocation_counter.h"
+#include "engine/animator.h"
+#include "engine/collider2d.h"
+#include "engine/game_object.h"
+#include "engine/runtime.h"
+#include "engine/scene.h"
+#include "engine/tween_manager.h"
+#include "game/common/board/game_board.h"
+#include "game/common/board_fixture.h"
+#include "game/common/tiles/tile.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Lumora::Testing {
+namespace {
+
+using Engine::Testing::AllocationCounter;
+
+// A 9 x 9 board of random candies in six colours.
+Json RandomNineByNine() {
+    std::vector<std::string> rows(9, "? ? ? ? ? ? ? ? ?");
+    return LevelFromPicture(rows, {{"limit", 1000}});
+}
+
+// The HUD as the board sees it, keeping nothing: the recording double's texts would take room.
+class QuietHud final : public Common::GameUiServices {
+public:
+    void SetLimitType(Common::LimitType) override {}
+    void SetLimit(int) override {}
+    void SetLimitText(const std::string&) override {}
+    void SetGoals(const std::vector<const Common::Goal*>&, const Common::GameState&) override {}
+    void SetStarScores(int, int, int) override {}
+    void SetScore(int) override {}
+    void SetProgressBar(int) override {}
+    void UpdateGoals(const Common::GameState&) override {}
+};
+
+class MoveAllocation : public BoardFixture {
+protected:
+    void SetUp() override {
+        BoardFixture::SetUp();
+        board->services.gameUi = &quietHud;
+        // The recording audio double keeps every sound's name.
+        Core::SoundManager::Instance().ToggleSound();
+    }
+
+    // The tween manager keeps room for the most tweens ever under way at once, and grows it when a
+    // move brings more: that room is made beforehand, with tweens that are cancelled at once.
+    void PrimeTweens() {
+        Engine::TweenManager& tweens = runtime->tweens();
+        static constexpr std::int32_t PrimingId = 4242;
+        for (int i = 0; i < 400; ++i) {
+            tweens.Value(0.0f, 1.0f, 1000.0f, Engine::Ease::Linear, [](float) {}).SetId(PrimingId);
+        }
+        tweens.Cancel(PrimingId);
+        RunFrames(1);
+    }
+
+    // The animators' trigger names and histories are the engine's record of what was asked for, which
+    // the rules do not keep: each animator of the scene learns every name the rules use, and its history
+    // is brought to the start of a fresh block of its storage, so that the few triggers one move sets on
+    // it need no more room. What the counter then sees comes from the rules and the rest of the engine.
+    void PrimeAnimators() {
+        std::vector<Engine::Animator*> animators;
+        for (std::size_t i = 0; i < scene->rootCount(); ++i) {
+            scene->GetRoot(i).GetComponentsInChildren<Engine::Animator>(animators, true);
+        }
+        static constexpr std::array<const char*, 7> names{"Kill",  "Falling", "Pressed",       "Unpressed",
+                                                          "Reset", "Flying",  "SuggestedMatch"};
+        for (Engine::Animator* animator : animators) {
+            for (const char* name : names) {
+                animator->SetTrigger(name);
+                animator->ResetTrigger(name);
+            }
+            for (int i = 0; i < 64; ++i) {
+                const std::string* last = &animator->triggerHistory().back();
+                animator->SetTrigger("Primed");
+                if (&animator->triggerHistory().back() != last + 1) {
+                    break;
+                }
+            }
+        }
+    }
+
+    QuietHud quietHud;
+
+    // The first possible swap made as input makes it once its picks have answered: the press selects
+    // tile A, the drag hands over the collider of tile B. Then the board is settled. The picks themselves
+    // (the engine's collider index) are left out; everything else of the move runs as in play.
+    bool SwapFirstAfterPicks() {
+        if (board->possibleSwaps.empty()) {
+            return false;
+        }
+        const Common::Swap swap = board->possibleSwaps.front();
+        Engine::GameObject* a = swap.tileA.Get();
+        Engine::GameObject* b = swap.tileB.Get();
+        const Engine::Collider2D* underPointer = b->GetComponent<Engine::Collider2D>();
+        if (underPointer == nullptr) {
+            return false;
+        }
+        board->selectedTile = a;
+        board->selectedTileComponent = a->GetComponent<Common::Tile>();
+        board->drag = true;
+        board->SetSelectedTileAnimationAsPressed();
+        const bool swapped = board->HandleSwapWithTileUsingCollider(underPointer);
+        board->drag = false;
+        return swapped && Settle();
+    }
+
+    // The first possible swap, dragged and settled; false when the board has none.
+    bool PlayFirstSwap() {
+        if (board->possibleSwaps.empty()) {
+            return false;
+        }
+        const Common::Swap swap = board->possibleSwaps.front();
+        const Common::Tile* a = swap.tileA->GetComponent<Common::Tile>();
+        const Common::Tile* b = swap.tileB->GetComponent<Common::Tile>();
+        Drag(a->x, a->y, b->x, b->y);
+        return Settle();
+    }
+};
+
+// Once the board has played a few moves, a whole move (swap, passes of matches with their explosions
+// and special candies, falls, refill, move search and effect preloading) takes nothing from the heap.
+TEST_F(MoveAllocation, WarmMovesAllocateNothing) {
+    ASSERT_FALSE(Core::SoundManager::IsSoundEnabled());
+    Load(RandomNineByNine());
+    StartPlay();
+    RunFrames(3);
+    for (int warm = 0; warm < 5; ++warm) {
+        ASSERT_TRUE(PlayFirstSwap()) << "warm-up move " << warm;
+    }
+    int cascades = 0;
+    for (int move = 0; move < 12; ++move) {
+        PrimeAnimators();
+        PrimeTweens();
+        const int startedBefore = board->StartedSwapCount();
+        const AllocationCounter allocations;
+        ASSERT_TRUE(SwapFirstAfterPicks()) << "move " << move;
+        EXPECT_EQ(allocations.count(), 0u) << "move " << move;
+        EXPECT_EQ(board->StartedSwapCount(), startedBefore + 1) << "move " << move;
+        cascades += board->consecutiveCascades;
+    }
+    // The moves went beyond a single pass, so cascades were counted too.
+    EXPECT_GT(cascades, 0);
+}
+
+} // namespace
+} // namespace Lumora::Testing
