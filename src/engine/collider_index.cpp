@@ -126,8 +126,9 @@ void ColliderIndex::Rebuild(const std::vector<Collider2D*>& all) {
             }
         }
     }
-    // About one box to a cell: a point then finds the few boxes that reach its cell.
-    const double size = counted != 0 ? sum / static_cast<double>(counted) : 1.0;
+    // Cells twice as wide as a box: a box is listed in one to four cells (less to update when it moves)
+    // and a cell lists the few boxes that reach into it, which their bounds sort out cheaply.
+    const double size = counted != 0 ? 2.0 * sum / static_cast<double>(counted) : 1.0;
     cell_ = static_cast<float>(std::clamp(size, 1e-6, 1e6));
     for (Collider2D* collider : all) {
         Place(*collider);

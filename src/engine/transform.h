@@ -116,11 +116,6 @@ public:
     // number.
     static std::uint64_t hierarchyVersion() { return hierarchyVersion_; }
 
-    // Goes up each time some scene's index of pickable boxes has brought every box it marked as moved up
-    // to date, so that a transform can tell with one comparison whether the boxes below it are still
-    // marked from an earlier move (see Moved).
-    static std::uint64_t pickEpoch() { return pickEpoch_; }
-
 private:
     friend class GameObject;
     friend class WorldPoseCache;
@@ -150,8 +145,11 @@ private:
     // on registration and on re-parenting, never cleared, so that a transform with nothing pickable
     // below pays one test per move. Whenever it is set on a transform, it is set on its parent too.
     bool holdsColliders_ = false;
-    std::uint64_t markedEpoch_ = 0; // the pickEpoch in which MarkCollidersMoved last ran here
+    std::uint64_t markedEpoch_ = 0; // pickEpoch_ when MarkCollidersMoved last ran here
     static inline thread_local std::uint64_t hierarchyVersion_ = 0;
+    // Goes up each time some scene's index of pickable boxes has brought every box it marked as moved up
+    // to date, so that a transform can tell with one comparison whether the boxes below it are still
+    // marked from an earlier move.
     static inline thread_local std::uint64_t pickEpoch_ = 1;
 };
 
