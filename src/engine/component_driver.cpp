@@ -4,6 +4,7 @@
 #include "engine/component.h"
 #include "engine/game_object.h"
 #include "engine/scene.h"
+#include "engine/transform.h"
 
 #include <algorithm>
 
@@ -84,17 +85,36 @@ void ComponentDriver::PrepareCandidates(Scene& scene) {
 }
 
 void ComponentDriver::Collect(Scene& scene, std::uint64_t frame, bool late, std::vector<Component*>& out) {
+    // Most frames change nothing the walk is made from, so the last one of the phase is handed out
+    // again; any change makes it afresh, so the walk is always the one the candidate list gives.
+    Scene::CachedWalk& cached = scene.cachedWalks_[late ? 1 : 0];
+    const std::uint64_t hierarchy = Transform::hierarchyVersion();
+    if (cached.walkVersion == scene.walkVersion_ && cached.hierarchyVersion == hierarchy &&
+        frame <= cached.lastFrame) {
+        out.insert(out.end(), cached.components.begin(), cached.components.end());
+        return;
+    }
     PrepareCandidates(scene);
+    std::uint64_t lastFrame = Clock::Never;
+    cached.components.clear();
     for (Component* component : scene.live_) {
         // What the candidate list does not already guarantee; the rest is re-checked before each call.
-        if (component->gameObject_->destroyedInHierarchy_ || component->bornFrame_ >= frame) {
+        if (component->gameObject_->destroyedInHierarchy_) {
+            continue;
+        }
+        if (component->bornFrame_ >= frame) {
+            lastFrame = std::min(lastFrame, component->bornFrame_);
             continue;
         }
         if (late ? component->started_ && component->overridesLateUpdate_
                  : !component->started_ || component->overridesUpdate_) {
-            out.push_back(component);
+            cached.components.push_back(component);
         }
     }
+    out.insert(out.end(), cached.components.begin(), cached.components.end());
+    cached.walkVersion = scene.walkVersion_;
+    cached.hierarchyVersion = hierarchy;
+    cached.lastFrame = lastFrame;
 }
 
 void ComponentDriver::RunUpdate(const std::vector<Component*>& walk, std::uint64_t frame) {
@@ -103,6 +123,7 @@ void ComponentDriver::RunUpdate(const std::vector<Component*>& walk, std::uint64
     for (Component* component : walk) {
         if (!component->started_ && Updatable(*component)) {
             component->started_ = true;
+            component->WalkChanged();
             component->Start();
         }
     }
