@@ -32,14 +32,34 @@ RectTransform& Canvas::rectTransform() const {
 }
 
 float Canvas::scaleFactor() const {
+    // Asked several times a frame with the same screen and settings: the logarithms are worked out again
+    // only when one of them changed.
+    static_assert(sizeof(ScaleInputs) == 7 * sizeof(float), "ScaleInputs is compared as raw bytes");
+    ScaleInputs now{};
+    now.referenceResolution = referenceResolution;
+    now.matchWidthOrHeight = matchWidthOrHeight;
+    now.constantScaleFactor = constantScaleFactor;
+    now.width = Screen::Width();
+    now.height = Screen::Height();
+    now.scaleMode = scaleMode;
+    if (scaleFactor_ == 0.0f || std::memcmp(&now, &scaleInputs_, sizeof now) != 0) {
+        scaleInputs_ = now;
+        scaleFactor_ = ComputeScaleFactor();
+    }
+    return scaleFactor_;
+}
+
+float Canvas::ComputeScaleFactor() const {
+    const int width = scaleInputs_.width;
+    const int height = scaleInputs_.height;
     float factor = constantScaleFactor;
     if (scaleMode == CanvasScaleMode::ScaleWithScreenSize) {
         if (!(referenceResolution.x > 0.0f) || !(referenceResolution.y > 0.0f)) {
             return 1.0f;
         }
         // Blending the logarithms keeps the result between the two pure fits for any screen shape.
-        const float byWidth = std::log2(static_cast<float>(Screen::Width()) / referenceResolution.x);
-        const float byHeight = std::log2(static_cast<float>(Screen::Height()) / referenceResolution.y);
+        const float byWidth = std::log2(static_cast<float>(width) / referenceResolution.x);
+        const float byHeight = std::log2(static_cast<float>(height) / referenceResolution.y);
         const float match =
             std::clamp(std::isnan(matchWidthOrHeight) ? 0.0f : matchWidthOrHeight, 0.0f, 1.0f);
         factor = std::exp2(byWidth + (byHeight - byWidth) * match);
