@@ -32,7 +32,8 @@ bool HasMarkedAncestor(const GameObject& object) {
 void ComponentDriver::PrepareCandidates(Scene& scene) {
     auto& live = scene.live_;
     std::size_t kept = 0;
-    for (Component* component : live) {
+    for (std::size_t i = 0; i < live.size(); ++i) {
+        Component* component = live[i];
         if (component == nullptr) {
             continue;
         }
@@ -60,7 +61,7 @@ void ComponentDriver::PrepareCandidates(Scene& scene) {
             keys.push_back({component, start, static_cast<std::uint32_t>(paths.size()) - start});
         }
         const std::uint32_t* path = paths.data();
-        std::sort(keys.begin(), keys.end(), [path](const Scene::LiveKey& a, const Scene::LiveKey& b) {
+        const auto before = [path](const Scene::LiveKey& a, const Scene::LiveKey& b) {
             const std::uint32_t common = std::min(a.pathLength, b.pathLength);
             for (std::uint32_t i = 0; i < common; ++i) {
                 const std::uint32_t left = path[a.pathStart + i];
@@ -73,9 +74,27 @@ void ComponentDriver::PrepareCandidates(Scene& scene) {
                 return a.pathLength < b.pathLength; // an object's components come before its children's
             }
             return a.component->index_ < b.component->index_;
-        });
-        for (std::size_t i = 0; i < keys.size(); ++i) {
-            live[i] = keys[i].component;
+        };
+        // Usually a few joined at the end or moved in the hierarchy and the others kept their order: those
+        // that keep it stay, the rest are sorted on their own and merged in. Keys are unique, so this
+        // gives the one hierarchy order whatever changed.
+        auto& rest = scene.liveKeysRest_;
+        rest.clear();
+        std::size_t inOrder = 0;
+        for (const Scene::LiveKey& key : keys) {
+            if (inOrder == 0 || before(keys[inOrder - 1], key)) {
+                keys[inOrder++] = key;
+            } else {
+                rest.push_back(key);
+            }
+        }
+        keys.resize(inOrder);
+        std::sort(rest.begin(), rest.end(), before);
+        auto& merged = scene.liveKeysMerged_;
+        merged.resize(keys.size() + rest.size());
+        std::merge(keys.begin(), keys.end(), rest.begin(), rest.end(), merged.begin(), before);
+        for (std::size_t i = 0; i < merged.size(); ++i) {
+            live[i] = merged[i].component;
         }
     }
     scene.liveSorted_ = true;

@@ -80,6 +80,8 @@ private:
     // freed one was.
     std::vector<Component*> live_;
     std::vector<LiveKey> liveKeys_;          // reused by the sort
+    std::vector<LiveKey> liveKeysMerged_;    // reused by the sort
+    std::vector<LiveKey> liveKeysRest_;      // reused by the sort
     std::vector<std::uint32_t> liveKeyPath_; // reused by the sort
     std::vector<Component*> walk_;           // reused snapshot of one update walk
     std::vector<GameObject*> marked_;        // reused by the sweep
