@@ -77,9 +77,12 @@ bool Canvas::isRootCanvas() const {
 }
 
 void Canvas::PlaceRoot() {
-    if (!isRootCanvas()) {
-        return;
+    if (isRootCanvas()) {
+        PlaceAsRoot();
     }
+}
+
+void Canvas::PlaceAsRoot() {
     const RectTransform& rt = rectTransform();
     const float width = static_cast<float>(Screen::Width());
     const float height = static_cast<float>(Screen::Height());
@@ -98,7 +101,7 @@ void Canvas::PlaceRoot() {
     }
 }
 
-Canvas::LayoutInputs Canvas::InputsOf(const RectTransform& rect, bool isRoot) {
+Canvas::LayoutInputs Canvas::InputsOf(const RectTransform& rect, bool isRoot) const {
     LayoutInputs inputs{};
     inputs.anchorMin = rect.anchorMin;
     inputs.anchorMax = rect.anchorMax;
@@ -106,7 +109,14 @@ Canvas::LayoutInputs Canvas::InputsOf(const RectTransform& rect, bool isRoot) {
     inputs.anchoredPosition = rect.anchoredPosition;
     inputs.sizeDelta = rect.sizeDelta;
     if (isRoot) {
-        inputs.rootRect = rect.rect();
+        // This canvas's own rectangle is its size about its pivot, as rect() answers for a root canvas
+        // (the first Canvas of the object sizes it).
+        if (&rect == rectTransform_ && gameObject().GetComponent<Canvas>() == this) {
+            const Vector2 extent = size();
+            inputs.rootRect = {-rect.pivot.x * extent.x, -rect.pivot.y * extent.y, extent.x, extent.y};
+        } else {
+            inputs.rootRect = rect.rect();
+        }
     } else {
         inputs.placed = rect.transform().localPosition.xy();
     }
@@ -138,9 +148,11 @@ bool Canvas::LayoutInputsChanged() const {
 }
 
 void Canvas::UpdateLayout() {
-    PlaceRoot();
     // A nested canvas's rectangle hangs on parents outside what it gathers, so it is never cached.
     const bool root = isRootCanvas();
+    if (root) {
+        PlaceAsRoot();
+    }
     if (!root || !layoutGathered_ || gatheredHierarchyVersion_ != Transform::hierarchyVersion() ||
         gatheredComponentVersion_ != RectTransform::componentVersion()) {
         GatherLayout();

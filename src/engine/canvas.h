@@ -92,7 +92,8 @@ private:
     };
     float ComputeScaleFactor() const;
 
-    static LayoutInputs InputsOf(const RectTransform& rect, bool isRoot);
+    LayoutInputs InputsOf(const RectTransform& rect, bool isRoot) const;
+    void PlaceAsRoot();
     void GatherLayout();
     bool LayoutInputsChanged() const;
 
