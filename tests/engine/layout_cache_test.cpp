@@ -176,7 +176,7 @@ void ExpectPlacedAsAFullPass(const GameObject& object, int step) {
         const GameObject& child = object.transform().GetChild(i).gameObject();
         if (const RectTransform* rt = child.GetComponent<RectTransform>()) {
             const Vector2 full = rt->LocalPivotPosition();
-            ASSERT_EQ(child.transform().localPosition.xy(), full) << child.name << " at step " << step;
+            ASSERT_EQ(child.transform().localPosition().xy(), full) << child.name << " at step " << step;
         }
         ExpectPlacedAsAFullPass(child, step);
     }
@@ -225,7 +225,7 @@ TEST_F(LayoutCacheTest, SeededChangesLeaveEveryRectangleWhereAFullPassPutsIt) {
             rt.anchoredPosition = {some(-30, 30), some(-30, 30)};
             break;
         case 6:
-            rt.transform().localPosition = {some(-500, 500), some(-500, 500), 0.0f}; // written from outside
+            rt.transform().SetLocalPosition({some(-500, 500), some(-500, 500), 0.0f}); // written from outside
             break;
         default:
             Screen::SetSize(random.Range(320, 2000), random.Range(320, 2000));
