@@ -2,6 +2,9 @@
 
 #include "engine/runtime.h"
 
+#include <unordered_set>
+#include <utility>
+
 namespace Lumora::Engine {
 
 namespace {
@@ -18,19 +21,76 @@ double Now() {
     return runtime != nullptr ? runtime->clock().Time() : 0.0;
 }
 
+struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view value) const { return std::hash<std::string_view>{}(value); }
+};
+
+// Trigger names are a handful of words used over and over; each is kept once per thread (runs keep to
+// their thread) and never freed, so animators hold plain pointers to them.
+std::unordered_set<std::string, NameHash, std::equal_to<>>& KeptNames() {
+    thread_local std::unordered_set<std::string, NameHash, std::equal_to<>> names;
+    return names;
+}
+
+const std::string& Keep(std::string_view name) {
+    auto& names = KeptNames();
+    if (auto it = names.find(name); it != names.end()) {
+        return *it;
+    }
+    return *names.emplace(name).first;
+}
+
+// nullptr for a name never kept, which no animator can have set.
+const std::string* Kept(std::string_view name) {
+    const auto& names = KeptNames();
+    auto it = names.find(name);
+    return it != names.end() ? &*it : nullptr;
+}
+
 template <typename Table> auto Read(const Table& table, std::string_view name) {
     auto it = table.find(name);
     return it != table.end() ? it->second : typename Table::mapped_type{};
 }
 } // namespace
 
-void Animator::SetTrigger(std::string_view name) {
-    Put(triggers_, name, true);
-    if (triggerHistory_.size() == HistoryCapacity) {
-        triggerHistory_.pop_front();
+const std::string& Animator::NoTrigger() {
+    static const std::string none;
+    return none;
+}
+
+Animator::TriggerState* Animator::FindTrigger(const std::string* name) {
+    return const_cast<TriggerState*>(std::as_const(*this).FindTrigger(name));
+}
+
+const Animator::TriggerState* Animator::FindTrigger(const std::string* name) const {
+    if (name == nullptr) {
+        return nullptr;
     }
-    triggerHistory_.emplace_back(name);
-    lastTrigger_.assign(name);
+    for (std::size_t i = 0; i < triggerCount_; ++i) {
+        if (triggers_[i].name == name) {
+            return &triggers_[i];
+        }
+    }
+    for (const TriggerState& state : moreTriggers_) {
+        if (state.name == name) {
+            return &state;
+        }
+    }
+    return nullptr;
+}
+
+void Animator::SetTrigger(std::string_view name) {
+    const std::string& kept = Keep(name);
+    if (TriggerState* state = FindTrigger(&kept)) {
+        state->set = true;
+    } else if (triggerCount_ < InlineTriggers) {
+        triggers_[triggerCount_++] = {&kept, true};
+    } else {
+        moreTriggers_.push_back({&kept, true});
+    }
+    triggerHistory_.Push(kept);
+    lastTrigger_ = &kept;
     lastTriggerTime_ = Now();
 }
 
@@ -39,21 +99,22 @@ void Animator::OnEnable() {
 }
 
 void Animator::ResetTrigger(std::string_view name) {
-    if (auto it = triggers_.find(name); it != triggers_.end()) {
-        it->second = false;
+    if (TriggerState* state = FindTrigger(Kept(name))) {
+        state->set = false;
     }
 }
 
 bool Animator::IsTriggerSet(std::string_view name) const {
-    return Read(triggers_, name);
+    const TriggerState* state = FindTrigger(Kept(name));
+    return state != nullptr && state->set;
 }
 
 bool Animator::ConsumeTrigger(std::string_view name) {
-    auto it = triggers_.find(name);
-    if (it == triggers_.end() || !it->second) {
+    TriggerState* state = FindTrigger(Kept(name));
+    if (state == nullptr || !state->set) {
         return false;
     }
-    it->second = false;
+    state->set = false;
     return true;
 }
 

@@ -32,14 +32,34 @@ RectTransform& Canvas::rectTransform() const {
 }
 
 float Canvas::scaleFactor() const {
+    // Asked several times a frame with the same screen and settings: the logarithms are worked out again
+    // only when one of them changed.
+    static_assert(sizeof(ScaleInputs) == 7 * sizeof(float), "ScaleInputs is compared as raw bytes");
+    ScaleInputs now{};
+    now.referenceResolution = referenceResolution;
+    now.matchWidthOrHeight = matchWidthOrHeight;
+    now.constantScaleFactor = constantScaleFactor;
+    now.width = Screen::Width();
+    now.height = Screen::Height();
+    now.scaleMode = scaleMode;
+    if (scaleFactor_ == 0.0f || std::memcmp(&now, &scaleInputs_, sizeof now) != 0) {
+        scaleInputs_ = now;
+        scaleFactor_ = ComputeScaleFactor();
+    }
+    return scaleFactor_;
+}
+
+float Canvas::ComputeScaleFactor() const {
+    const int width = scaleInputs_.width;
+    const int height = scaleInputs_.height;
     float factor = constantScaleFactor;
     if (scaleMode == CanvasScaleMode::ScaleWithScreenSize) {
         if (!(referenceResolution.x > 0.0f) || !(referenceResolution.y > 0.0f)) {
             return 1.0f;
         }
         // Blending the logarithms keeps the result between the two pure fits for any screen shape.
-        const float byWidth = std::log2(static_cast<float>(Screen::Width()) / referenceResolution.x);
-        const float byHeight = std::log2(static_cast<float>(Screen::Height()) / referenceResolution.y);
+        const float byWidth = std::log2(static_cast<float>(width) / referenceResolution.x);
+        const float byHeight = std::log2(static_cast<float>(height) / referenceResolution.y);
         const float match =
             std::clamp(std::isnan(matchWidthOrHeight) ? 0.0f : matchWidthOrHeight, 0.0f, 1.0f);
         factor = std::exp2(byWidth + (byHeight - byWidth) * match);
@@ -57,9 +77,12 @@ bool Canvas::isRootCanvas() const {
 }
 
 void Canvas::PlaceRoot() {
-    if (!isRootCanvas()) {
-        return;
+    if (isRootCanvas()) {
+        PlaceAsRoot();
     }
+}
+
+void Canvas::PlaceAsRoot() {
     const RectTransform& rt = rectTransform();
     const float width = static_cast<float>(Screen::Width());
     const float height = static_cast<float>(Screen::Height());
@@ -78,7 +101,7 @@ void Canvas::PlaceRoot() {
     }
 }
 
-Canvas::LayoutInputs Canvas::InputsOf(const RectTransform& rect, bool isRoot) {
+Canvas::LayoutInputs Canvas::InputsOf(const RectTransform& rect, bool isRoot) const {
     LayoutInputs inputs{};
     inputs.anchorMin = rect.anchorMin;
     inputs.anchorMax = rect.anchorMax;
@@ -86,7 +109,14 @@ Canvas::LayoutInputs Canvas::InputsOf(const RectTransform& rect, bool isRoot) {
     inputs.anchoredPosition = rect.anchoredPosition;
     inputs.sizeDelta = rect.sizeDelta;
     if (isRoot) {
-        inputs.rootRect = rect.rect();
+        // This canvas's own rectangle is its size about its pivot, as rect() answers for a root canvas
+        // (the first Canvas of the object sizes it).
+        if (&rect == rectTransform_ && gameObject().GetComponent<Canvas>() == this) {
+            const Vector2 extent = size();
+            inputs.rootRect = {-rect.pivot.x * extent.x, -rect.pivot.y * extent.y, extent.x, extent.y};
+        } else {
+            inputs.rootRect = rect.rect();
+        }
     } else {
         inputs.placed = rect.transform().localPosition().xy();
     }
@@ -118,9 +148,11 @@ bool Canvas::LayoutInputsChanged() const {
 }
 
 void Canvas::UpdateLayout() {
-    PlaceRoot();
     // A nested canvas's rectangle hangs on parents outside what it gathers, so it is never cached.
     const bool root = isRootCanvas();
+    if (root) {
+        PlaceAsRoot();
+    }
     if (!root || !layoutGathered_ || gatheredHierarchyVersion_ != Transform::hierarchyVersion() ||
         gatheredComponentVersion_ != RectTransform::componentVersion()) {
         GatherLayout();

@@ -81,11 +81,25 @@ private:
         LayoutInputs inputs;
     };
 
-    static LayoutInputs InputsOf(const RectTransform& rect, bool isRoot);
+    // What scaleFactor is worked out from, compared bit for bit, and its answer for them.
+    struct ScaleInputs {
+        Vector2 referenceResolution;
+        float matchWidthOrHeight;
+        float constantScaleFactor;
+        int width;
+        int height;
+        CanvasScaleMode scaleMode;
+    };
+    float ComputeScaleFactor() const;
+
+    LayoutInputs InputsOf(const RectTransform& rect, bool isRoot) const;
+    void PlaceAsRoot();
     void GatherLayout();
     bool LayoutInputsChanged() const;
 
     RectTransform* rectTransform_;
+    mutable ScaleInputs scaleInputs_{};
+    mutable float scaleFactor_ = 0.0f; // 0 until first worked out
     std::vector<RectTransform*> layoutScratch_;
     std::vector<LayoutEntry> layout_; // parents before their children
     std::uint64_t gatheredHierarchyVersion_ = 0;

@@ -25,10 +25,18 @@ Component::~Component() {
 
 void Component::Update() {
     overridesUpdate_ = false;
+    WalkChanged();
 }
 
 void Component::LateUpdate() {
     overridesLateUpdate_ = false;
+    WalkChanged();
+}
+
+void Component::WalkChanged() const {
+    if (Scene* scene = gameObject_->scene_) {
+        ++scene->walkVersion_;
+    }
 }
 
 void Component::Enlist() {
@@ -43,6 +51,7 @@ void Component::Enlist() {
     liveSlot_ = static_cast<std::uint32_t>(scene->live_.size());
     scene->live_.push_back(this);
     scene->liveSorted_ = false;
+    ++scene->walkVersion_;
 }
 
 void Component::Delist() {
@@ -51,6 +60,7 @@ void Component::Delist() {
     }
     gameObject_->scene_->live_[liveSlot_] = nullptr;
     liveSlot_ = NoSlot;
+    WalkChanged();
 }
 
 Transform& Component::transform() const {
@@ -82,9 +92,11 @@ void Component::RefreshState() {
     const bool shouldBeEnabled = active && enabled_;
     if (shouldBeEnabled && !enabledState_) {
         enabledState_ = true;
+        WalkChanged();
         OnEnable();
     } else if (!shouldBeEnabled && enabledState_) {
         enabledState_ = false;
+        WalkChanged();
         OnDisable();
     }
     // Leaving the list waits for its next compaction, so a pooled object switched off and back on

@@ -93,6 +93,8 @@ private:
     // Puts the component on its scene's list of frame-loop candidates if it now belongs there.
     void Enlist();
     void Delist();
+    // Tells the scene that its cached update walks may no longer hold.
+    void WalkChanged() const;
     bool NeedsFrameLoop() const { return !started_ || overridesUpdate_ || overridesLateUpdate_; }
 
     GameObject* gameObject_;

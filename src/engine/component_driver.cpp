@@ -4,6 +4,7 @@
 #include "engine/component.h"
 #include "engine/game_object.h"
 #include "engine/scene.h"
+#include "engine/transform.h"
 
 #include <algorithm>
 
@@ -31,7 +32,8 @@ bool HasMarkedAncestor(const GameObject& object) {
 void ComponentDriver::PrepareCandidates(Scene& scene) {
     auto& live = scene.live_;
     std::size_t kept = 0;
-    for (Component* component : live) {
+    for (std::size_t i = 0; i < live.size(); ++i) {
+        Component* component = live[i];
         if (component == nullptr) {
             continue;
         }
@@ -59,7 +61,7 @@ void ComponentDriver::PrepareCandidates(Scene& scene) {
             keys.push_back({component, start, static_cast<std::uint32_t>(paths.size()) - start});
         }
         const std::uint32_t* path = paths.data();
-        std::sort(keys.begin(), keys.end(), [path](const Scene::LiveKey& a, const Scene::LiveKey& b) {
+        const auto before = [path](const Scene::LiveKey& a, const Scene::LiveKey& b) {
             const std::uint32_t common = std::min(a.pathLength, b.pathLength);
             for (std::uint32_t i = 0; i < common; ++i) {
                 const std::uint32_t left = path[a.pathStart + i];
@@ -72,9 +74,27 @@ void ComponentDriver::PrepareCandidates(Scene& scene) {
                 return a.pathLength < b.pathLength; // an object's components come before its children's
             }
             return a.component->index_ < b.component->index_;
-        });
-        for (std::size_t i = 0; i < keys.size(); ++i) {
-            live[i] = keys[i].component;
+        };
+        // Usually a few joined at the end or moved in the hierarchy and the others kept their order: those
+        // that keep it stay, the rest are sorted on their own and merged in. Keys are unique, so this
+        // gives the one hierarchy order whatever changed.
+        auto& rest = scene.liveKeysRest_;
+        rest.clear();
+        std::size_t inOrder = 0;
+        for (const Scene::LiveKey& key : keys) {
+            if (inOrder == 0 || before(keys[inOrder - 1], key)) {
+                keys[inOrder++] = key;
+            } else {
+                rest.push_back(key);
+            }
+        }
+        keys.resize(inOrder);
+        std::sort(rest.begin(), rest.end(), before);
+        auto& merged = scene.liveKeysMerged_;
+        merged.resize(keys.size() + rest.size());
+        std::merge(keys.begin(), keys.end(), rest.begin(), rest.end(), merged.begin(), before);
+        for (std::size_t i = 0; i < merged.size(); ++i) {
+            live[i] = merged[i].component;
         }
     }
     scene.liveSorted_ = true;
@@ -84,17 +104,36 @@ void ComponentDriver::PrepareCandidates(Scene& scene) {
 }
 
 void ComponentDriver::Collect(Scene& scene, std::uint64_t frame, bool late, std::vector<Component*>& out) {
+    // Most frames change nothing the walk is made from, so the last one of the phase is handed out
+    // again; any change makes it afresh, so the walk is always the one the candidate list gives.
+    Scene::CachedWalk& cached = scene.cachedWalks_[late ? 1 : 0];
+    const std::uint64_t hierarchy = Transform::hierarchyVersion();
+    if (cached.walkVersion == scene.walkVersion_ && cached.hierarchyVersion == hierarchy &&
+        frame <= cached.lastFrame) {
+        out.insert(out.end(), cached.components.begin(), cached.components.end());
+        return;
+    }
     PrepareCandidates(scene);
+    std::uint64_t lastFrame = Clock::Never;
+    cached.components.clear();
     for (Component* component : scene.live_) {
         // What the candidate list does not already guarantee; the rest is re-checked before each call.
-        if (component->gameObject_->destroyedInHierarchy_ || component->bornFrame_ >= frame) {
+        if (component->gameObject_->destroyedInHierarchy_) {
+            continue;
+        }
+        if (component->bornFrame_ >= frame) {
+            lastFrame = std::min(lastFrame, component->bornFrame_);
             continue;
         }
         if (late ? component->started_ && component->overridesLateUpdate_
                  : !component->started_ || component->overridesUpdate_) {
-            out.push_back(component);
+            cached.components.push_back(component);
         }
     }
+    out.insert(out.end(), cached.components.begin(), cached.components.end());
+    cached.walkVersion = scene.walkVersion_;
+    cached.hierarchyVersion = hierarchy;
+    cached.lastFrame = lastFrame;
 }
 
 void ComponentDriver::RunUpdate(const std::vector<Component*>& walk, std::uint64_t frame) {
@@ -103,6 +142,7 @@ void ComponentDriver::RunUpdate(const std::vector<Component*>& walk, std::uint64
     for (Component* component : walk) {
         if (!component->started_ && Updatable(*component)) {
             component->started_ = true;
+            component->WalkChanged();
             component->Start();
         }
     }

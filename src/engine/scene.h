@@ -85,10 +85,23 @@ private:
     // freed one was.
     std::vector<Component*> live_;
     std::vector<LiveKey> liveKeys_;          // reused by the sort
+    std::vector<LiveKey> liveKeysMerged_;    // reused by the sort
+    std::vector<LiveKey> liveKeysRest_;      // reused by the sort
     std::vector<std::uint32_t> liveKeyPath_; // reused by the sort
     std::vector<Component*> walk_;           // reused snapshot of one update walk
     std::vector<GameObject*> marked_;        // reused by the sweep
-    bool liveSorted_ = true;                 // live_ is in hierarchy order
+    // The last walk of each phase (update, late), handed out again while nothing it was made from has
+    // changed: walkVersion_ goes up whenever a candidate joins or leaves the list, is switched on or off,
+    // starts, is destroyed or stops needing a phase; hierarchy moves show in Transform::hierarchyVersion.
+    struct CachedWalk {
+        std::vector<Component*> components;
+        std::uint64_t walkVersion = 0;
+        std::uint64_t hierarchyVersion = 0;
+        std::uint64_t lastFrame = 0; // the last frame it holds for: one born later joins after it
+    };
+    CachedWalk cachedWalks_[2];
+    std::uint64_t walkVersion_ = 1; // a cached walk at 0 was never made
+    bool liveSorted_ = true;        // live_ is in hierarchy order
     bool loaded_ = true;
     bool sweepNeeded_ = false;
 };

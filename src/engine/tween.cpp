@@ -4,7 +4,7 @@
 
 namespace Lumora::Engine {
 
-Tween& Tween::OnComplete(std::function<void()> callback) {
+Tween& Tween::OnComplete(Callback callback) {
     onComplete_ = std::move(callback);
     return *this;
 }

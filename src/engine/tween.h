@@ -1,9 +1,11 @@
 #pragma once
 
 #include "engine/easing.h"
+#include "engine/inline_callback.h"
 #include "engine/math.h"
 #include "engine/object_ref.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 
@@ -19,9 +21,14 @@ public:
     // shifted left by 16, so it is never 0 and a stale id does not name a newer tween.
     std::int32_t id() const { return id_; }
 
+    // Room for the captures of a completion callback kept without allocating: a board's swap keeps
+    // itself, two tile handles and the callback to run after the swap.
+    static constexpr std::size_t CallbackCapacity = 96;
+    using Callback = InlineCallback<CallbackCapacity>;
+
     // Called once, in the frame the tween lands on its end value; not called when cancelled or
     // dropped. It may start and cancel tweens, this one included.
-    Tween& OnComplete(std::function<void()> callback);
+    Tween& OnComplete(Callback callback);
     // Replaces the id, so several tweens can be cancelled together. Choose values below 65536, which
     // generated ids never take.
     Tween& SetId(std::int32_t id);
@@ -39,7 +46,7 @@ private:
     enum class Kind : std::uint8_t { Move, Bezier, Value };
 
     std::function<void(float)> onUpdate_;
-    std::function<void()> onComplete_;
+    Callback onComplete_;
     Vector3 points_[4];
     ObjectRef target_;
     double startTime_ = 0.0;

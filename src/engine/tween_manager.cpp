@@ -197,7 +197,7 @@ void TweenManager::Step() {
         Kill(tween);
         // Moved out first: the callback may start tweens that reuse nothing until the step ends,
         // and may cancel anything, this tween included.
-        std::function<void()> completed = std::move(tween.onComplete_);
+        Tween::Callback completed = std::move(tween.onComplete_);
         tween.onComplete_ = nullptr;
         if (completed) {
             completed();

@@ -1,10 +1,13 @@
 #include "engine/camera.h"
 #include "engine/canvas.h"
+#include "engine/random.h"
 #include "engine/rect_transform.h"
 #include "engine/screen.h"
 #include "engine_fixture.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace Lumora::Engine::Testing {
 namespace {
@@ -164,6 +167,73 @@ TEST_F(LayoutCacheTest, CameraCanvasFollowsItsCameraWhileTheLayoutIsUnchanged) {
     runtime.RunFrame();
     EXPECT_NEAR(top.transform().position().x, 3, 1e-4);
     EXPECT_NEAR(top.transform().position().y, 4 + 8 - 1, 1e-4);
+}
+
+// Every rectangle below the canvas, active or not, sits where a full pass puts it from its fields, after
+// each frame of a long run of seeded lends, returns, moves, switches and size changes.
+void ExpectPlacedAsAFullPass(const GameObject& object, int step) {
+    for (std::size_t i = 0; i < object.transform().childCount(); ++i) {
+        const GameObject& child = object.transform().GetChild(i).gameObject();
+        if (const RectTransform* rt = child.GetComponent<RectTransform>()) {
+            const Vector2 full = rt->LocalPivotPosition();
+            ASSERT_EQ(child.transform().localPosition().xy(), full) << child.name << " at step " << step;
+        }
+        ExpectPlacedAsAFullPass(child, step);
+    }
+}
+
+TEST_F(LayoutCacheTest, SeededChangesLeaveEveryRectangleWhereAFullPassPutsIt) {
+    Random random(11);
+    GameObject& pool = canvas.gameObject().CreateChild("pool");
+    pool.SetActive(false);
+    std::vector<RectTransform*> rects;
+    const auto some = [&](float low, float high) { return random.Range(low, high); };
+    for (int i = 0; i < 24; ++i) {
+        GameObject& parent =
+            i < 4 || rects.empty()
+                ? canvas.gameObject()
+                : rects[static_cast<std::size_t>(random.Range(0, static_cast<int>(rects.size())))]
+                      ->gameObject();
+        rects.push_back(&Child(parent, "r", {some(0, 1), some(0, 1)}, {some(0, 1), some(0, 1)},
+                               {some(-50, 50), some(-50, 50)}));
+    }
+    for (int step = 0; step < 300; ++step) {
+        RectTransform& rt = *rects[static_cast<std::size_t>(random.Range(0, static_cast<int>(rects.size())))];
+        RectTransform& other =
+            *rects[static_cast<std::size_t>(random.Range(0, static_cast<int>(rects.size())))];
+        switch (random.Range(0, 8)) {
+        case 0: // returned to the pool
+            rt.transform().SetParent(&pool.transform(), false);
+            break;
+        case 1: // lent under another rectangle
+            if (!other.transform().IsChildOf(rt.transform())) {
+                rt.transform().SetParent(&other.transform(), false);
+            }
+            break;
+        case 2:
+            rt.gameObject().SetActive(!rt.gameObject().activeSelf());
+            break;
+        case 3:
+            rt.SetEnabled(!rt.enabled());
+            break;
+        case 4:
+            rt.sizeDelta = {some(-80, 80), some(-80, 80)};
+            break;
+        case 5:
+            rt.anchorMin = {some(0, 1), some(0, 1)};
+            rt.pivot = {some(0, 1), some(0, 1)};
+            rt.anchoredPosition = {some(-30, 30), some(-30, 30)};
+            break;
+        case 6:
+            rt.transform().SetLocalPosition({some(-500, 500), some(-500, 500), 0.0f}); // written from outside
+            break;
+        default:
+            Screen::SetSize(random.Range(320, 2000), random.Range(320, 2000));
+            break;
+        }
+        runtime.RunFrame();
+        ExpectPlacedAsAFullPass(canvas.gameObject(), step);
+    }
 }
 
 } // namespace

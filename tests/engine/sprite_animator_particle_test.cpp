@@ -1,3 +1,4 @@
+#include "allocation_counter.h"
 #include "engine/animator.h"
 #include "engine/particle_effect.h"
 #include "engine/sprite.h"
@@ -8,6 +9,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace Lumora::Engine::Testing {
 namespace {
@@ -90,6 +92,26 @@ TEST_F(AnimatorTest, HistoryKeepsTheMostRecentTriggers) {
     EXPECT_EQ(animator.triggerHistory().back(), "t" + std::to_string(total - 1));
     animator.ClearTriggerHistory();
     EXPECT_TRUE(animator.triggerHistory().empty());
+}
+
+TEST_F(AnimatorTest, TriggersOfKnownNamesAllocateNothingEvenOnAFreshAnimator) {
+    scene.CreateObject("warm").AddComponent<Animator>().SetTrigger("Kill");
+    Animator& fresh = scene.CreateObject("fresh").AddComponent<Animator>();
+    const std::string pressed = "Pressed after a long name that no short string holds";
+    fresh.SetTrigger(pressed);
+    fresh.ClearTriggerHistory();
+    {
+        AllocationCounter counter;
+        for (int i = 0; i < 100; ++i) {
+            fresh.SetTrigger(i % 2 == 0 ? std::string_view("Kill") : std::string_view(pressed));
+        }
+        EXPECT_TRUE(fresh.ConsumeTrigger("Kill"));
+        EXPECT_FALSE(fresh.IsTriggerSet("never set"));
+        EXPECT_EQ(counter.count(), 0u);
+    }
+    EXPECT_EQ(fresh.triggerHistory().size(), Animator::HistoryCapacity);
+    EXPECT_EQ(fresh.triggerHistory().back(), pressed);
+    EXPECT_EQ(fresh.lastTrigger(), pressed);
 }
 
 TEST_F(AnimatorTest, ParametersReadBackAndDefaultToZero) {

@@ -1,11 +1,16 @@
+#include "allocation_counter.h"
 #include "engine/tween_manager.h"
 #include "engine_fixture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <functional>
 #include <limits>
+#include <memory>
 #include <vector>
 
 namespace Lumora::Engine::Testing {
@@ -240,6 +245,50 @@ TEST(EasingTest, EveryCurveIsPinnedAtBothEndsClampsOutsideAndNamesRoundTrip) {
         }
     }
     EXPECT_FALSE(EaseFromName("EaseInBounce").has_value());
+}
+
+TEST_F(TweenTest, CompletionCallbacksWithASwapsCapturesAllocateNothingOnceWarm) {
+    GameObject& object = scene.CreateObject("tile");
+    int completed = 0;
+    std::function<void()> after = [&completed] { completed += 10; };
+    for (int round = 0; round < 2; ++round) {
+        const AllocationCounter counter;
+        // As large as a board's swap: itself, two object references and the callback to run after.
+        tweens.MoveTo(object.transform(), {1.0f, 0.0f, 0.0f}, 0.1f)
+            .OnComplete([&completed, a = object.Ref(), b = object.Ref(), then = after] {
+                if (a.Get() != nullptr && b.Get() != nullptr) {
+                    ++completed;
+                    then();
+                }
+            });
+        runtime.RunFrames(10);
+        if (round == 1) {
+            EXPECT_EQ(counter.count(), 0u);
+        }
+    }
+    EXPECT_EQ(completed, 22);
+}
+
+TEST_F(TweenTest, CompletionCallbacksTooLargeToKeepInlineStillRunOnceAndAreFreed) {
+    GameObject& object = scene.CreateObject("tile");
+    auto alive = std::make_shared<int>(0);
+    std::array<double, 32> big{};
+    big[31] = 2.0;
+    tweens.MoveTo(object.transform(), {1.0f, 0.0f, 0.0f}, 0.1f).OnComplete([alive, big] {
+        *alive += static_cast<int>(big[31]);
+    });
+    const std::int32_t cancelled = tweens.MoveTo(object.transform(), {1.0f, 0.0f, 0.0f}, 0.5f)
+                                       .OnComplete([alive, big] { *alive += 100; })
+                                       .id();
+    EXPECT_EQ(alive.use_count(), 3);
+    runtime.RunFrames(10);
+    tweens.Cancel(cancelled);
+    EXPECT_EQ(*alive, 2);
+    EXPECT_EQ(alive.use_count(), 1) << "run or cancelled, each callback's captures are gone";
+    Tween& empty = tweens.MoveTo(object.transform(), {0.0f, 0.0f, 0.0f}, 0.1f);
+    empty.OnComplete(std::function<void()>{});
+    runtime.RunFrames(10);
+    EXPECT_FALSE(tweens.IsTweening(empty.id())) << "an empty std::function is no callback";
 }
 
 } // namespace

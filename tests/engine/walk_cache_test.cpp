@@ -1,0 +1,147 @@
+// The update walk of a frame in which nothing changed is the last one handed out again; these cases
+// change the scene between frames in the ways that must still show in the next walk.
+
+#include "engine/random.h"
+#include "engine_fixture.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace Lumora::Engine::Testing {
+namespace {
+
+using ::testing::ElementsAre;
+
+using WalkCacheTest = EngineTest;
+
+class Acting : public Component {
+public:
+    std::function<void()> onUpdate;
+
+protected:
+    void Update() override {
+        if (onUpdate) {
+            onUpdate();
+        }
+    }
+};
+
+std::vector<std::string> Updates(const std::vector<std::string>& journal) {
+    std::vector<std::string> out;
+    for (const std::string& line : journal) {
+        if (line.ends_with(".Update")) {
+            out.push_back(line);
+        }
+    }
+    return out;
+}
+
+TEST_F(WalkCacheTest, ComponentSwitchedOffBetweenFramesAndOnDuringTheWalkWaitsForTheNextFrame) {
+    auto& first = scene.CreateObject("first").AddComponent<Acting>();
+    auto& late = scene.CreateObject("late").AddComponent<Recorder>(journal, "late");
+    runtime.RunFrames(2);
+    late.SetEnabled(false);
+    first.onUpdate = [&] { late.SetEnabled(true); };
+    TakeJournal();
+    runtime.RunFrame();
+    EXPECT_THAT(Updates(TakeJournal()), ElementsAre()) << "it was off when the walk began";
+    first.onUpdate = nullptr;
+    runtime.RunFrame();
+    EXPECT_THAT(Updates(TakeJournal()), ElementsAre("late.Update"));
+}
+
+TEST_F(WalkCacheTest, ObjectUnderADestroyedParentMovedOutDuringTheWalkWaitsForTheNextFrame) {
+    auto& first = scene.CreateObject("first").AddComponent<Acting>();
+    GameObject& parent = scene.CreateObject("parent");
+    GameObject& child = parent.CreateChild("child");
+    child.AddComponent<Recorder>(journal, "child");
+    runtime.RunFrames(2);
+    GameObject::Destroy(&parent);
+    first.onUpdate = [&] { child.transform().SetParent(nullptr); };
+    TakeJournal();
+    runtime.RunFrame();
+    EXPECT_THAT(Updates(TakeJournal()), ElementsAre()) << "it was destroyed when the walk began";
+    first.onUpdate = nullptr;
+    runtime.RunFrame();
+    EXPECT_THAT(Updates(TakeJournal()), ElementsAre("child.Update"));
+}
+
+// Every Update walk of a long run of seeded changes made between frames equals the walk an independent
+// depth-first pass over the hierarchy gives: enabled components of live, active objects, each object's
+// components in the order they were added before its children's.
+void ExpectedWalk(const GameObject& object, std::vector<std::string>& out) {
+    if (!object.activeInHierarchy() || object.IsDestroyed()) {
+        return;
+    }
+    for (std::size_t i = 0; i < object.componentCount(); ++i) {
+        if (auto* recorder = dynamic_cast<Recorder*>(&object.GetComponentAt(i));
+            recorder && recorder->enabled()) {
+            out.push_back(recorder->label() + ".Update");
+        }
+    }
+    for (std::size_t i = 0; i < object.transform().childCount(); ++i) {
+        ExpectedWalk(object.transform().GetChild(i).gameObject(), out);
+    }
+}
+
+TEST_F(WalkCacheTest, SeededChangesBetweenFramesAlwaysGiveTheHierarchyOrder) {
+    Random random(7);
+    std::vector<GameObject*> objects;
+    std::vector<Recorder*> recorders;
+    int made = 0;
+    const auto add = [&](GameObject& object) {
+        objects.push_back(&object);
+        recorders.push_back(&object.AddComponent<Recorder>(journal, "c" + std::to_string(made++)));
+    };
+    for (int i = 0; i < 6; ++i) {
+        add(scene.CreateObject("root"));
+    }
+    const auto pick = [&](const auto& list) {
+        return list[static_cast<std::size_t>(random.Range(0, static_cast<int>(list.size())))];
+    };
+    for (int step = 0; step < 400; ++step) {
+        // Zero to two changes, so that many frames reuse the walk before them.
+        for (int change = random.Range(0, 3); change > 0; --change) {
+            GameObject* object = pick(objects);
+            switch (random.Range(0, 6)) {
+            case 0:
+                pick(recorders)->SetEnabled(random.Range(0, 2) == 0);
+                break;
+            case 1:
+                object->SetActive(!object->activeSelf());
+                break;
+            case 2: {
+                GameObject* parent = pick(objects);
+                if (!parent->transform().IsChildOf(object->transform())) {
+                    object->transform().SetParent(random.Range(0, 4) == 0 ? nullptr : &parent->transform());
+                }
+                break;
+            }
+            case 3:
+                object->transform().SetSiblingIndex(static_cast<std::size_t>(random.Range(0, 4)));
+                break;
+            case 4:
+                add(object->CreateChild("child"));
+                break;
+            default:
+                recorders.push_back(&object->AddComponent<Recorder>(journal, "c" + std::to_string(made++)));
+                break;
+            }
+        }
+        std::vector<std::string> expected;
+        for (std::size_t i = 0; i < scene.rootCount(); ++i) {
+            ExpectedWalk(scene.GetRoot(i), expected);
+        }
+        journal.clear();
+        runtime.RunFrame();
+        ASSERT_EQ(Updates(journal), expected) << "frame " << frame();
+    }
+    EXPECT_GT(objects.size(), 60u) << "the hierarchy grew deep and wide enough to mean something";
+}
+
+} // namespace
+} // namespace Lumora::Engine::Testing
