@@ -1,10 +1,8 @@
 #include "core/sound_manager.h"
 #include "engine/allocation_counter.h"
-#include "engine/animator.h"
 #include "engine/collider2d.h"
 #include "engine/game_object.h"
 #include "engine/runtime.h"
-#include "engine/scene.h"
 #include "engine/tween_manager.h"
 #include "game/common/board/game_board.h"
 #include "game/common/board_fixture.h"
@@ -12,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -60,32 +57,6 @@ protected:
         }
         tweens.Cancel(PrimingId);
         RunFrames(1);
-    }
-
-    // The animators' trigger names and histories are the engine's record of what was asked for, which
-    // the rules do not keep: each animator of the scene learns every name the rules use, and its history
-    // is brought to the start of a fresh block of its storage, so that the few triggers one move sets on
-    // it need no more room. What the counter then sees comes from the rules and the rest of the engine.
-    void PrimeAnimators() {
-        std::vector<Engine::Animator*> animators;
-        for (std::size_t i = 0; i < scene->rootCount(); ++i) {
-            scene->GetRoot(i).GetComponentsInChildren<Engine::Animator>(animators, true);
-        }
-        static constexpr std::array<const char*, 7> names{"Kill",  "Falling", "Pressed",       "Unpressed",
-                                                          "Reset", "Flying",  "SuggestedMatch"};
-        for (Engine::Animator* animator : animators) {
-            for (const char* name : names) {
-                animator->SetTrigger(name);
-                animator->ResetTrigger(name);
-            }
-            for (int i = 0; i < 64; ++i) {
-                const std::string* last = &animator->triggerHistory().back();
-                animator->SetTrigger("Primed");
-                if (&animator->triggerHistory().back() != last + 1) {
-                    break;
-                }
-            }
-        }
     }
 
     QuietHud quietHud;
@@ -138,7 +109,6 @@ TEST_F(MoveAllocation, WarmMovesAllocateNothing) {
     }
     int cascades = 0;
     for (int move = 0; move < 12; ++move) {
-        PrimeAnimators();
         PrimeTweens();
         const int startedBefore = board->StartedSwapCount();
         const AllocationCounter allocations;
