@@ -65,16 +65,16 @@ void Canvas::PlaceRoot() {
     const float height = static_cast<float>(Screen::Height());
     const float factor = scaleFactor();
     Transform& t = transform();
-    t.localRotation = 0.0f;
+    t.SetLocalRotation(0.0f);
     if (renderMode == CanvasRenderMode::ScreenSpaceCamera && worldCamera != nullptr) {
         const float unitsPerPixel = 2.0f * worldCamera->orthographicSize / height;
         const Vector3 eye = worldCamera->transform().position();
         t.SetPosition({eye.x + (rt.pivot.x - 0.5f) * width * unitsPerPixel,
                        eye.y + (rt.pivot.y - 0.5f) * height * unitsPerPixel, eye.z + planeDistance});
-        t.localScale = {factor * unitsPerPixel, factor * unitsPerPixel, 1.0f};
+        t.SetLocalScale({factor * unitsPerPixel, factor * unitsPerPixel, 1.0f});
     } else {
         t.SetPosition({rt.pivot.x * width, rt.pivot.y * height, 0.0f});
-        t.localScale = {factor, factor, 1.0f};
+        t.SetLocalScale({factor, factor, 1.0f});
     }
 }
 
@@ -88,7 +88,7 @@ Canvas::LayoutInputs Canvas::InputsOf(const RectTransform& rect, bool isRoot) {
     if (isRoot) {
         inputs.rootRect = rect.rect();
     } else {
-        inputs.placed = rect.transform().localPosition.xy();
+        inputs.placed = rect.transform().localPosition().xy();
     }
     return inputs;
 }
@@ -132,8 +132,8 @@ void Canvas::UpdateLayout() {
     for (const LayoutEntry& entry : layout_) {
         if (!entry.isRoot) {
             const Vector2 local = entry.rect->LocalPivotPosition();
-            entry.rect->transform().localPosition.x = local.x;
-            entry.rect->transform().localPosition.y = local.y;
+            Transform& placed = entry.rect->transform();
+            placed.SetLocalPosition({local.x, local.y, placed.localPosition().z});
         }
     }
     if (!root) {

@@ -29,6 +29,57 @@ void Collider2D::OnDisable() {
     Physics2D::Unregister(*this);
 }
 
+void Collider2D::SetOffset(Vector2 value) {
+    offset_ = value;
+    ShapeChanged();
+}
+
+void Collider2D::ShapeChanged() {
+    ColliderIndex::Moved(*this);
+}
+
+bool Collider2D::WorldBounds(Bounds2D& /*bounds*/) const {
+    return false;
+}
+
+void BoxCollider2D::SetSize(Vector2 value) {
+    size_ = value;
+    ShapeChanged();
+}
+
+bool BoxCollider2D::WorldBounds(Bounds2D& bounds) const {
+    const Frame frame = WorldFrame(transform().worldPose());
+    const float values[] = {frame.center.x, frame.center.y, frame.half.x,
+                            frame.half.y,   frame.cosine,   frame.sine};
+    for (const float value : values) {
+        if (!std::isfinite(value)) {
+            return false;
+        }
+    }
+    // Contains turns the point's offset from the centre with these very cosine and sine and compares it
+    // with the halves, rounding a few times on the way (each time by a few parts in 10^8 of the box's
+    // reach): the box they bound, widened by a hundred times that and more than the rounding of the
+    // bounds themselves to floats, holds every point it accepts.
+    const double hx = frame.half.x;
+    const double hy = frame.half.y;
+    double reachX = hx;
+    double reachY = hy;
+    if (frame.sine != 0.0f || frame.cosine != 1.0f) {
+        const double c = std::abs(static_cast<double>(frame.cosine));
+        const double s = std::abs(static_cast<double>(frame.sine));
+        const double length = c * c + s * s;
+        reachX = (c * hx + s * hy) / length;
+        reachY = (s * hx + c * hy) / length;
+    }
+    const double cx = frame.center.x;
+    const double cy = frame.center.y;
+    const double margin = 1e-5 * (hx + hy) + 1e-6 * (std::abs(cx) + std::abs(cy)) + 1e-30;
+    bounds = {static_cast<float>(cx - reachX - margin), static_cast<float>(cy - reachY - margin),
+              static_cast<float>(cx + reachX + margin), static_cast<float>(cy + reachY + margin)};
+    return std::isfinite(bounds.minX) && std::isfinite(bounds.minY) && std::isfinite(bounds.maxX) &&
+           std::isfinite(bounds.maxY);
+}
+
 void Collider2D::SceneChanged(Scene* /*from*/) {
     if (registeredIn_ != nullptr) {
         Physics2D::Unregister(*this);
@@ -68,11 +119,11 @@ BoxCollider2D::Frame BoxCollider2D::FrameAbout(float degrees, Vector3 scale) con
         frame.cosine = std::cos(radians);
         frame.sine = std::sin(radians);
     }
-    const Vector2 scaledOffset{offset.x * scale.x, offset.y * scale.y};
+    const Vector2 scaledOffset{offset().x * scale.x, offset().y * scale.y};
     const Vector2 turnedOffset{scaledOffset.x * frame.cosine - scaledOffset.y * frame.sine,
                                scaledOffset.x * frame.sine + scaledOffset.y * frame.cosine};
     frame.center = turnedOffset;
-    frame.half = {std::abs(size.x * scale.x) * 0.5f, std::abs(size.y * scale.y) * 0.5f};
+    frame.half = {std::abs(size_.x * scale.x) * 0.5f, std::abs(size_.y * scale.y) * 0.5f};
     return frame;
 }
 
@@ -115,14 +166,14 @@ struct Chain {
         straight = true;
         for (const Transform* t = &of; t != nullptr; t = t->parent()) {
             const auto upright = [](float scale) { return std::isfinite(scale) && scale > 0.0f; };
-            if (depth == MaxDepth || t->localRotation != 0.0f || !upright(t->localScale.x) ||
-                !upright(t->localScale.y) || !std::isfinite(t->localPosition.x) ||
-                !std::isfinite(t->localPosition.y)) {
+            if (depth == MaxDepth || t->localRotation() != 0.0f || !upright(t->localScale().x) ||
+                !upright(t->localScale().y) || !std::isfinite(t->localPosition().x) ||
+                !std::isfinite(t->localPosition().y)) {
                 straight = false;
                 return;
             }
-            scales[depth] = t->localScale.xy();
-            positions[depth] = t->localPosition.xy();
+            scales[depth] = t->localScale().xy();
+            positions[depth] = t->localPosition().xy();
             ++depth;
         }
         const WorldPose pose = of.worldPose();
@@ -238,27 +289,27 @@ bool BoxCollider2D::MayContain(Vector2 worldPoint, WorldPoseCache& poses) const 
     // Folded as Of folds them, from the root down.
     float rotation = memo.chain.rotation;
     Vector3 scale = memo.chain.lossyScale;
-    Vector2 lifted = own.localPosition.xy();
+    Vector2 lifted = own.localPosition().xy();
     if (above != nullptr) {
-        if (parent->localRotation != 0.0f) {
+        if (parent->localRotation() != 0.0f) {
             return true;
         }
-        rotation = rotation + parent->localRotation;
-        scale = Vector3::Scale(scale, parent->localScale);
-        lifted = {lifted.x * parent->localScale.x, lifted.y * parent->localScale.y};
-        lifted = lifted + parent->localPosition.xy();
+        rotation = rotation + parent->localRotation();
+        scale = Vector3::Scale(scale, parent->localScale());
+        lifted = {lifted.x * parent->localScale().x, lifted.y * parent->localScale().y};
+        lifted = lifted + parent->localPosition().xy();
     }
-    rotation = rotation + own.localRotation;
+    rotation = rotation + own.localRotation();
     if (rotation != 0.0f || std::isnan(lifted.x) || std::isnan(lifted.y)) {
         return true;
     }
-    const Vector2 lossy{scale.x * own.localScale.x, scale.y * own.localScale.y};
+    const Vector2 lossy{scale.x * own.localScale().x, scale.y * own.localScale().y};
     // The frame depends on these alone once unturned, so it is worked out only when they change.
     const std::uint32_t key[8] = {
         std::bit_cast<std::uint32_t>(worldPoint.x), std::bit_cast<std::uint32_t>(worldPoint.y),
         std::bit_cast<std::uint32_t>(lossy.x),      std::bit_cast<std::uint32_t>(lossy.y),
-        std::bit_cast<std::uint32_t>(offset.x),     std::bit_cast<std::uint32_t>(offset.y),
-        std::bit_cast<std::uint32_t>(size.x),       std::bit_cast<std::uint32_t>(size.y)};
+        std::bit_cast<std::uint32_t>(offset().x),   std::bit_cast<std::uint32_t>(offset().y),
+        std::bit_cast<std::uint32_t>(size_.x),      std::bit_cast<std::uint32_t>(size_.y)};
     if (!memo.ready || std::memcmp(key, memo.key, sizeof key) != 0) {
         std::memcpy(memo.key, key, sizeof key);
         const Frame about = FrameAbout(rotation, {lossy.x, lossy.y, 1.0f});

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/collider_index.h"
 #include "engine/component.h"
 #include "engine/math.h"
 
@@ -18,7 +19,8 @@ class Collider2D : public Component {
 public:
     ~Collider2D() override;
 
-    Vector2 offset; // world units at scale 1, from the object's position
+    Vector2 offset() const { return offset_; } // world units at scale 1, from the object's position
+    void SetOffset(Vector2 value);
 
     virtual bool OverlapPoint(Vector2 worldPoint) const = 0;
     // Distance along the ray (unit direction) to where it first enters the shape, 0 when it starts
@@ -30,6 +32,9 @@ public:
     virtual bool OverlapPoint(Vector2 worldPoint, WorldPoseCache& poses) const;
     virtual bool IntersectRay(Vector2 origin, Vector2 unitDirection, float maxDistance, float& hitDistance,
                               WorldPoseCache& poses) const;
+    // A box along the world axes holding every point OverlapPoint may accept, from the transforms as they
+    // are now; false when the shape cannot bound itself (then every pick tests it).
+    virtual bool WorldBounds(Bounds2D& bounds) const;
     // Creation order, the last tie-breaker of picks.
     std::uint64_t creationSerial() const { return creationSerial_; }
 
@@ -37,10 +42,15 @@ protected:
     Collider2D();
     void OnEnable() override;
     void OnDisable() override;
+    // Tells the scene's index that the shape changed.
+    void ShapeChanged();
 
 private:
     friend class Physics2D;
+    friend class ColliderIndex;
     void SceneChanged(Scene* from) override;
+    Vector2 offset_;
+    ColliderIndexEntry indexEntry_;
     std::uint64_t creationSerial_;
     Scene* registeredIn_ = nullptr;
     std::size_t registryIndex_ = static_cast<std::size_t>(-1);
@@ -50,7 +60,9 @@ private:
 // scale and turned with its world rotation.
 class BoxCollider2D : public Collider2D {
 public:
-    Vector2 size{1.0f, 1.0f};
+    Vector2 size() const { return size_; }
+    void SetSize(Vector2 value);
+    bool WorldBounds(Bounds2D& bounds) const override;
 
     bool OverlapPoint(Vector2 worldPoint) const override;
     bool IntersectRay(Vector2 origin, Vector2 unitDirection, float maxDistance,
@@ -60,6 +72,7 @@ public:
                       WorldPoseCache& poses) const override;
 
 private:
+    Vector2 size_{1.0f, 1.0f};
     struct Frame {
         Vector2 center;
         Vector2 half;

@@ -36,12 +36,14 @@ void Physics2D::Register(Collider2D& collider) {
     collider.registryIndex_ = registry.size();
     collider.registeredIn_ = scene;
     registry.push_back(&collider);
+    scene->colliderIndex_.Add(collider);
 }
 
 void Physics2D::Unregister(Collider2D& collider) {
     if (collider.registryIndex_ == NotRegistered) {
         return;
     }
+    collider.registeredIn_->colliderIndex_.Remove(collider);
     std::vector<Collider2D*>& registry = collider.registeredIn_->colliders_;
     Collider2D* last = registry.back();
     registry[collider.registryIndex_] = last;
@@ -64,6 +66,32 @@ bool Physics2D::OnTop(const Collider2D& candidate, const Collider2D& current) {
 }
 
 Collider2D* Physics2D::OverlapPoint(const Scene& scene, Vector2 point) {
+    if (!std::isfinite(point.x) || !std::isfinite(point.y)) {
+        return OverlapPointByWalk(scene, point);
+    }
+    ColliderIndex& index = scene.colliderIndex_;
+    index.Refresh(scene.colliders_);
+    const ColliderIndex::Candidates near = index.Near(point);
+    Collider2D* best = nullptr;
+    const auto consider = [&](const std::vector<Collider2D*>& candidates) {
+        for (Collider2D* collider : candidates) {
+            if (!collider->indexEntry_.bounds.Holds(point) || !collider->OverlapPoint(point) ||
+                collider->gameObject().IsDestroyed()) {
+                continue;
+            }
+            if (best == nullptr || OnTop(*collider, *best)) {
+                best = collider;
+            }
+        }
+    };
+    if (near.cell != nullptr) {
+        consider(*near.cell);
+    }
+    consider(*near.wide);
+    return best;
+}
+
+Collider2D* Physics2D::OverlapPointByWalk(const Scene& scene, Vector2 point) {
     Collider2D* best = nullptr;
     // A pick changes no transform, so the tiles of one board share their parent chain's work.
     WorldPoseCache poses;

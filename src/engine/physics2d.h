@@ -27,10 +27,15 @@ struct RaycastHit2D {
 // "Default", order 0); on equal keys the collider created last. A ray with a direction takes the
 // nearest hit first and applies the same rule to hits at equal distance.
 //
-// A pick walks the scene's registry of live colliders and allocates nothing.
+// A point pick (and a ray with a zero direction) asks the scene's index of collider boxes for the few
+// colliders near the point and tests those; a ray with a direction walks every live collider. Once
+// warm, neither allocates.
 class Physics2D {
 public:
     static Collider2D* OverlapPoint(const Scene& scene, Vector2 point);
+    // The same answer from a test of every live collider, without the index: the reference the index is
+    // checked against, and the pick for a point that is not finite.
+    static Collider2D* OverlapPointByWalk(const Scene& scene, Vector2 point);
     // A zero direction picks at `origin` exactly as OverlapPoint. Throws std::invalid_argument for a
     // negative or NaN distance.
     static RaycastHit2D Raycast(const Scene& scene, Vector2 origin, Vector2 direction,

@@ -45,7 +45,7 @@ Rect RectTransform::rect() const {
 Vector2 RectTransform::LocalPivotPosition() const {
     const RectTransform* parent = parentRect();
     if (parent == nullptr) {
-        return transform().localPosition.xy();
+        return transform().localPosition().xy();
     }
     const Rect outer = parent->rect();
     const float ax = anchorMin.x + (anchorMax.x - anchorMin.x) * pivot.x;
@@ -58,8 +58,7 @@ void RectTransform::ApplyLayout() {
     if (RectTransform* parent = parentRect()) {
         parent->ApplyLayout();
         const Vector2 local = LocalPivotPosition();
-        transform().localPosition.x = local.x;
-        transform().localPosition.y = local.y;
+        transform().SetLocalPosition({local.x, local.y, transform().localPosition().z});
     } else if (Canvas* canvas = gameObject().GetComponent<Canvas>()) {
         canvas->PlaceRoot();
     }

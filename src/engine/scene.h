@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/collider_index.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -52,6 +54,7 @@ public:
 private:
     friend class Camera;
     friend class Collider2D;
+    friend class ColliderIndex;
     friend class Physics2D;
     friend class Component;
     friend class GameObject;
@@ -71,6 +74,8 @@ private:
     // Before the roots, so that objects freed with the scene still find them. The live colliders (what
     // a pick walks) and the enabled cameras in creation order: each scene answers picks of its own.
     std::vector<Collider2D*> colliders_;
+    // Of the same colliders; a pick brings it up to date, hence mutable.
+    mutable ColliderIndex colliderIndex_;
     std::vector<Camera*> cameras_;
     std::vector<std::unique_ptr<GameObject>> roots_;
     // The components that may need Start, Update or LateUpdate, kept here rather than found by a walk

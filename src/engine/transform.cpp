@@ -1,5 +1,6 @@
 #include "engine/transform.h"
 
+#include "engine/collider_index.h"
 #include "engine/game_object.h"
 #include "engine/scene.h"
 
@@ -61,35 +62,35 @@ Transform& Transform::root() {
 }
 
 Vector3 Transform::TransformPoint(Vector3 localPoint) const {
-    const Vector3 inParent = Rotate(Vector3::Scale(localPoint, localScale), localRotation) + localPosition;
+    const Vector3 inParent = Rotate(Vector3::Scale(localPoint, localScale_), localRotation_) + localPosition_;
     return parent_ != nullptr ? parent_->TransformPoint(inParent) : inParent;
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 worldPoint) const {
     const Vector3 inParent = parent_ != nullptr ? parent_->InverseTransformPoint(worldPoint) : worldPoint;
-    const Vector3 unrotated = Rotate(inParent - localPosition, -localRotation);
-    return {SafeDivide(unrotated.x, localScale.x), SafeDivide(unrotated.y, localScale.y),
-            SafeDivide(unrotated.z, localScale.z)};
+    const Vector3 unrotated = Rotate(inParent - localPosition_, -localRotation_);
+    return {SafeDivide(unrotated.x, localScale_.x), SafeDivide(unrotated.y, localScale_.y),
+            SafeDivide(unrotated.z, localScale_.z)};
 }
 
 Vector3 Transform::position() const {
-    return parent_ != nullptr ? parent_->TransformPoint(localPosition) : localPosition;
+    return parent_ != nullptr ? parent_->TransformPoint(localPosition_) : localPosition_;
 }
 
 void Transform::SetPosition(Vector3 worldPosition) {
-    localPosition = parent_ != nullptr ? parent_->InverseTransformPoint(worldPosition) : worldPosition;
+    SetLocalPosition(parent_ != nullptr ? parent_->InverseTransformPoint(worldPosition) : worldPosition);
 }
 
 float Transform::rotation() const {
-    return parent_ != nullptr ? parent_->rotation() + localRotation : localRotation;
+    return parent_ != nullptr ? parent_->rotation() + localRotation_ : localRotation_;
 }
 
 void Transform::SetRotation(float worldDegrees) {
-    localRotation = parent_ != nullptr ? worldDegrees - parent_->rotation() : worldDegrees;
+    SetLocalRotation(parent_ != nullptr ? worldDegrees - parent_->rotation() : worldDegrees);
 }
 
 Vector3 Transform::lossyScale() const {
-    return parent_ != nullptr ? Vector3::Scale(parent_->lossyScale(), localScale) : localScale;
+    return parent_ != nullptr ? Vector3::Scale(parent_->lossyScale(), localScale_) : localScale_;
 }
 
 WorldPose Transform::worldPose() const {
@@ -106,17 +107,17 @@ WorldPose Transform::worldPose() const {
     }
     WorldPose pose;
     const Transform& top = *chain[depth - 1];
-    pose.rotation = top.localRotation;
-    pose.lossyScale = top.localScale;
+    pose.rotation = top.localRotation_;
+    pose.lossyScale = top.localScale_;
     for (std::size_t i = depth - 1; i-- > 0;) {
-        pose.rotation = pose.rotation + chain[i]->localRotation;
-        pose.lossyScale = Vector3::Scale(pose.lossyScale, chain[i]->localScale);
+        pose.rotation = pose.rotation + chain[i]->localRotation_;
+        pose.lossyScale = Vector3::Scale(pose.lossyScale, chain[i]->localScale_);
     }
-    pose.position = localPosition;
+    pose.position = localPosition_;
     for (std::size_t i = 1; i < depth; ++i) {
         const Transform& up = *chain[i];
         pose.position =
-            Rotate(Vector3::Scale(pose.position, up.localScale), up.localRotation) + up.localPosition;
+            Rotate(Vector3::Scale(pose.position, up.localScale_), up.localRotation_) + up.localPosition_;
     }
     return pose;
 }
@@ -127,9 +128,10 @@ WorldPoseCache::WorldPoseCache() {
 }
 
 WorldPoseCache::Level WorldPoseCache::LevelOf(const Transform& transform) {
-    Level level{transform.localPosition, transform.localScale, 1.0f, 0.0f, transform.localRotation != 0.0f};
+    Level level{transform.localPosition_, transform.localScale_, 1.0f, 0.0f,
+                transform.localRotation_ != 0.0f};
     if (level.turned) {
-        CosSin(transform.localRotation, level.cosine, level.sine);
+        CosSin(transform.localRotation_, level.cosine, level.sine);
     }
     return level;
 }
@@ -153,7 +155,7 @@ void WorldPoseCache::Prepare(const Transform& anchor) {
 WorldPose WorldPoseCache::Of(const Transform& transform) {
     const Transform* parent = transform.parent_;
     if (parent == nullptr) {
-        return {transform.localPosition, transform.localRotation, transform.localScale};
+        return {transform.localPosition_, transform.localRotation_, transform.localScale_};
     }
     // The levels between the transform and the shared ancestor, nearest first.
     const Transform* below[MaxBelow];
@@ -179,16 +181,16 @@ WorldPose WorldPoseCache::Of(const Transform& transform) {
     pose.rotation = anchorRotation_;
     pose.lossyScale = anchorScale_;
     for (std::size_t i = count; i-- > 0;) {
-        pose.rotation = pose.rotation + below[i]->localRotation;
-        pose.lossyScale = Vector3::Scale(pose.lossyScale, below[i]->localScale);
+        pose.rotation = pose.rotation + below[i]->localRotation_;
+        pose.lossyScale = Vector3::Scale(pose.lossyScale, below[i]->localScale_);
     }
-    pose.rotation = pose.rotation + transform.localRotation;
-    pose.lossyScale = Vector3::Scale(pose.lossyScale, transform.localScale);
+    pose.rotation = pose.rotation + transform.localRotation_;
+    pose.lossyScale = Vector3::Scale(pose.lossyScale, transform.localScale_);
 
-    Vector3 position = transform.localPosition;
+    Vector3 position = transform.localPosition_;
     for (std::size_t i = 0; i < count; ++i) {
         const Transform& up = *below[i];
-        position = Rotate(Vector3::Scale(position, up.localScale), up.localRotation) + up.localPosition;
+        position = Rotate(Vector3::Scale(position, up.localScale_), up.localRotation_) + up.localPosition_;
     }
     for (std::size_t i = 0; i < depth_; ++i) {
         const Level& level = levels_[i];
@@ -243,8 +245,13 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         SetPosition(worldPosition);
         SetRotation(worldRotation);
         const Vector3 parentScale = parent_ != nullptr ? parent_->lossyScale() : Vector3::One();
-        localScale = {SafeDivide(worldScale.x, parentScale.x), SafeDivide(worldScale.y, parentScale.y),
-                      SafeDivide(worldScale.z, parentScale.z)};
+        localScale_ = {SafeDivide(worldScale.x, parentScale.x), SafeDivide(worldScale.y, parentScale.y),
+                       SafeDivide(worldScale.z, parentScale.z)};
+    }
+    // The boxes below now hang from another chain, whether or not their local values changed.
+    if (holdsColliders_) {
+        NoteCollidersBelow();
+        Moved();
     }
     if (wasActive != self.activeInHierarchy()) {
         self.PropagateActiveChange();
@@ -290,6 +297,28 @@ void Transform::SetSiblingIndex(std::size_t index) {
 
 void Transform::SetAsLastSibling() {
     SetSiblingIndex(gameObject_->Siblings().size());
+}
+
+void Transform::NoteCollidersBelow() {
+    holdsColliders_ = true;
+    // A set flag is set all the way up, so the walk stops at the first one.
+    for (Transform* t = parent_; t != nullptr && !t->holdsColliders_; t = t->parent_) {
+        t->holdsColliders_ = true;
+    }
+}
+
+void Transform::MarkCollidersMoved() {
+    markedEpoch_ = pickEpoch_;
+    for (Collider2D* collider = colliders_; collider != nullptr;
+         collider = ColliderIndex::NextOnObject(*collider)) {
+        ColliderIndex::Moved(*collider);
+    }
+    for (const auto& child : gameObject_->children_) {
+        Transform& below = child->transform_;
+        if (below.holdsColliders_ && below.markedEpoch_ != pickEpoch_) {
+            below.MarkCollidersMoved();
+        }
+    }
 }
 
 bool Transform::IsChildOf(const Transform& ancestor) const {

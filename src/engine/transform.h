@@ -8,6 +8,7 @@
 
 namespace Lumora::Engine {
 
+class Collider2D;
 class GameObject;
 
 // World position, rotation and lossy scale of one transform, each equal to what its own getter answers.
@@ -55,12 +56,25 @@ private:
 // Position, scale and rotation of an object relative to its parent, plus the parent chain.
 // Every GameObject owns exactly one Transform; the hierarchy itself (who owns whom) lives in
 // GameObject, the Transform only answers geometric questions and re-parents. World values are
-// computed from the chain on demand rather than cached, so writing a local field is always safe.
+// computed from the chain on demand rather than cached. The local values are written only through
+// the setters, so that the scene's index of pickable boxes hears of every move below a collider.
 class Transform {
 public:
-    Vector3 localPosition;
-    Vector3 localScale = Vector3::One();
-    float localRotation = 0.0f; // degrees about z, counter-clockwise
+    Vector3 localPosition() const { return localPosition_; }
+    Vector3 localScale() const { return localScale_; }
+    float localRotation() const { return localRotation_; } // degrees about z, counter-clockwise
+    void SetLocalPosition(Vector3 value) {
+        localPosition_ = value;
+        Moved();
+    }
+    void SetLocalScale(Vector3 value) {
+        localScale_ = value;
+        Moved();
+    }
+    void SetLocalRotation(float degrees) {
+        localRotation_ = degrees;
+        Moved();
+    }
 
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
@@ -102,14 +116,43 @@ public:
     // number.
     static std::uint64_t hierarchyVersion() { return hierarchyVersion_; }
 
+    // Goes up each time some scene's index of pickable boxes has brought every box it marked as moved up
+    // to date, so that a transform can tell with one comparison whether the boxes below it are still
+    // marked from an earlier move (see Moved).
+    static std::uint64_t pickEpoch() { return pickEpoch_; }
+
 private:
     friend class GameObject;
     friend class WorldPoseCache;
+    friend class ColliderIndex;
     explicit Transform(GameObject& owner) : gameObject_(&owner) {}
 
+    // Tells the index of every collider registered on this object or below that its world box may have
+    // changed. A transform moved many times between two picks (a tile under a tween) pays for the walk
+    // only on its first move.
+    void Moved() {
+        if (holdsColliders_ && markedEpoch_ != pickEpoch_) {
+            MarkCollidersMoved();
+        }
+    }
+    void MarkCollidersMoved();
+    // Sets holdsColliders_ on this transform and up its chain.
+    void NoteCollidersBelow();
+
+    Vector3 localPosition_;
+    Vector3 localScale_ = Vector3::One();
+    float localRotation_ = 0.0f;
     GameObject* gameObject_;
     Transform* parent_ = nullptr;
+    // Registered colliders on this object, linked through the colliders themselves.
+    Collider2D* colliders_ = nullptr;
+    // Some collider on this object or below has been registered (it may be gone since): set up the chain
+    // on registration and on re-parenting, never cleared, so that a transform with nothing pickable
+    // below pays one test per move. Whenever it is set on a transform, it is set on its parent too.
+    bool holdsColliders_ = false;
+    std::uint64_t markedEpoch_ = 0; // the pickEpoch in which MarkCollidersMoved last ran here
     static inline thread_local std::uint64_t hierarchyVersion_ = 0;
+    static inline thread_local std::uint64_t pickEpoch_ = 1;
 };
 
 } // namespace Lumora::Engine

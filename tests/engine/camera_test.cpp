@@ -30,7 +30,7 @@ class ScreenToWorldTest : public CameraTest, public ::testing::WithParamInterfac
 // Camera at (10, 20, -10), orthographic size 4, screen 1000 x 2000: the view is 4 wide and 8 high.
 TEST_P(ScreenToWorldTest, MapsBottomLeftOriginPixelsOntoTheViewAndBack) {
     Camera& camera = MakeCamera("cam", scene);
-    camera.transform().localPosition = {10, 20, -10};
+    camera.transform().SetLocalPosition({10, 20, -10});
     camera.orthographicSize = 4;
     const ScreenPointCase& c = GetParam();
     const Vector3 world = camera.ScreenToWorldPoint(c.screen);

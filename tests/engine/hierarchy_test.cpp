@@ -21,11 +21,11 @@ using HierarchyTest = EngineTest;
 
 TEST_F(HierarchyTest, WorldPositionComposesScaleRotationAndTranslationOfTheChain) {
     GameObject& board = scene.CreateObject("board");
-    board.transform().localPosition = {10.0f, 20.0f};
-    board.transform().localScale = {2.0f, 3.0f, 1.0f};
-    board.transform().localRotation = 90.0f;
+    board.transform().SetLocalPosition({10.0f, 20.0f});
+    board.transform().SetLocalScale({2.0f, 3.0f, 1.0f});
+    board.transform().SetLocalRotation(90.0f);
     GameObject& tile = board.CreateChild("tile");
-    tile.transform().localPosition = {1.0f, 1.0f};
+    tile.transform().SetLocalPosition({1.0f, 1.0f});
 
     // Scaled to (2, 3), turned a quarter counter-clockwise to (-3, 2), moved by (10, 20); exact.
     EXPECT_EQ(tile.transform().position(), Vector3(7.0f, 22.0f));
@@ -34,13 +34,13 @@ TEST_F(HierarchyTest, WorldPositionComposesScaleRotationAndTranslationOfTheChain
 
     ExpectNear(board.transform().InverseTransformPoint({7.0f, 22.0f}), {1.0f, 1.0f});
     tile.transform().SetPosition({10.0f, 26.0f});
-    EXPECT_EQ(tile.transform().localPosition, Vector3(3.0f, 0.0f));
+    EXPECT_EQ(tile.transform().localPosition(), Vector3(3.0f, 0.0f));
 }
 
 TEST_F(HierarchyTest, ArbitraryRotationRoundTripsThroughInverse) {
     GameObject& parent = scene.CreateObject("parent");
-    parent.transform().localRotation = 33.0f;
-    parent.transform().localScale = {1.5f, 1.5f, 1.0f};
+    parent.transform().SetLocalRotation(33.0f);
+    parent.transform().SetLocalScale({1.5f, 1.5f, 1.0f});
     GameObject& child = parent.CreateChild("child");
     child.transform().SetPosition({3.0f, -4.0f});
     ExpectNear(child.transform().position(), {3.0f, -4.0f});
@@ -48,11 +48,11 @@ TEST_F(HierarchyTest, ArbitraryRotationRoundTripsThroughInverse) {
 
 TEST_F(HierarchyTest, SetParentKeepsWorldValuesUnlessAskedNotTo) {
     GameObject& a = scene.CreateObject("a");
-    a.transform().localPosition = {5.0f, 5.0f};
-    a.transform().localScale = {2.0f, 2.0f, 1.0f};
-    a.transform().localRotation = 30.0f;
+    a.transform().SetLocalPosition({5.0f, 5.0f});
+    a.transform().SetLocalScale({2.0f, 2.0f, 1.0f});
+    a.transform().SetLocalRotation(30.0f);
     GameObject& b = scene.CreateObject("b");
-    b.transform().localPosition = {1.0f, 2.0f};
+    b.transform().SetLocalPosition({1.0f, 2.0f});
 
     b.transform().SetParent(&a.transform());
     ExpectNear(b.transform().position(), {1.0f, 2.0f});
@@ -63,7 +63,7 @@ TEST_F(HierarchyTest, SetParentKeepsWorldValuesUnlessAskedNotTo) {
     b.transform().SetParent(nullptr, false);
     EXPECT_EQ(b.parent(), nullptr);
     EXPECT_EQ(scene.rootCount(), 2u);
-    ExpectNear(b.transform().position(), b.transform().localPosition);
+    ExpectNear(b.transform().position(), b.transform().localPosition());
 }
 
 TEST_F(HierarchyTest, CyclesAreRefused) {

@@ -29,7 +29,7 @@ protected:
         return rt;
     }
 
-    static Vector2 Local(const RectTransform& rt) { return rt.transform().localPosition.xy(); }
+    static Vector2 Local(const RectTransform& rt) { return rt.transform().localPosition().xy(); }
 
     Canvas& canvas = scene.CreateObject("Canvas").AddComponent<Canvas>();
 };
@@ -78,9 +78,9 @@ TEST_F(LayoutCacheTest, ScreenSizeAndCanvasSettingsReachTheLayoutTheNextFrame) {
 TEST_F(LayoutCacheTest, APositionWrittenFromOutsideIsPutBackTheNextFrame) {
     RectTransform& box = Child(canvas.gameObject(), "box", {0, 0}, {0, 0}, {10, 10}, {5, 6});
     runtime.RunFrame();
-    box.transform().localPosition = {1, 2, 7};
+    box.transform().SetLocalPosition({1, 2, 7});
     runtime.RunFrame();
-    EXPECT_EQ(box.transform().localPosition, (Vector3{-535, -954, 7}));
+    EXPECT_EQ(box.transform().localPosition(), (Vector3{-535, -954, 7}));
     box.transform().SetPosition({0, 0, 7});
     runtime.RunFrame();
     EXPECT_EQ(Local(box), (Vector2{-535, -954}));
@@ -103,7 +103,7 @@ TEST_F(LayoutCacheTest, RectanglesMadeMovedOrFreedAfterAFrameAreLaidOutTheNextFr
     // A plain object in between ends the chain: the rectangle below it is a root and keeps its position.
     GameObject& plain = right.gameObject().CreateChild("plain");
     late.transform().SetParent(&plain.transform(), false);
-    late.transform().localPosition = {3, 4, 0};
+    late.transform().SetLocalPosition({3, 4, 0});
     runtime.RunFrame();
     EXPECT_EQ(Local(late), (Vector2{3, 4}));
     RectTransform& below = Child(late.gameObject(), "below", {0, 0}, {0, 0}, {2, 2});
@@ -160,7 +160,7 @@ TEST_F(LayoutCacheTest, CameraCanvasFollowsItsCameraWhileTheLayoutIsUnchanged) {
     canvas.worldCamera = &camera;
     RectTransform& top = Child(canvas.gameObject(), "top", {0, 1}, {1, 1}, {0, 240}, {0, -120});
     runtime.RunFrame();
-    eye.transform().localPosition = {3, 4, -10};
+    eye.transform().SetLocalPosition({3, 4, -10});
     runtime.RunFrame();
     EXPECT_NEAR(top.transform().position().x, 3, 1e-4);
     EXPECT_NEAR(top.transform().position().y, 4 + 8 - 1, 1e-4);

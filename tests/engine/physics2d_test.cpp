@@ -17,9 +17,9 @@ class Physics2DTest : public EngineTest {
 protected:
     BoxCollider2D& Box(const char* name, Vector3 position, Vector2 size = {1.0f, 1.0f}) {
         GameObject& object = scene.CreateObject(name);
-        object.transform().localPosition = position;
+        object.transform().SetLocalPosition(position);
         BoxCollider2D& box = object.AddComponent<BoxCollider2D>();
-        box.size = size;
+        box.SetSize(size);
         return box;
     }
 };
@@ -40,9 +40,9 @@ class BoxOverlapTest : public Physics2DTest, public ::testing::WithParamInterfac
 TEST_P(BoxOverlapTest, PointIsInsideExactlyWhenWithinTheScaledTurnedBox) {
     const PointCase& c = GetParam();
     BoxCollider2D& box = Box("box", c.position, c.size);
-    box.transform().localScale = c.scale;
-    box.transform().localRotation = c.rotation;
-    box.offset = c.offset;
+    box.transform().SetLocalScale(c.scale);
+    box.transform().SetLocalRotation(c.rotation);
+    box.SetOffset(c.offset);
     EXPECT_EQ(box.OverlapPoint(c.point), c.hit) << c.what;
     EXPECT_EQ(Physics2D::OverlapPoint(scene, c.point) == &box, c.hit) << c.what;
 }
@@ -65,10 +65,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Physics2DTest, ChildUsesItsWorldPositionAndLossyScale) {
     GameObject& parent = scene.CreateObject("parent");
-    parent.transform().localPosition = {10, 0, 0};
-    parent.transform().localScale = {2, 2, 1};
+    parent.transform().SetLocalPosition({10, 0, 0});
+    parent.transform().SetLocalScale({2, 2, 1});
     GameObject& child = parent.CreateChild("child");
-    child.transform().localPosition = {1, 0, 0}; // world x = 12
+    child.transform().SetLocalPosition({1, 0, 0}); // world x = 12
     BoxCollider2D& box = child.AddComponent<BoxCollider2D>();
     EXPECT_EQ(Physics2D::OverlapPoint(scene, {12.9f, 0.9f}), &box);
     EXPECT_EQ(Physics2D::OverlapPoint(scene, {10.9f, 0}), nullptr);

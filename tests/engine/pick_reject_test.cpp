@@ -29,9 +29,9 @@ protected:
         for (const BoxCollider2D* box : boxes) {
             const Transform& t = box->transform();
             const Vector3 scale = t.lossyScale();
-            const Vector3 at = t.TransformPoint({box->offset.x, box->offset.y, 0.0f});
-            const float halfX = std::abs(box->size.x * scale.x) * 0.5f;
-            const float halfY = std::abs(box->size.y * scale.y) * 0.5f;
+            const Vector3 at = t.TransformPoint({box->offset().x, box->offset().y, 0.0f});
+            const float halfX = std::abs(box->size().x * scale.x) * 0.5f;
+            const float halfY = std::abs(box->size().y * scale.y) * 0.5f;
             for (const float x : {at.x - halfX, at.x + halfX, at.x}) {
                 xs.insert(xs.end(), {x, std::nextafter(x, -Infinity), std::nextafter(x, Infinity)});
             }
@@ -80,12 +80,12 @@ protected:
         for (int y = 0; y < side; ++y) {
             for (int x = 0; x < side; ++x) {
                 GameObject& tile = board.CreateChild("tile");
-                tile.transform().localPosition = {cell * static_cast<float>(x), -cell * static_cast<float>(y),
-                                                  0};
+                tile.transform().SetLocalPosition(
+                    {cell * static_cast<float>(x), -cell * static_cast<float>(y), 0});
                 GameObject& visual = tile.CreateChild("visual");
-                visual.transform().localScale = visualScale;
+                visual.transform().SetLocalScale(visualScale);
                 BoxCollider2D& box = visual.AddComponent<BoxCollider2D>();
-                box.size = {cell, cell};
+                box.SetSize({cell, cell});
                 boxes.push_back(&box);
             }
         }
@@ -97,11 +97,11 @@ protected:
 
 TEST_F(PickRejectTest, AnUnturnedBoardAnswersAsEachBoxAloneOnEveryEdge) {
     GameObject& root = scene.CreateObject("root");
-    root.transform().localPosition = {0.3f, 1.7f, 0};
-    root.transform().localScale = {1.3f, 0.7f, 1};
+    root.transform().SetLocalPosition({0.3f, 1.7f, 0});
+    root.transform().SetLocalScale({1.3f, 0.7f, 1});
     GameObject& board = root.CreateChild("board");
-    board.transform().localPosition = {-1.1f, 2.9f, 0};
-    board.transform().localScale = {0.9f, 1.1f, 1};
+    board.transform().SetLocalPosition({-1.1f, 2.9f, 0});
+    board.transform().SetLocalScale({0.9f, 1.1f, 1});
     const Counts counts = ExpectSameAnswers(Board(board, 4, 1.1f, {1, 1, 1}), "unturned");
     EXPECT_GT(counts.inside, 0);
     EXPECT_GT(counts.outside, 0);
@@ -109,57 +109,57 @@ TEST_F(PickRejectTest, AnUnturnedBoardAnswersAsEachBoxAloneOnEveryEdge) {
 
 TEST_F(PickRejectTest, ScaledVisualsAndOffsetsAnswerAsEachBoxAlone) {
     GameObject& board = scene.CreateObject("board");
-    board.transform().localScale = {2.5f, 0.3f, 1};
+    board.transform().SetLocalScale({2.5f, 0.3f, 1});
     std::vector<BoxCollider2D*> boxes = Board(board, 3, 0.7f, {1.1f, 0.9f, 1});
-    boxes[1]->offset = {0.2f, -0.15f};
-    boxes[4]->size = {0.35f, 1.3f};
-    boxes[7]->transform().localScale = {1.1f, 1.1f, 1}; // one tile pressed among the others
+    boxes[1]->SetOffset({0.2f, -0.15f});
+    boxes[4]->SetSize({0.35f, 1.3f});
+    boxes[7]->transform().SetLocalScale({1.1f, 1.1f, 1}); // one tile pressed among the others
     ExpectSameAnswers(boxes, "scaled");
 }
 
 TEST_F(PickRejectTest, TurnedOrMirroredChainsAnswerAsEachBoxAlone) {
     GameObject& turned = scene.CreateObject("turned");
-    turned.transform().localRotation = 30.0f;
-    turned.transform().localPosition = {5, 0, 0};
+    turned.transform().SetLocalRotation(30.0f);
+    turned.transform().SetLocalPosition({5, 0, 0});
     std::vector<BoxCollider2D*> boxes = Board(turned, 3, 1.0f, {1, 1, 1});
     GameObject& mirrored = scene.CreateObject("mirrored");
-    mirrored.transform().localScale = {-1.0f, 1.0f, 1};
-    mirrored.transform().localPosition = {-3, 0, 0};
+    mirrored.transform().SetLocalScale({-1.0f, 1.0f, 1});
+    mirrored.transform().SetLocalPosition({-3, 0, 0});
     for (BoxCollider2D* box : Board(mirrored, 3, 1.0f, {1, 1, 1})) {
         boxes.push_back(box);
     }
     GameObject& quarter = scene.CreateObject("quarter");
-    quarter.transform().localPosition = {0, -6, 0};
+    quarter.transform().SetLocalPosition({0, -6, 0});
     std::vector<BoxCollider2D*> quarterBoxes = Board(quarter, 3, 1.0f, {1, 1, 1});
-    quarterBoxes[2]->transform().parent()->localRotation = 90.0f; // a turned tile on a straight board
-    quarterBoxes[5]->transform().localRotation = 45.0f;           // a turned visual
+    quarterBoxes[2]->transform().parent()->SetLocalRotation(90.0f); // a turned tile on a straight board
+    quarterBoxes[5]->transform().SetLocalRotation(45.0f);           // a turned visual
     boxes.insert(boxes.end(), quarterBoxes.begin(), quarterBoxes.end());
     ExpectSameAnswers(boxes, "turned");
 }
 
 TEST_F(PickRejectTest, NestedAndRootBoxesAnswerAsEachBoxAlone) {
     GameObject& top = scene.CreateObject("top");
-    top.transform().localPosition = {1.25f, -0.75f, 0};
+    top.transform().SetLocalPosition({1.25f, -0.75f, 0});
     GameObject* at = &top;
     for (int level = 0; level < 20; ++level) { // deeper than any chain kept for a pick
         at = &at->CreateChild("level");
-        at->transform().localPosition = {0.1f, 0.05f, 0};
-        at->transform().localScale = {1.01f, 0.99f, 1};
+        at->transform().SetLocalPosition({0.1f, 0.05f, 0});
+        at->transform().SetLocalScale({1.01f, 0.99f, 1});
     }
     std::vector<BoxCollider2D*> boxes = Board(*at, 2, 1.0f, {1, 1, 1});
     boxes.push_back(&top.AddComponent<BoxCollider2D>());
     GameObject& alone = scene.CreateObject("alone");
-    alone.transform().localPosition = {-2, 2, 0};
+    alone.transform().SetLocalPosition({-2, 2, 0});
     boxes.push_back(&alone.AddComponent<BoxCollider2D>());
     GameObject& child = alone.CreateChild("child");
-    child.transform().localPosition = {0.5f, 0.5f, 0};
+    child.transform().SetLocalPosition({0.5f, 0.5f, 0});
     boxes.push_back(&child.AddComponent<BoxCollider2D>());
     ExpectSameAnswers(boxes, "nested");
 }
 
 TEST_F(PickRejectTest, SeamsBetweenNeighbouringCellsFindTheSameCellAsTheBoxesAlone) {
     GameObject& board = scene.CreateObject("board");
-    board.transform().localPosition = {-3.5f, 4.5f, 0}; // whole cells meet on exactly representable seams
+    board.transform().SetLocalPosition({-3.5f, 4.5f, 0}); // whole cells meet on exactly representable seams
     const std::vector<BoxCollider2D*> boxes = Board(board, 5, 1.0f, {1, 1, 1});
     const Counts counts = ExpectSameAnswers(boxes, "seams");
     EXPECT_GT(counts.inside, 0);

@@ -168,9 +168,9 @@ TEST_F(SceneManagerTest, MovedObjectsBelongToTheirNewSceneAndKeepTheirWorldPosit
     Scene& loading = scenes.Load("Loading");
     Scene& game = scenes.Load("Game", LoadSceneMode::Additive);
     GameObject& parent = loading.CreateObject("parent");
-    parent.transform().localPosition = {10.0f, 0.0f};
+    parent.transform().SetLocalPosition({10.0f, 0.0f});
     GameObject& carried = parent.CreateChild("carried");
-    carried.transform().localPosition = {1.0f, 2.0f};
+    carried.transform().SetLocalPosition({1.0f, 2.0f});
     GameObject& grandChild = carried.CreateChild("grand");
 
     scenes.MoveObjectToScene(carried, game);

@@ -42,13 +42,13 @@ TEST_F(TweenTest, MoveToAdvancesLinearlyAndLandsExactlyInTheFrameItsDurationIsRe
 }
 
 TEST_F(TweenTest, MoveToMovesTheWorldPositionOfAChild) {
-    mover.transform().localPosition = {100.0f, 0.0f};
-    mover.transform().localScale = {2.0f, 2.0f, 1.0f};
+    mover.transform().SetLocalPosition({100.0f, 0.0f});
+    mover.transform().SetLocalScale({2.0f, 2.0f, 1.0f});
     GameObject& child = mover.CreateChild("child");
     tweens.MoveTo(child.transform(), {110.0f, 4.0f}, 0.1f);
     runtime.RunFrames(6);
     EXPECT_EQ(child.transform().position(), Vector3(110.0f, 4.0f));
-    EXPECT_EQ(child.transform().localPosition, Vector3(5.0f, 2.0f));
+    EXPECT_EQ(child.transform().localPosition(), Vector3(5.0f, 2.0f));
 }
 
 struct EaseCase {
@@ -90,7 +90,7 @@ TEST_F(TweenTest, BezierStartsAtP0PassesItsMidpointAndEndsExactlyAtP3) {
     EXPECT_EQ(CubicBezier(p0, p1, p2, p3, 1.0f), p3);
     EXPECT_EQ(CubicBezier(p0, p1, p2, p3, 0.5f), Vector3(4.0f, 6.0f));
 
-    mover.transform().localPosition = {50.0f, 50.0f};
+    mover.transform().SetLocalPosition({50.0f, 50.0f});
     bool completed = false;
     tweens.MoveAlongBezier(mover.transform(), p0, p1, p2, p3, 1.0f).OnComplete([&] { completed = true; });
     runtime.RunFrames(30);

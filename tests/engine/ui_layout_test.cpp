@@ -131,7 +131,7 @@ TEST_F(UiLayoutTest, OverlayCanvasPutsLayoutUnitsOnScreenPixels) {
 
 TEST_F(UiLayoutTest, CameraCanvasFillsTheViewOfItsCamera) {
     GameObject& eye = scene.CreateObject("eye");
-    eye.transform().localPosition = {3, 4, -10};
+    eye.transform().SetLocalPosition({3, 4, -10});
     Camera& camera = eye.AddComponent<Camera>();
     camera.orthographicSize = 8; // view 9 x 16 on a 1080 x 1920 screen
     Canvas& canvas = MakeCanvas();
@@ -153,8 +153,8 @@ TEST_F(UiLayoutTest, UpdateLayoutPlacesEveryRectIncludingInactiveOnes) {
     RectTransform& inner = Child(hidden.gameObject(), "inner", {1, 1}, {1, 1}, {4, 4});
     hidden.gameObject().SetActive(false);
     canvas.UpdateLayout();
-    EXPECT_EQ(hidden.transform().localPosition.xy(), (Vector2{-540, -960}));
-    EXPECT_EQ(inner.transform().localPosition.xy(), (Vector2{5, 5}));
+    EXPECT_EQ(hidden.transform().localPosition().xy(), (Vector2{-540, -960}));
+    EXPECT_EQ(inner.transform().localPosition().xy(), (Vector2{5, 5}));
 }
 
 TEST_F(UiLayoutTest, RootCanvasKeepsItsLayoutCurrentEachFrame) {
@@ -163,7 +163,7 @@ TEST_F(UiLayoutTest, RootCanvasKeepsItsLayoutCurrentEachFrame) {
     runtime.RunFrame();
     moving.anchoredPosition = {7, -3};
     runtime.RunFrame();
-    EXPECT_EQ(moving.transform().localPosition.xy(), (Vector2{7, -3}));
+    EXPECT_EQ(moving.transform().localPosition().xy(), (Vector2{7, -3}));
 }
 
 TEST_F(UiLayoutTest, SetSizeWithCurrentAnchorsAdjustsSizeDelta) {

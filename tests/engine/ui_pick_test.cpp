@@ -52,7 +52,7 @@ TEST_F(UiPickTest, ScreenRectOfAnOverlayElementIsItsPixelsFromTheBottomLeft) {
 TEST_F(UiPickTest, ACameraCanvasIsMappedThroughItsCameraAtAnyScreenSize) {
     Screen::SetSize(720, 1280);
     GameObject& cameraObject = scene.CreateObject("Camera");
-    cameraObject.transform().localPosition = {3.0f, -2.0f, -10.0f};
+    cameraObject.transform().SetLocalPosition({3.0f, -2.0f, -10.0f});
     canvas.renderMode = CanvasRenderMode::ScreenSpaceCamera;
     canvas.worldCamera = &cameraObject.AddComponent<Camera>();
     canvas.planeDistance = 10.0f;

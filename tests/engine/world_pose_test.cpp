@@ -35,12 +35,12 @@ protected:
     // sums round.
     static void Shape(GameObject& object, int seed) {
         Transform& t = object.transform();
-        t.localPosition = {0.1f * static_cast<float>(seed) + 3.3f, -1.7f / static_cast<float>(seed + 1),
-                           0.25f * static_cast<float>(seed % 3)};
-        t.localScale = {1.0f + 0.3f * static_cast<float>(seed % 4),
-                        0.7f + 0.11f * static_cast<float>(seed % 5), seed % 2 == 0 ? 1.0f : -1.5f};
+        t.SetLocalPosition({0.1f * static_cast<float>(seed) + 3.3f, -1.7f / static_cast<float>(seed + 1),
+                            0.25f * static_cast<float>(seed % 3)});
+        t.SetLocalScale({1.0f + 0.3f * static_cast<float>(seed % 4),
+                         0.7f + 0.11f * static_cast<float>(seed % 5), seed % 2 == 0 ? 1.0f : -1.5f});
         constexpr float Turns[] = {0.0f, 90.0f, 33.3f, -180.0f, 0.0f, 17.0f, 270.0f};
-        t.localRotation = Turns[seed % 7];
+        t.SetLocalRotation(Turns[seed % 7]);
     }
 
     GameObject& Chain(GameObject* under, int levels, int seed) {
@@ -93,37 +93,37 @@ TEST_F(WorldPoseTest, MovingABoardMovesThePickOfATileVisualBelowIt) {
     std::vector<BoxCollider2D*> visuals;
     for (int x = 0; x < 3; ++x) {
         GameObject& tile = board.CreateChild("tile");
-        tile.transform().localPosition = {static_cast<float>(x), 0, 0};
+        tile.transform().SetLocalPosition({static_cast<float>(x), 0, 0});
         visuals.push_back(&tile.CreateChild("visual").AddComponent<BoxCollider2D>());
     }
     EXPECT_EQ(Physics2D::OverlapPoint(scene, {2.1f, 0.2f}), visuals[2]);
 
-    board.transform().localPosition = {10, 5, 0};
+    board.transform().SetLocalPosition({10, 5, 0});
     EXPECT_EQ(Physics2D::OverlapPoint(scene, {2.1f, 0.2f}), nullptr) << "the board moved away";
     EXPECT_EQ(Physics2D::OverlapPoint(scene, {11.2f, 5.3f}), visuals[1]);
 
-    board.transform().localRotation = 90; // tile x runs along world y now
-    board.transform().localScale = {2, 2, 1};
+    board.transform().SetLocalRotation(90); // tile x runs along world y now
+    board.transform().SetLocalScale({2, 2, 1});
     EXPECT_EQ(Physics2D::OverlapPoint(scene, {10.5f, 9.2f}), visuals[2]);
     EXPECT_EQ(Physics2D::Raycast(scene, {10, 20}, {0, -1}).collider, visuals[2]);
 
-    visuals[1]->transform().parent()->localPosition = {0, 3, 0}; // tile moved alone: now left of the board
+    visuals[1]->transform().parent()->SetLocalPosition({0, 3, 0}); // tile moved alone: now left of the board
     EXPECT_EQ(Physics2D::OverlapPoint(scene, {4.2f, 5.1f}), visuals[1]);
     EXPECT_EQ(Physics2D::OverlapPoint(scene, {10, 7}), nullptr);
 }
 
 TEST_F(WorldPoseTest, SceneWidePickAgreesWithEachColliderAskedAlone) {
     GameObject& board = scene.CreateObject("board");
-    board.transform().localRotation = 33.3f;
-    board.transform().localScale = {1.3f, 0.7f, 1};
+    board.transform().SetLocalRotation(33.3f);
+    board.transform().SetLocalScale({1.3f, 0.7f, 1});
     std::vector<BoxCollider2D*> boxes;
     for (int i = 0; i < 12; ++i) {
         GameObject& tile = board.CreateChild("tile");
         Shape(tile, i);
-        tile.transform().localPosition = {0.5f * static_cast<float>(i % 4), 0.5f * static_cast<float>(i / 4),
-                                          0};
+        tile.transform().SetLocalPosition(
+            {0.5f * static_cast<float>(i % 4), 0.5f * static_cast<float>(i / 4), 0});
         BoxCollider2D& box = tile.CreateChild("visual").AddComponent<BoxCollider2D>();
-        box.offset = {0.1f, -0.05f};
+        box.SetOffset({0.1f, -0.05f});
         boxes.push_back(&box);
     }
     int hits = 0;

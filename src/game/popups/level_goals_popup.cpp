@@ -17,7 +17,7 @@ void LevelGoalsPopup::SetGoalsAndLevel(const std::vector<std::unique_ptr<Common:
     }
     for (const std::unique_ptr<Common::Goal>& goal : goals) {
         if (Engine::GameObject* element = scene->CreateGoalElement(*goal, *goalGroup, gameState)) {
-            element->transform().localScale = {2.0f, 2.0f, 1.0f};
+            element->transform().SetLocalScale({2.0f, 2.0f, 1.0f});
         }
     }
     // Drawn twice their size, the elements need twice the room.

@@ -39,7 +39,7 @@ BoardSceneObjects BuildBoardScene(Engine::Scene& scene, const Common::BoardServi
 
     Engine::GameObject& cameraObject = scene.CreateObject("Main Camera");
     cameraObject.tag = std::string(Engine::Camera::MainCameraTag);
-    cameraObject.transform().localPosition = {0.0f, 0.0f, -10.0f};
+    cameraObject.transform().SetLocalPosition({0.0f, 0.0f, -10.0f});
     objects.camera = &cameraObject.AddComponent<Engine::Camera>();
     // What a window shows around the board and behind the HUD: a deep evening violet.
     objects.camera->backgroundColor = {0.3f, 0.2f, 0.5f, 1.0f};

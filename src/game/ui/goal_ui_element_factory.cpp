@@ -119,7 +119,7 @@ void ArrangeInRow(GameObject& group) {
     }
     // An element takes the room it is drawn in: the goals popup shows them at twice their size.
     const auto drawnWidth = [](const Engine::RectTransform* rect) {
-        return rect->sizeDelta.x * std::abs(rect->transform().localScale.x);
+        return rect->sizeDelta.x * std::abs(rect->transform().localScale().x);
     };
     float width = 0.0f;
     for (const Engine::RectTransform* rect : row) {

@@ -6,7 +6,8 @@
 namespace Lumora::Game::UI {
 
 void RotateWithSpeed::Update() {
-    transform().localRotation += degPerSecond * Engine::Runtime::Get().clock().DeltaTime();
+    transform().SetLocalRotation(transform().localRotation() +
+                                 degPerSecond * Engine::Runtime::Get().clock().DeltaTime());
 }
 
 } // namespace Lumora::Game::UI

@@ -29,11 +29,23 @@ Engine::GameObject* TopPopup(Game::Scenes::BoardSession* game) {
     return popups.empty() ? nullptr : popups.back().Get();
 }
 
-// What Tab walks: the game's top popup; on the level map its top popup, else the map itself (its
-// levels, coins and lives buttons).
+Engine::GameObject* RootOf(Engine::GameObject& object) {
+    Engine::GameObject* root = &object;
+    while (root->parent() != nullptr) {
+        root = root->parent();
+    }
+    return root;
+}
+
+// What Tab walks: the game's top popup, else its HUD (pause and power-ups); on the level map its top
+// popup, else the map itself (its levels, coins and lives buttons).
 Engine::GameObject* FocusRoot(Game::Scenes::BoardSession* game) {
     if (Engine::GameObject* popup = TopPopup(game)) {
         return popup;
+    }
+    if (game != nullptr && game->HasBoard() && game->gameScene() != nullptr &&
+        game->gameScene()->pauseButton != nullptr) {
+        return RootOf(game->gameScene()->pauseButton->gameObject());
     }
     const Game::Scenes::LevelMapScene* map = game != nullptr ? game->levelMap() : nullptr;
     if (map == nullptr) {
@@ -45,13 +57,10 @@ Engine::GameObject* FocusRoot(Game::Scenes::BoardSession* game) {
     if (map->path == nullptr) {
         return nullptr;
     }
-    Engine::GameObject* root = map->path;
-    while (root->parent() != nullptr) {
-        root = root->parent();
-    }
-    return root;
+    return RootOf(*map->path);
 }
 
+// The buttons a player can press under `object`, depth-first in sibling order, as they are laid out.
 void CollectButtons(Engine::GameObject& object, std::vector<Engine::Button*>& buttons) {
     if (!object.activeInHierarchy() || object.IsDestroyed()) {
         return;
@@ -67,7 +76,6 @@ void CollectButtons(Engine::GameObject& object, std::vector<Engine::Button*>& bu
     }
 }
 
-// The buttons a player can press under `object`, depth-first in sibling order, as they are laid out.
 // A frame of `thickness` pixels inside the rectangle.
 void DrawFrame(SDL_Renderer* renderer, SDL_FRect box, float thickness) {
     const SDL_FRect edges[4] = {{box.x, box.y, box.w, thickness},
@@ -166,6 +174,9 @@ bool KeyboardCursor::KeyDown(const SDL_KeyboardEvent& key, Game::Scenes::BoardSe
         if (popupOpen) {
             return true;
         }
+        // Back to the board: the HUD's focus gives way to the cursor.
+        focus_ = {};
+        focusPopup_ = {};
         if (code == SDLK_SPACE) {
             if (key.repeat == 0 && !held_) {
                 held_ = true;

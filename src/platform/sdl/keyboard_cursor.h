@@ -31,8 +31,9 @@ struct PointerStep {
 // holds it; an arrow while it is held moves the pointer onto the neighbour's centre, into that cell's
 // collider, and the cursor with it; letting go of Space releases it there. While a popup is open the
 // board keys rest: Tab (Shift+Tab back) walks the top popup's buttons that take presses and Enter
-// clicks the focused one at its centre. On the level map Tab walks the map's buttons (or its top
-// popup's), so the standalone game is played from the map with the keys alone.
+// clicks the focused one at its centre. With no popup open Tab walks the HUD's buttons (pause and the
+// power-ups) the same way, and the next board key hands back to the cursor. On the level map Tab walks the
+// map's buttons (or its top popup's), so the standalone game is played from the map with the keys alone.
 //
 // Each step waits for the frame after the one before it has been applied, so that a press, a drag and
 // a release typed faster than the frames still reach the rules in three frames, as a mouse's would.

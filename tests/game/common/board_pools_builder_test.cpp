@@ -49,8 +49,8 @@ void ExpectTileLook(const GameObject& tile, const std::string& what) {
     ASSERT_NE(tile.GetComponent<Engine::Animator>(), nullptr) << what;
     const auto* collider = tile.GetComponent<Engine::BoxCollider2D>();
     ASSERT_NE(collider, nullptr) << what;
-    EXPECT_FLOAT_EQ(collider->size.x, 1.3f) << what;
-    EXPECT_FLOAT_EQ(collider->size.y, 1.3f) << what;
+    EXPECT_FLOAT_EQ(collider->size().x, 1.3f) << what;
+    EXPECT_FLOAT_EQ(collider->size().y, 1.3f) << what;
 }
 
 TEST_F(BoardPoolsBuilderTest, CandyTemplatesCarryTheirColourDirectionAndPicture) {

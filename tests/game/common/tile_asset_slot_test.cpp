@@ -69,7 +69,7 @@ TEST_F(AsynchronousTileTest, OnceLoadedPicksAndPartsAreThoseOfTheLoadedPicture) 
     ASSERT_NE(visualCollider, nullptr);
 
     EXPECT_TRUE(candy.UsesCollider(visualCollider));
-    EXPECT_EQ(visualCollider->size.x, TileTemplates::CellSize);
+    EXPECT_EQ(visualCollider->size().x, TileTemplates::CellSize);
     EXPECT_EQ(candy.GetChildComponent<Engine::Animator>(), visual->GetComponent<Engine::Animator>());
     // The tile's own object has no picture parts of its own.
     EXPECT_EQ(candy.GetTileComponent<Engine::Animator>(), nullptr);

@@ -222,13 +222,13 @@ TEST_F(TileFamilyTest, TakingAndGivingBackRestoresAlphaScaleAndRotation) {
     object.AddComponent<Candy>();
     auto spoil = [&] {
         sprite.color = sprite.color.WithAlpha(0.3f);
-        object.transform().localScale = {2.0f, 0.5f, 1.0f};
-        object.transform().localRotation = 45.0f;
+        object.transform().SetLocalScale({2.0f, 0.5f, 1.0f});
+        object.transform().SetLocalRotation(45.0f);
     };
     auto expectRestored = [&](const char* when) {
         EXPECT_EQ(sprite.color, (Engine::Color{0.2f, 0.4f, 0.6f, 1.0f})) << when;
-        EXPECT_EQ(object.transform().localScale, Engine::Vector3::One()) << when;
-        EXPECT_EQ(object.transform().localRotation, 0.0f) << when;
+        EXPECT_EQ(object.transform().localScale(), Engine::Vector3::One()) << when;
+        EXPECT_EQ(object.transform().localRotation(), 0.0f) << when;
     };
 
     spoil();

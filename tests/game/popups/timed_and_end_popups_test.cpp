@@ -54,7 +54,7 @@ TEST_F(TimedAndEndPopupsTest, TheGoalsPopupShowsEachGoalAtTwiceItsSizeAndHandsOv
         opened->SetGoalsAndLevel(scene->level.goals, scene->state);
     });
     ASSERT_EQ(popup.goalGroup->transform().childCount(), 2u);
-    EXPECT_EQ(popup.goalGroup->transform().GetChild(1).localScale, (Engine::Vector3{2.0f, 2.0f, 1.0f}));
+    EXPECT_EQ(popup.goalGroup->transform().GetChild(1).localScale(), (Engine::Vector3{2.0f, 2.0f, 1.0f}));
     EXPECT_EQ(scene->goalElements, (std::vector<std::string>{scene->level.goals[0]->ToString(),
                                                              scene->level.goals[1]->ToString()}));
     EXPECT_TRUE(scene->ArePopupsInTransition()) << "it counts as closing from the start";

@@ -324,10 +324,10 @@ TEST_F(LoadingSceneTest, BothScenesCanvasesFitTheScreenAndTheLoadingStarTurns) {
     Invokers::PlayStandalone(1);
     loading = session->loadingScene();
     const Engine::Transform& star = loading->canvas->gameObject().Find("Spinner")->transform();
-    const float turnedBefore = star.localRotation;
+    const float turnedBefore = star.localRotation();
     session->RunFrames(60);
     EXPECT_EQ(loading->canvas->matchWidthOrHeight, 1.0f);
-    EXPECT_NEAR(star.localRotation - turnedBefore, 90.0f, 0.01f) << "a quarter turn a second";
+    EXPECT_NEAR(star.localRotation() - turnedBefore, 90.0f, 0.01f) << "a quarter turn a second";
     ASSERT_TRUE(session->StartPlay());
     EXPECT_EQ(session->objects().canvas->matchWidthOrHeight, 1.0f);
 }

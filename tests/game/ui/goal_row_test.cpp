@@ -55,7 +55,7 @@ TEST(GoalRowTest, ScaledElementsLaidOutAgainTakeTheRoomTheyAreDrawnIn) {
                                                    factory.CreateElement(&red, group)};
     for (const BaseGoalUIElement* element : elements) {
         ASSERT_NE(element, nullptr);
-        element->gameObject().transform().localScale = {2.0f, 2.0f, 1.0f};
+        element->gameObject().transform().SetLocalScale({2.0f, 2.0f, 1.0f});
     }
     ArrangeGoalRow(group);
     const float width = elements[0]->gameObject().GetComponent<Engine::RectTransform>()->sizeDelta.x;

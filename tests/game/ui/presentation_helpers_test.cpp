@@ -163,7 +163,7 @@ TEST_F(PresentationTest, TriggersGoToTheAnimatorsBothListsNameAndTurningFollowsT
 
     auto& turn = scene->CreateObject("Glow").AddComponent<Game::UI::RotateWithSpeed>();
     RunSeconds(1.5);
-    EXPECT_NEAR(turn.transform().localRotation, 30.0f, 20.0f / 60.0f + 1e-3f)
+    EXPECT_NEAR(turn.transform().localRotation(), 30.0f, 20.0f / 60.0f + 1e-3f)
         << "20 degrees a second by default (the first frame may start it)";
 }
 

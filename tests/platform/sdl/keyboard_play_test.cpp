@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -200,11 +201,47 @@ TEST_F(KeyboardPlayTest, TabWalksTheTopPopupsButtonsAndEnterPressesTheFocusedOne
     EXPECT_EQ(edge.g, 214);
     EXPECT_EQ(edge.b, 64);
 
-    // Escape closes the menu; the board keys play again and Tab has nothing to walk.
+    // Escape closes the menu and the focus with it.
     Key(SDLK_ESCAPE);
     Frames(60);
     ASSERT_TRUE(game->gameScene()->OpenPopupPaths().empty());
     EXPECT_EQ(FocusedName(), "(none)");
+}
+
+TEST_F(KeyboardPlayTest, WithNoPopupTabWalksTheHudAndAnArrowHandsBackToTheCursor) {
+    const std::string pause = game->gameScene()->pauseButton->gameObject().name;
+    std::vector<std::string> walked;
+    for (int i = 0; i < 12; ++i) {
+        Tap(SDLK_TAB);
+        walked.push_back(FocusedName());
+    }
+    const auto reached = [&](std::string_view name) {
+        return std::find(walked.begin(), walked.end(), name) != walked.end();
+    };
+    EXPECT_TRUE(reached(pause)) << ::testing::PrintToString(walked);
+    const auto powerUps = std::count_if(walked.begin(), walked.end(), [](const std::string& name) {
+        return name.find("PowerUp") != std::string::npos;
+    });
+    EXPECT_GT(powerUps, 0) << "the power-up buttons: " << ::testing::PrintToString(walked);
+
+    // Enter presses the focused HUD button as a click would: the pause button opens the menu.
+    for (int i = 0; i < 12 && FocusedName() != pause; ++i) {
+        Tap(SDLK_TAB);
+    }
+    ASSERT_EQ(FocusedName(), pause);
+    Tap(SDLK_RETURN);
+    Frames(30);
+    EXPECT_EQ(game->gameScene()->OpenPopupPaths(),
+              (std::vector<std::string>{Game::Popups::InGameSettingsPopup::Path}));
+    Key(SDLK_ESCAPE);
+    Frames(60);
+    ASSERT_TRUE(game->gameScene()->OpenPopupPaths().empty());
+
+    Tap(SDLK_TAB);
+    ASSERT_NE(FocusedName(), "(none)");
+    Tap(SDLK_LEFT);
+    EXPECT_EQ(FocusedName(), "(none)") << "a board key hands back to the cursor";
+    EXPECT_EQ(input.cursor().x(), game->board().Width() / 2 - 1);
 }
 
 TEST_F(KeyboardPlayTest, BoardKeysRestWhileAPopupIsOpen) {

@@ -35,7 +35,7 @@ protected:
         Engine::Screen::SetSize(TargetWidth, TargetHeight);
         Engine::GameObject& eye = scene.CreateObject("Main Camera");
         eye.tag = std::string(Engine::Camera::MainCameraTag);
-        eye.transform().localPosition = {0.0f, 0.0f, -10.0f};
+        eye.transform().SetLocalPosition({0.0f, 0.0f, -10.0f});
         camera = &eye.AddComponent<Engine::Camera>();
         camera->orthographicSize = 8.0f;
         camera->backgroundColor = Engine::Color::Black();
@@ -43,7 +43,7 @@ protected:
 
     Engine::Sprite& AddSprite(const char* name, const char* picture, Engine::Vector3 at, int order = 0) {
         Engine::GameObject& object = scene.CreateObject(name);
-        object.transform().localPosition = at;
+        object.transform().SetLocalPosition(at);
         auto& sprite = object.AddComponent<Engine::Sprite>();
         sprite.sprite = picture;
         sprite.sortingOrder = order;

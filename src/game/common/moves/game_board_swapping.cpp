@@ -163,8 +163,8 @@ void GameBoard::VisuallySwapTilesBackAndForth(GameObject* tileAbove, GameObject*
                 }
                 currentlySwapping = false;
                 SetDrawingOrderAfterLoading(aboveBack, 0);
-                aboveBack->transform().localRotation = 0.0f;
-                belowBack->transform().localRotation = 0.0f;
+                aboveBack->transform().SetLocalRotation(0.0f);
+                belowBack->transform().SetLocalRotation(0.0f);
             });
         });
 }

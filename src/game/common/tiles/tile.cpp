@@ -43,8 +43,8 @@ void Tile::ResetLook() {
     if (ownSprite_ != nullptr) {
         ownSprite_->color = ownSprite_->color.WithAlpha(1.0f);
     }
-    transform().localScale = Engine::Vector3::One();
-    transform().localRotation = 0.0f;
+    transform().SetLocalScale(Engine::Vector3::One());
+    transform().SetLocalRotation(0.0f);
 }
 
 void Tile::Highlight() {

@@ -100,7 +100,7 @@ void AddTileVisual(GameObject& object, const std::string& picture) {
     AddPicture(object, picture);
     object.AddComponent<Engine::Animator>();
     auto& collider = object.AddComponent<Engine::BoxCollider2D>();
-    collider.size = {CellSize, CellSize};
+    collider.SetSize({CellSize, CellSize});
 }
 
 // The look of a tile; the tile component is added afterwards, so that it finds its sprite or slot.
