@@ -40,7 +40,29 @@ PooledLayeredObject* LayeredObjectPool::CreatePooledCopy(int layer) {
     }
     PooledLayeredObject& copy = MakeCopy<PooledLayeredObject>(source);
     copy.Layer = layer;
+    const auto index = static_cast<std::size_t>(layer);
+    if (index >= createdPerLayer_.size()) {
+        createdPerLayer_.resize(index + 1, 0);
+    }
+    ++createdPerLayer_[index];
     return &copy;
+}
+
+void LayeredObjectPool::Reserve(int layer, int copies) {
+    while (CreatedCopies(layer) < copies) {
+        PooledLayeredObject* copy = CreatePooledCopy(layer);
+        if (copy == nullptr) {
+            return;
+        }
+        Push(StackFor(instances, layer), *copy);
+    }
+}
+
+int LayeredObjectPool::CreatedCopies(int layer) const {
+    if (layer < 0 || static_cast<std::size_t>(layer) >= createdPerLayer_.size()) {
+        return 0;
+    }
+    return createdPerLayer_[static_cast<std::size_t>(layer)];
 }
 
 Engine::GameObject* LayeredObjectPool::CreateInstance(int layer) {
@@ -57,6 +79,7 @@ Engine::GameObject* LayeredObjectPool::GetObject(int layer) {
         pooled = &Pop(*stored);
     } else {
         pooled = CreatePooledCopy(layer);
+        NoteGrowth(pooled, layer, CreatedCopies(layer));
     }
     return pooled != nullptr ? Lend(*pooled) : nullptr;
 }
@@ -96,6 +119,7 @@ void LayeredObjectPool::PreloadObject(int layer) {
         pooled = &Pop(*stored);
     } else {
         pooled = CreatePooledCopy(layer);
+        NoteGrowth(pooled, layer, CreatedCopies(layer));
     }
     if (pooled == nullptr) {
         return;

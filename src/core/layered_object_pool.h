@@ -30,6 +30,12 @@ public:
 
     // A new inactive copy for `layer`, or null with the missing-template error.
     GameObject* CreateInstance(int layer);
+    // Makes copies for `layer` until the pool has made `copies` of that layer in all; the top layer may
+    // be reserved too, so that a level that shows it lends copies made before play.
+    void Reserve(int layer, int copies);
+    // Copies made for one layer since the pool was created.
+    int CreatedCopies(int layer) const;
+    using ObjectPool::CreatedCopies;
 
     int LayerCount() const { return static_cast<int>(layerTemplates.size()); }
     std::size_t StoredCount() const override;
@@ -54,6 +60,7 @@ private:
     // Indexed by layer: a handful of layers is simpler and cheaper in a small vector than in a map.
     Stacks instances;
     Stacks preloadedInstances;
+    std::vector<int> createdPerLayer_;
 };
 
 } // namespace Lumora::Core

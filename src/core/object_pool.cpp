@@ -2,6 +2,7 @@
 
 #include "assets/load_asset_slot.h"
 #include "engine/log.h"
+#include "engine/transform.h"
 
 #include <algorithm>
 
@@ -14,6 +15,18 @@ Assets::LoadAssetSlot* AssetSlotOf(const Engine::GameObject& object) {
 }
 
 } // namespace
+
+PooledObject::~PooledObject() {
+    if (lentTo_ != nullptr) {
+        ObjectPool::UntrackLent(*this);
+    }
+}
+
+ObjectPool::~ObjectPool() {
+    for (PooledObject* pooled : lent_) {
+        pooled->lentTo_ = nullptr;
+    }
+}
 
 void ObjectPool::Awake() {
     canPreload = static_cast<bool>(objectTemplate.build) && objectTemplate.loadsAsynchronously;
@@ -38,6 +51,32 @@ PooledObject* ObjectPool::CreatePooledCopy() {
     return &MakeCopy<PooledObject>(objectTemplate);
 }
 
+void ObjectPool::Reserve(int copies) {
+    if (copies > createdCopies_) {
+        instances.reserve(instances.size() + static_cast<std::size_t>(copies - createdCopies_));
+    }
+    while (createdCopies_ < copies) {
+        PooledObject* copy = CreatePooledCopy();
+        if (copy == nullptr) {
+            return;
+        }
+        Push(instances, *copy);
+    }
+}
+
+void ObjectPool::NoteGrowth(const PooledObject* made, int layer, int layerCopies) {
+    if (made == nullptr) {
+        return;
+    }
+    ++grownCopies_;
+    if (layer < 0) {
+        Engine::Log::Debug("Object pool '{}' grew to {} copies", gameObject().name, createdCopies_);
+    } else {
+        Engine::Log::Debug("Object pool '{}' grew to {} copies ({} of layer {})", gameObject().name,
+                           createdCopies_, layerCopies, layer);
+    }
+}
+
 Engine::GameObject* ObjectPool::CreateInstance() {
     PooledObject* copy = CreatePooledCopy();
     return copy != nullptr ? &copy->gameObject() : nullptr;
@@ -52,6 +91,7 @@ Engine::GameObject* ObjectPool::GetObject(int /*layer*/) {
         pooled = &Pop(instances);
     } else {
         pooled = CreatePooledCopy();
+        NoteGrowth(pooled, -1, 0);
     }
     return pooled != nullptr ? Lend(*pooled) : nullptr;
 }
@@ -81,7 +121,13 @@ void ObjectPool::PreloadObject(int /*layer*/) {
         preloadedInstances.size() >= static_cast<std::size_t>(std::max(0, maxPreloadedCopies))) {
         return;
     }
-    PooledObject* pooled = !instances.empty() ? &Pop(instances) : CreatePooledCopy();
+    PooledObject* pooled = nullptr;
+    if (!instances.empty()) {
+        pooled = &Pop(instances);
+    } else {
+        pooled = CreatePooledCopy();
+        NoteGrowth(pooled, -1, 0);
+    }
     if (pooled == nullptr) {
         return;
     }
@@ -102,6 +148,9 @@ void ObjectPool::ReturnPreloadedObjects() {
 }
 
 void ObjectPool::MarkGivenBack(PooledObject& pooled) {
+    if (pooled.lentTo_ != nullptr) {
+        UntrackLent(pooled);
+    }
     pooled.lent_ = false;
     pooled.gameObject().MarkReused();
 }
@@ -115,12 +164,47 @@ Engine::GameObject* ObjectPool::Lend(PooledObject& pooled) {
     // Before the listeners run: a tile that starts its loan afresh may already hand out handles.
     ++pooled.lendGeneration_;
     pooled.lent_ = true;
+    if (pooled.lentTo_ == nullptr) {
+        TrackLent(pooled);
+    }
     pooled.gameObject().MarkReused();
     for (PoolLendListener* listener : pooled.lendListeners_) {
         listener->OnLentFromPool();
     }
     pooled.gameObject().SetActive(true);
     return &pooled.gameObject();
+}
+
+void ObjectPool::TrackLent(PooledObject& pooled) {
+    ObjectPool& pool = *pooled.pool;
+    pooled.lentTo_ = &pool;
+    pooled.lentSlot_ = pool.lent_.size();
+    pool.lent_.push_back(&pooled);
+}
+
+void ObjectPool::UntrackLent(PooledObject& pooled) {
+    std::vector<PooledObject*>& lent = pooled.lentTo_->lent_;
+    PooledObject* last = lent.back();
+    lent[pooled.lentSlot_] = last;
+    last->lentSlot_ = pooled.lentSlot_;
+    lent.pop_back();
+    pooled.lentTo_ = nullptr;
+}
+
+void ObjectPool::CollectLentCopies(std::vector<PooledObject*>& out) const {
+    out.clear();
+    const Engine::Transform& own = transform();
+    for (PooledObject* pooled : lent_) {
+        // A copy moved elsewhere (a praise text over the canvas) is no longer the pool's to take back,
+        // and one that someone switched off is not in play.
+        const GameObject& copy = pooled->gameObject();
+        if (copy.activeSelf() && copy.transform().IsChildOf(own)) {
+            out.push_back(pooled);
+        }
+    }
+    std::sort(out.begin(), out.end(), [](const PooledObject* a, const PooledObject* b) {
+        return a->creationIndex_ < b->creationIndex_;
+    });
 }
 
 void ObjectPool::FindLendListeners(PooledObject& pooled) {

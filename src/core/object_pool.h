@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 namespace Lumora::Core {
@@ -21,6 +22,8 @@ namespace Lumora::Core {
 class ObjectPool : public Engine::Component {
 public:
     using GameObject = Engine::GameObject;
+
+    ~ObjectPool() override;
 
     Engine::ObjectTemplate objectTemplate;
     std::int32_t initialSize = 0;
@@ -41,10 +44,18 @@ public:
     virtual void ReturnPreloadedObjects();
 
     GameObject* CreateInstance();
+    // Makes copies until the pool has made `copies` in all, so that a level that is about to start
+    // finds what it will use; a pool that has made as many already is left alone.
+    void Reserve(int copies);
 
     bool CanPreload() const { return canPreload; }
     // Copies made since the pool was created.
     int CreatedCopies() const { return createdCopies_; }
+    // Copies made because a loan or a preload found nothing stored: the pool was sized too small for
+    // what was played.
+    int GrownCopies() const { return grownCopies_; }
+    // Copies out on loan now.
+    std::size_t LentCount() const { return lent_.size(); }
     // Copies ready to lend, preloaded ones included.
     virtual std::size_t StoredCount() const { return instances.size() + preloadedInstances.size(); }
     virtual std::size_t PreloadedCount() const { return preloadedInstances.size(); }
@@ -72,9 +83,12 @@ protected:
     static void FindLendListeners(PooledObject& pooled);
     static void StartLoadingWhileInactive(GameObject& object);
     void ReleasePictureWhenPossible(GameObject& object);
+    // Counts and logs a copy made on demand; a plain pool names no layer (-1).
+    void NoteGrowth(const PooledObject* made, int layer, int layerCopies);
     // The pooled component of a copy that this pool made, else null with the error logged.
     PooledObject* OwnCopy(GameObject* object, const char* operation) const;
-    // Every active copy of this pool below its object, in hierarchy order.
+    // Every active copy of this pool below its object, in hierarchy order. Only the lent copies are
+    // looked at, so that a restart costs what is lent and not what the pool holds.
     template <typename T> void CollectActiveCopies(std::vector<T*>& out) const;
 
     bool canPreload = false;
@@ -83,9 +97,18 @@ protected:
     std::uint64_t preloadChanges_ = 0;
 
 private:
+    friend class PooledObject;
+
     PooledObject* CreatePooledCopy();
+    static void TrackLent(PooledObject& pooled);
+    static void UntrackLent(PooledObject& pooled);
+    void CollectLentCopies(std::vector<PooledObject*>& out) const;
+
+    // Unordered: a copy leaves it by swapping the last one into its place.
+    std::vector<PooledObject*> lent_;
 
     int createdCopies_ = 0;
+    int grownCopies_ = 0;
 };
 
 template <typename T> T& ObjectPool::MakeCopy(const Engine::ObjectTemplate& source) {
@@ -100,6 +123,7 @@ template <typename T> T& ObjectPool::MakeCopy(const Engine::ObjectTemplate& sour
     }
     T& pooled = copy.AddComponent<T>();
     pooled.pool = this;
+    pooled.creationIndex_ = static_cast<std::uint32_t>(createdCopies_);
     FindLendListeners(pooled);
     copy.SetActive(false);
     ++createdCopies_;
@@ -107,9 +131,15 @@ template <typename T> T& ObjectPool::MakeCopy(const Engine::ObjectTemplate& sour
 }
 
 template <typename T> void ObjectPool::CollectActiveCopies(std::vector<T*>& out) const {
-    gameObject().GetComponentsInChildren<T>(out, true);
-    std::erase_if(
-        out, [this](const T* pooled) { return pooled->pool != this || !pooled->gameObject().activeSelf(); });
+    static_assert(std::is_base_of_v<PooledObject, T>);
+    std::vector<PooledObject*> lent;
+    CollectLentCopies(lent);
+    out.clear();
+    out.reserve(lent.size());
+    // Every copy of a pool carries the T its pool makes.
+    for (PooledObject* pooled : lent) {
+        out.push_back(static_cast<T*>(pooled));
+    }
 }
 
 } // namespace Lumora::Core

@@ -2,6 +2,7 @@
 
 #include "engine/component.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -28,6 +29,8 @@ class PooledObject : public Engine::Component {
 public:
     ObjectPool* pool = nullptr;
 
+    ~PooledObject() override;
+
     // Whether the copy sits in one of its pool's stacks. Kept by the pool so that a copy given back
     // twice is stored once without searching the stacks.
     bool IsStoredInPool() const { return storedInPool_; }
@@ -42,6 +45,13 @@ private:
     bool storedInPool_ = false;
     bool lent_ = false;
     std::uint32_t lendGeneration_ = 0;
+    // Place among the copies the pool made, which is the copy's place among its siblings while no
+    // one moves it: a restart gives copies back in this order.
+    std::uint32_t creationIndex_ = 0;
+    // While lent: the pool whose list of lent copies holds this one, and where. The pool clears it
+    // when it goes first, and the copy takes itself off the list when it does.
+    ObjectPool* lentTo_ = nullptr;
+    std::size_t lentSlot_ = 0;
     // Found once, when the copy is made.
     std::vector<PoolLendListener*> lendListeners_;
 };

@@ -77,6 +77,8 @@ BoardSceneObjects BuildBoardScene(Engine::Scene& scene, const Common::BoardServi
     Engine::GameObject& boardObject = scene.CreateObject("GameBoard");
     Engine::GameObject& center = boardObject.CreateChild("BoardCenter");
     Common::BoardPoolsOptions poolOptions;
+    // Nothing in advance: each level load tops the pools up to what that level can use.
+    poolOptions.sizes = {};
     poolOptions.complimentTextBehaviour = options.complimentTextBehaviour;
     Common::BoardPools pools = Common::BuildBoardPools(boardObject, poolOptions);
     objects.tilePool = pools.tilePool;

@@ -3,15 +3,21 @@
 // explosions, hints, regenerations or countdown reaches the new one), and its counters, timers and
 // last-swap fields start afresh. A load whose document fails leaves the running board as it was.
 
+#include "engine/resources.h"
 #include "game/common/board_fixture.h"
 #include "game/common/board_invariants.h"
 #include "game/common/configuration/game_configuration.h"
+#include "game/common/configuration/game_configuration_reader.h"
+#include "game/common/level/level_copy.h"
+#include "game/common/level/level_reader.h"
+#include "game/common/level/level_warnings.h"
 #include "game/common/pools/tile_factory.h"
 #include "game/scenes/board_state_hash.h"
 
 #include <functional>
 #include <string>
 #include <tuple>
+#include <typeinfo>
 #include <vector>
 
 namespace Lumora::Testing {
@@ -203,6 +209,90 @@ TEST_F(FailedLoadTest, LeavesTheRunningBoardItsConfigurationAndCountersAsTheyWer
     ASSERT_TRUE(Settle());
     EXPECT_EQ(board->StartedSwapCount(), 2);
     ExpectBoardInvariants(*board, *objects.tilePool, "after a move following the failed load");
+}
+
+// ---- documents read once ----
+
+// A restart and a load of the same text take a copy of the level as it was read; the board plays on
+// its own copy, so what play changes in it never reaches the next start.
+class ReadOnceTest : public LevelReloadTest {};
+
+TEST_F(ReadOnceTest, ARestartStartsFromTheLevelAsReadNotAsPlayed) {
+    board->LoadLevel(LevelFromPicture({"R G B O", "G B O R", "B O R:i2 G", "O R G B"}).dump());
+    Common::Level& played = *board->level;
+    auto& cell = *played.tiles[static_cast<std::size_t>(2 + 2 * 4)];
+    ASSERT_EQ(cell.Layer, 2);
+    cell.Layer = 1;
+    played.limit = 1;
+    played.goals.clear();
+
+    for (int restart = 0; restart < 2; ++restart) {
+        board->ResetLevelData();
+        ASSERT_NE(board->level.get(), nullptr);
+        EXPECT_EQ(board->level->tiles[static_cast<std::size_t>(2 + 2 * 4)]->Layer, 2) << restart;
+        EXPECT_EQ(board->level->limit, LevelFromPicture({"R"})["limit"].get<int>()) << restart;
+        EXPECT_FALSE(board->level->goals.empty()) << restart;
+        board->level->tiles[static_cast<std::size_t>(2 + 2 * 4)]->Layer = 0;
+    }
+}
+
+TEST_F(ReadOnceTest, ANewTextOrConfigurationIsReadAndAFailedOneForgetsNothing) {
+    const std::string small = LevelFromPicture({"R G B", "G B R", "B R G"}).dump();
+    const std::string wide = LevelFromPicture({"R G B O", "G B O R", "B O R G"}).dump();
+    board->configurationDocument = R"({"numExtraMoves": 9})";
+    board->LoadLevel(small);
+    EXPECT_EQ(board->Width(), 3);
+    EXPECT_EQ(board->gameConfig.numExtraMoves, 9);
+
+    board->configurationDocument = R"({"numExtraMoves": 2})";
+    board->LoadLevel(wide);
+    EXPECT_EQ(board->Width(), 4);
+    EXPECT_EQ(board->gameConfig.numExtraMoves, 2);
+
+    board->configurationDocument.reset();
+    board->LoadLevel(small);
+    EXPECT_EQ(board->Width(), 3);
+    EXPECT_EQ(board->gameConfig.numExtraMoves, Common::LoadGameConfiguration().numExtraMoves);
+
+    EXPECT_ANY_THROW(board->LoadLevel(R"({"width": "nine"})"));
+    board->ResetLevelData();
+    EXPECT_EQ(board->Width(), 3);
+}
+
+// The copy a load or restart takes is the level the document gives: every cell keeps its class and
+// fields, the goals read the same, and a restart from the same seed starts the board the first load
+// started. (The recorded games of the determinism test are played on such copies too.)
+TEST_F(ReadOnceTest, EveryShippedLevelCopiedReadsAsTheDocumentAndRestartsAsItFirstLoaded) {
+    for (int number = 1; number <= 30; ++number) {
+        const auto text = Engine::Resources::LoadText("Levels/" + std::to_string(number));
+        ASSERT_TRUE(text);
+        const Common::Level read = Common::ReadLevel(*text);
+        const Common::Level copy = Common::CopyLevel(read);
+        EXPECT_EQ(Common::FindLevelWarnings(copy), Common::FindLevelWarnings(read)) << number;
+        Engine::Random::SeedGame(static_cast<std::uint64_t>(number));
+        board->LoadLevel(*text);
+        const std::uint64_t fresh = Game::Scenes::BoardStateHash(*board);
+        Engine::Random::SeedGame(static_cast<std::uint64_t>(number));
+        board->ResetLevelData();
+        EXPECT_EQ(Game::Scenes::BoardStateHash(*board), fresh) << number;
+        EXPECT_EQ(board->level->goals.size(), read.goals.size()) << number;
+        for (std::size_t g = 0; g < read.goals.size(); ++g) {
+            EXPECT_EQ(board->level->goals[g]->ToString(), read.goals[g]->ToString()) << number;
+        }
+        EXPECT_EQ(copy.tiles.size(), read.tiles.size()) << number;
+        for (std::size_t i = 0; i < read.tiles.size(); ++i) {
+            const Common::LevelTile& a = *copy.tiles[i];
+            const Common::LevelTile& b = *read.tiles[i];
+            EXPECT_NE(&a, &b);
+            EXPECT_EQ(typeid(a), typeid(b)) << number << " cell " << i;
+            EXPECT_EQ(a.elementType, b.elementType) << number << " cell " << i;
+            EXPECT_EQ(a.Layer, b.Layer) << number << " cell " << i;
+            EXPECT_EQ(a.IsLayered, b.IsLayered) << number << " cell " << i;
+        }
+        EXPECT_EQ(copy.availableColors, read.availableColors) << number;
+        EXPECT_EQ(copy.awardSpecialCandies, read.awardSpecialCandies) << number;
+        EXPECT_EQ(copy.collectableChance, read.collectableChance) << number;
+    }
 }
 
 } // namespace

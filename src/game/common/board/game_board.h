@@ -26,6 +26,10 @@
 #include <unordered_map>
 #include <vector>
 
+namespace Lumora::Core {
+class ObjectPool;
+}
+
 namespace Lumora::Engine {
 class Camera;
 class Collider2D;
@@ -491,12 +495,22 @@ protected:
 
 private:
     void ReturnAllPoolObjects();
+    // The pools under the tile pool and the effect pool, found once: the pools are made with the scene,
+    // and walking every copy to find them again would cost a restart what the pools hold.
+    const std::vector<Core::ObjectPool*>& BoardPoolsList();
     // Power-up presses wait while something the press could break is under way.
     bool PowerUpInputHeld() const;
     // Ends a booster's flight into the cell `cell`.
     void LandBooster(GameObject* booster, int cell);
     // Puts a level that has been read in place and builds its board.
     void StartLevel(std::unique_ptr<Level> next);
+    // The level a load or restart plays: the given document, else the built-in level the player is at.
+    // Throws DocumentError when it cannot be read.
+    std::unique_ptr<Level> ReadLevelToLoad(const std::string& contents);
+    // A fresh copy of the level the text gives, read once while the same text comes back (a restart,
+    // the same level loaded again).
+    std::unique_ptr<Level> ReadLevelOnce(const std::string& text);
+    GameConfiguration ReadConfigurationOnce();
 
     static constexpr std::int8_t NoCandy = -1;
     std::vector<Tile*> tileComponents_;
@@ -525,6 +539,15 @@ private:
     // Boosters on their way to the board: not in `tiles` yet, so a level load must stop them itself.
     std::vector<TileHandle> flyingBoosters_;
     bool soundsRegistered_ = false;
+    // The last documents read, as read: the board changes its level in place as it plays.
+    std::string readLevelText_;
+    std::unique_ptr<const Level> readLevel_;
+    std::string readConfigurationText_;
+    std::unique_ptr<const GameConfiguration> readConfiguration_;
+    std::vector<Core::ObjectPool*> boardPools_;
+    const TilePool* boardPoolsTilePool_ = nullptr;
+    const FxPool* boardPoolsFxPool_ = nullptr;
+    bool boardPoolsFound_ = false;
 };
 
 } // namespace Lumora::Game::Common

@@ -1,5 +1,7 @@
 #include "core/object_pool.h"
 #include "engine/game_object.h"
+#include "engine/json_limits.h"
+#include "engine/resources.h"
 #include "engine/runtime.h"
 #include "engine/settings.h"
 #include "engine/tween_manager.h"
@@ -7,12 +9,18 @@
 #include "game/common/configuration/game_configuration_reader.h"
 #include "game/common/configuration/puzzle_match_manager.h"
 #include "game/common/configuration/stored_keys.h"
+#include "game/common/documents/document_error.h"
+#include "game/common/level/level_copy.h"
 #include "game/common/level/level_reader.h"
 #include "game/common/pools/fx_pool.h"
+#include "game/common/pools/level_pool_sizes.h"
 #include "game/common/pools/tile_factory.h"
 #include "game/common/pools/tile_pool.h"
 
+#include <fmt/format.h>
+
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,31 +28,13 @@ namespace Lumora::Game::Common {
 
 namespace {
 
-// The level a load or restart plays: the given document, else the built-in level the player is at.
-// Throws DocumentError when it cannot be read.
-std::unique_ptr<Level> ReadLevelToLoad(const std::string& contents) {
-    if (!contents.empty()) {
-        return std::make_unique<Level>(ReadLevel(contents));
-    }
-    int n = Engine::Settings().GetInt(StoredKeys::NextLevel, 0);
-    if (PuzzleMatchManager::instance != nullptr && PuzzleMatchManager::instance->lastSelectedLevel > 0) {
-        n = PuzzleMatchManager::instance->lastSelectedLevel;
-    }
-    if (n == 0) {
-        n = 1;
-    }
-    return std::make_unique<Level>(Level::LoadLevelFromPath("Levels/" + std::to_string(n)));
-}
-
-template <typename Action> void ForEachPoolUnder(Engine::Component* owner, Action action) {
+void CollectPoolsUnder(Engine::Component* owner, std::vector<Core::ObjectPool*>& out) {
     if (owner == nullptr) {
         return;
     }
     std::vector<Core::ObjectPool*> pools;
     owner->gameObject().GetComponentsInChildren<Core::ObjectPool>(pools, true);
-    for (Core::ObjectPool* pool : pools) {
-        action(*pool);
-    }
+    out.insert(out.end(), pools.begin(), pools.end());
 }
 
 // The shuffle source starts from the game's seed, mixed so that its draws do not repeat the game
@@ -55,21 +45,84 @@ std::uint64_t ShuffleSeedFor(std::uint64_t gameSeed) {
 
 } // namespace
 
+const std::vector<Core::ObjectPool*>& GameBoard::BoardPoolsList() {
+    if (!boardPoolsFound_ || boardPoolsTilePool_ != tilePool || boardPoolsFxPool_ != fxPool) {
+        boardPools_.clear();
+        CollectPoolsUnder(tilePool, boardPools_);
+        CollectPoolsUnder(fxPool, boardPools_);
+        boardPoolsTilePool_ = tilePool;
+        boardPoolsFxPool_ = fxPool;
+        boardPoolsFound_ = true;
+    }
+    return boardPools_;
+}
+
 void GameBoard::InitializeObjectPools() {
-    ForEachPoolUnder(tilePool, [](Core::ObjectPool& pool) { pool.Initialize(); });
-    ForEachPoolUnder(fxPool, [](Core::ObjectPool& pool) { pool.Initialize(); });
+    for (Core::ObjectPool* pool : BoardPoolsList()) {
+        pool->Initialize();
+    }
 }
 
 void GameBoard::ReturnAllPoolObjects() {
-    ForEachPoolUnder(tilePool, [](Core::ObjectPool& pool) { pool.Reset(); });
-    ForEachPoolUnder(fxPool, [](Core::ObjectPool& pool) { pool.Reset(); });
+    for (Core::ObjectPool* pool : BoardPoolsList()) {
+        pool->Reset();
+    }
+}
+
+std::unique_ptr<Level> GameBoard::ReadLevelOnce(const std::string& text) {
+    if (readLevel_ == nullptr || text != readLevelText_) {
+        auto read = std::make_unique<const Level>(ReadLevel(text));
+        readLevelText_ = text;
+        readLevel_ = std::move(read);
+    }
+    return std::make_unique<Level>(CopyLevel(*readLevel_));
+}
+
+std::unique_ptr<Level> GameBoard::ReadLevelToLoad(const std::string& contents) {
+    if (!contents.empty()) {
+        return ReadLevelOnce(contents);
+    }
+    int n = Engine::Settings().GetInt(StoredKeys::NextLevel, 0);
+    if (PuzzleMatchManager::instance != nullptr && PuzzleMatchManager::instance->lastSelectedLevel > 0) {
+        n = PuzzleMatchManager::instance->lastSelectedLevel;
+    }
+    if (n == 0) {
+        n = 1;
+    }
+    const std::string path = "Levels/" + std::to_string(n);
+    const auto text = Engine::Resources::LoadText(path);
+    if (!text) {
+        // As Level::LoadLevelFromPath says it.
+        throw DocumentError(
+            {fmt::format("The built-in level {} does not exist", Engine::QuoteForMessage(path))});
+    }
+    std::unique_ptr<Level> level = ReadLevelOnce(*text);
+    level->id = Level::GetLevelIdFromPath(path);
+    return level;
+}
+
+GameConfiguration GameBoard::ReadConfigurationOnce() {
+    std::optional<std::string> builtIn;
+    if (!configurationDocument) {
+        builtIn = Engine::Resources::LoadText("game_configuration");
+        if (!builtIn) {
+            // As LoadGameConfiguration says it.
+            return LoadGameConfiguration();
+        }
+    }
+    const std::string& text = configurationDocument ? *configurationDocument : *builtIn;
+    if (readConfiguration_ == nullptr || text != readConfigurationText_) {
+        auto read = std::make_unique<const GameConfiguration>(ReadGameConfiguration(text));
+        readConfigurationText_ = text;
+        readConfiguration_ = std::move(read);
+    }
+    return *readConfiguration_;
 }
 
 void GameBoard::LoadLevel(std::string contents) {
     // Both documents are read before anything of the running board changes: a document that fails
     // leaves the previous board, its configuration, factory and counters as they were.
-    GameConfiguration config =
-        configurationDocument ? ReadGameConfiguration(*configurationDocument) : LoadGameConfiguration();
+    GameConfiguration config = ReadConfigurationOnce();
     std::unique_ptr<Level> next = ReadLevelToLoad(contents);
     levelContentsToLoad = std::move(contents);
     gameConfig = std::move(config);
@@ -89,6 +142,9 @@ void GameBoard::StartLevel(std::unique_ptr<Level> next) {
         services.powerUpBar->SetData(*level);
     }
     ResetBoardStateForCurrentLevel();
+    if (tilePool != nullptr && fxPool != nullptr) {
+        ReadyBoardPoolsForLevel(*tilePool, *fxPool, *level);
+    }
     InitializeTiles();
     AdjustBoardScaling();
     RecalculatePossibleSwaps();

@@ -14,7 +14,9 @@ class FxPool;
 class TilePool;
 
 // How many copies each pool makes up front, so that playing a board of a given size creates no
-// object. With c cells and s the longer side (9 x 9: c = 81, s = 9):
+// object whatever its level shows. The board scene makes none up front and lets each level load top
+// the pools up to what that level can use (LevelPoolSizes); these worst-case sizes serve pools built
+// on their own. With c cells and s the longer side (9 x 9: c = 81, s = 9):
 //  - tilesPerKind = c + 1: the whole board may hold one kind (a level may place it so, a colour-bomb
 //    combo or the end-of-level award may turn every candy into one special kind), plus the copy that
 //    regeneration takes before it gives the old candy back. 82.
