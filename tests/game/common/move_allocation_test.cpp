@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,14 @@ protected:
 // and special candies, falls, refill, move search and effect preloading) takes nothing from the heap.
 TEST_F(MoveAllocation, WarmMovesAllocateNothing) {
     ASSERT_FALSE(Core::SoundManager::IsSoundEnabled());
+    {
+        // The counter is this binary's own operator new: without it every count below would be 0.
+        const AllocationCounter probe;
+        const auto block = std::make_unique<int>(7);
+        volatile int* const escaped = block.get();
+        (void)escaped;
+        ASSERT_EQ(probe.count(), 1u) << "the counter sees the heap";
+    }
     Load(RandomNineByNine());
     StartPlay();
     RunFrames(3);
