@@ -23,8 +23,7 @@ bool HasUsableMove(const std::string& levelText, std::uint64_t seed) {
     runtime.sceneManager().SetActiveScene(scene);
     const Game::Scenes::BoardSceneObjects objects = Game::Scenes::BuildBoardScene(scene, {});
     objects.board->LoadLevel(levelText);
-    return !objects.board->GetPossibleSwapsWithoutBoosters().empty() ||
-           objects.board->IsColorBombSwapPossible();
+    return objects.board->HasPossibleSwapWithoutBoosters() || objects.board->IsColorBombSwapPossible();
 }
 
 } // namespace

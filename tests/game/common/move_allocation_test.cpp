@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -85,6 +86,35 @@ protected:
         return swapped && Settle();
     }
 
+    // A swap of two neighbours that makes no line, made as SwapFirstAfterPicks makes one: the tiles go
+    // out and come back. False when every pair of the first row makes a line.
+    bool RefuseASwapAfterPicks() {
+        for (int x = 0; x + 1 < board->Width(); ++x) {
+            Common::Tile* a = TileAt(x, 0);
+            Common::Tile* b = TileAt(x + 1, 0);
+            if (a == nullptr || b == nullptr) {
+                continue;
+            }
+            const bool possible = std::any_of(
+                board->possibleSwaps.begin(), board->possibleSwaps.end(), [&](const Common::Swap& swap) {
+                    return (swap.tileA.Get() == &a->gameObject() && swap.tileB.Get() == &b->gameObject()) ||
+                           (swap.tileA.Get() == &b->gameObject() && swap.tileB.Get() == &a->gameObject());
+                });
+            if (possible) {
+                continue;
+            }
+            board->selectedTile = &a->gameObject();
+            board->selectedTileComponent = a;
+            board->drag = true;
+            board->SetSelectedTileAnimationAsPressed();
+            const bool swapped =
+                board->HandleSwapWithTileUsingCollider(b->gameObject().GetComponent<Engine::Collider2D>());
+            board->drag = false;
+            return !swapped && Settle();
+        }
+        return false;
+    }
+
     // The first possible swap, dragged and settled; false when the board has none.
     bool PlayFirstSwap() {
         if (board->possibleSwaps.empty()) {
@@ -128,6 +158,25 @@ TEST_F(MoveAllocation, WarmMovesAllocateNothing) {
     }
     // The moves went beyond a single pass, so cascades were counted too.
     EXPECT_GT(cascades, 0);
+}
+
+// A refused swap (out and back, no move booked) takes nothing from the heap either, once warm.
+TEST_F(MoveAllocation, AWarmRefusedSwapAllocatesNothing) {
+    Load(RandomNineByNine());
+    StartPlay();
+    RunFrames(3);
+    ASSERT_TRUE(PlayFirstSwap());
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        PrimeTweens();
+        const int movesBefore = board->StartedSwapCount();
+        const AllocationCounter allocations;
+        ASSERT_TRUE(RefuseASwapAfterPicks()) << "attempt " << attempt;
+        // The first attempt may make the room a refused swap needs; after it, nothing.
+        if (attempt > 0) {
+            EXPECT_EQ(allocations.count(), 0u) << "attempt " << attempt;
+        }
+        EXPECT_EQ(board->StartedSwapCount(), movesBefore) << "a refused swap starts no swap";
+    }
 }
 
 } // namespace

@@ -275,6 +275,10 @@ public:
                                   CandyColor color) const;
     int CalculateMatchScore(const Swap& swap) const;
     std::vector<Swap> GetPossibleSwapsWithoutBoosters() const;
+    // What GetPossibleSwapsWithoutBoosters holds, asked without making the list: the checks that run
+    // after every move and every idle hint take nothing from the heap.
+    bool IsSwapWithoutBoosters(const Swap& swap) const;
+    bool HasPossibleSwapWithoutBoosters() const;
     bool IsColorBombSwapPossible() const;
     bool IsColorBombSwapPossible(GameObject*& playableColorBomb, GameObject*& playableNeighbour) const;
 

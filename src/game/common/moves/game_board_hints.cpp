@@ -66,16 +66,26 @@ void GameBoard::HighlightBestMatch() {
         return;
     }
     ClearSuggestedMatch();
-    std::vector<Swap> usable = GetPossibleSwapsWithoutBoosters();
-    if (usable.empty()) {
+    // Any of the best-scoring swaps may be shown; the first of them in search order keeps the choice
+    // reproducible (what a stable sort by score would put in front), without making a list.
+    const Swap* best = nullptr;
+    int bestScore = 0;
+    for (const Swap& swap : possibleSwaps) {
+        if (!IsSwapWithoutBoosters(swap)) {
+            continue;
+        }
+        const int score = CalculateMatchScore(swap);
+        if (best == nullptr || score > bestScore) {
+            best = &swap;
+            bestScore = score;
+        }
+    }
+    if (best == nullptr) {
         TryHighlightingAColorBombSwap();
         return;
     }
-    // Any of the best-scoring swaps may be shown; a stable sort keeps the choice reproducible.
-    std::stable_sort(usable.begin(), usable.end(), [this](const Swap& a, const Swap& b) {
-        return CalculateMatchScore(a) > CalculateMatchScore(b);
-    });
-    HighlightSwap(usable.front());
+    const Swap chosen = *best;
+    HighlightSwap(chosen);
 }
 
 Engine::Routine GameBoard::HighlightBestMatchAsync() {

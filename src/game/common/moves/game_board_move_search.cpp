@@ -565,14 +565,23 @@ int GameBoard::CalculateMatchScore(const Swap& swap) const {
     return std::max(scoreAt(*view.TileA()), scoreAt(*view.TileB()));
 }
 
+bool GameBoard::IsSwapWithoutBoosters(const Swap& swap) const {
+    return IsUsableForHint(*this, swap.tileA.Get()) && IsUsableForHint(*this, swap.tileB.Get());
+}
+
 std::vector<Swap> GameBoard::GetPossibleSwapsWithoutBoosters() const {
     std::vector<Swap> result;
     for (const Swap& swap : possibleSwaps) {
-        if (IsUsableForHint(*this, swap.tileA.Get()) && IsUsableForHint(*this, swap.tileB.Get())) {
+        if (IsSwapWithoutBoosters(swap)) {
             result.push_back(swap);
         }
     }
     return result;
+}
+
+bool GameBoard::HasPossibleSwapWithoutBoosters() const {
+    return std::any_of(possibleSwaps.begin(), possibleSwaps.end(),
+                       [this](const Swap& swap) { return IsSwapWithoutBoosters(swap); });
 }
 
 bool GameBoard::IsColorBombSwapPossible() const {

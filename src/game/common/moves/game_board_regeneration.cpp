@@ -15,7 +15,7 @@ Engine::Routine GameBoard::RegenerateLevelIfNeededAsync() {
 }
 
 void GameBoard::RegenerateLevelIfNeeded() {
-    if (currentlyAwarding || !GetPossibleSwapsWithoutBoosters().empty() || IsColorBombSwapPossible()) {
+    if (currentlyAwarding || HasPossibleSwapWithoutBoosters() || IsColorBombSwapPossible()) {
         return;
     }
     if (services.gameScene != nullptr) {
