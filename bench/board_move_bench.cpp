@@ -83,18 +83,31 @@ struct PlayingBoard {
     }
 };
 
+// The first moves of a board make the room its lists, pools' loan lists, tweens and picks' grid need;
+// the moves after them show what a warm move takes from the heap.
+constexpr std::uint64_t WarmUpMoves = 200;
+
 void BM_WholeMoveNineByNine(benchmark::State& state) {
     PlayingBoard game;
     std::uint64_t frames = 0;
     std::uint64_t allocations = 0;
+    std::uint64_t played = 0;
+    std::uint64_t warmAllocations = 0;
     for (auto _ : state) {
         const PlayingBoard::Move move = game.PlayOneMove();
         frames += move.frames;
         allocations += move.allocations;
+        if (++played > WarmUpMoves) {
+            warmAllocations += move.allocations;
+        }
     }
     const auto moves = static_cast<double>(state.iterations());
     state.counters["frames_per_move"] = benchmark::Counter(static_cast<double>(frames) / moves);
     state.counters["allocs_per_move"] = benchmark::Counter(static_cast<double>(allocations) / moves);
+    if (played > WarmUpMoves) {
+        state.counters["allocs_per_warm_move"] = benchmark::Counter(
+            static_cast<double>(warmAllocations) / static_cast<double>(played - WarmUpMoves));
+    }
 }
 BENCHMARK(BM_WholeMoveNineByNine)->Unit(benchmark::kMicrosecond);
 
