@@ -77,10 +77,10 @@ void BaseScene::FinishOpening(Engine::GameObject* object, const std::string& pop
         Engine::GameObject& panel = target->gameObject().CreateChild("Panel");
         auto& rect = panel.AddComponent<Engine::RectTransform>();
         // Three times the canvas each way, so that no edge of the screen shows past it.
-        rect.anchorMin = {-1.0f, -1.0f};
-        rect.anchorMax = {2.0f, 2.0f};
-        rect.pivot = {0.5f, 0.5f};
-        rect.sizeDelta = {0.0f, 0.0f};
+        rect.SetAnchorMin({-1.0f, -1.0f});
+        rect.SetAnchorMax({2.0f, 2.0f});
+        rect.SetPivot({0.5f, 0.5f});
+        rect.SetSizeDelta({0.0f, 0.0f});
         auto& image = panel.AddComponent<Engine::Image>();
         image.color = panelColor.WithAlpha(0.0f);
         currentPanels.push_back(panel.Ref());

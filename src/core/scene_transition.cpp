@@ -61,9 +61,9 @@ void SceneTransition::PerformTransition() {
     canvas.sortingOrder = 32767;
     Engine::GameObject& fill = overlay.CreateChild("Fade");
     auto& rect = fill.AddComponent<Engine::RectTransform>();
-    rect.anchorMin = {0.0f, 0.0f};
-    rect.anchorMax = {1.0f, 1.0f};
-    rect.sizeDelta = {0.0f, 0.0f};
+    rect.SetAnchorMin({0.0f, 0.0f});
+    rect.SetAnchorMax({1.0f, 1.0f});
+    rect.SetSizeDelta({0.0f, 0.0f});
     fill.AddComponent<Engine::Image>().color = color.WithAlpha(0.0f);
     overlay.AddComponent<TransitionOverlay>().StartRoutine(Run(&overlay, scene, duration));
 }

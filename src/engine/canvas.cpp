@@ -92,28 +92,28 @@ void Canvas::PlaceAsRoot() {
     if (renderMode == CanvasRenderMode::ScreenSpaceCamera && worldCamera != nullptr) {
         const float unitsPerPixel = 2.0f * worldCamera->orthographicSize / height;
         const Vector3 eye = worldCamera->transform().position();
-        t.SetPosition({eye.x + (rt.pivot.x - 0.5f) * width * unitsPerPixel,
-                       eye.y + (rt.pivot.y - 0.5f) * height * unitsPerPixel, eye.z + planeDistance});
+        t.SetPosition({eye.x + (rt.pivot().x - 0.5f) * width * unitsPerPixel,
+                       eye.y + (rt.pivot().y - 0.5f) * height * unitsPerPixel, eye.z + planeDistance});
         t.SetLocalScale({factor * unitsPerPixel, factor * unitsPerPixel, 1.0f});
     } else {
-        t.SetPosition({rt.pivot.x * width, rt.pivot.y * height, 0.0f});
+        t.SetPosition({rt.pivot().x * width, rt.pivot().y * height, 0.0f});
         t.SetLocalScale({factor, factor, 1.0f});
     }
 }
 
 Canvas::LayoutInputs Canvas::InputsOf(const RectTransform& rect, bool isRoot) const {
     LayoutInputs inputs{};
-    inputs.anchorMin = rect.anchorMin;
-    inputs.anchorMax = rect.anchorMax;
-    inputs.pivot = rect.pivot;
-    inputs.anchoredPosition = rect.anchoredPosition;
-    inputs.sizeDelta = rect.sizeDelta;
+    inputs.anchorMin = rect.anchorMin();
+    inputs.anchorMax = rect.anchorMax();
+    inputs.pivot = rect.pivot();
+    inputs.anchoredPosition = rect.anchoredPosition();
+    inputs.sizeDelta = rect.sizeDelta();
     if (isRoot) {
         // This canvas's own rectangle is its size about its pivot, as rect() answers for a root canvas
         // (the first Canvas of the object sizes it).
         if (&rect == rectTransform_ && gameObject().GetComponent<Canvas>() == this) {
             const Vector2 extent = size();
-            inputs.rootRect = {-rect.pivot.x * extent.x, -rect.pivot.y * extent.y, extent.x, extent.y};
+            inputs.rootRect = {-rect.pivot().x * extent.x, -rect.pivot().y * extent.y, extent.x, extent.y};
         } else {
             inputs.rootRect = rect.rect();
         }
@@ -126,7 +126,11 @@ Canvas::LayoutInputs Canvas::InputsOf(const RectTransform& rect, bool isRoot) co
 void Canvas::GatherLayout() {
     gameObject().GetComponentsInChildren<RectTransform>(layoutScratch_, true);
     layout_.clear();
+    rootEntries_.clear();
     for (RectTransform* rt : layoutScratch_) {
+        if (rt->IsLayoutRoot()) {
+            rootEntries_.push_back(layout_.size());
+        }
         layout_.push_back({rt, rt->IsLayoutRoot(), {}});
     }
     layoutScratch_.clear();
@@ -147,6 +151,17 @@ bool Canvas::LayoutInputsChanged() const {
     return false;
 }
 
+bool Canvas::RootInputsChanged() const {
+    for (const std::size_t index : rootEntries_) {
+        const LayoutEntry& entry = layout_[index];
+        const LayoutInputs now = InputsOf(*entry.rect, true);
+        if (std::memcmp(&now, &entry.inputs, sizeof now) != 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void Canvas::UpdateLayout() {
     // A nested canvas's rectangle hangs on parents outside what it gathers, so it is never cached.
     const bool root = isRootCanvas();
@@ -157,8 +172,18 @@ void Canvas::UpdateLayout() {
         gatheredComponentVersion_ != RectTransform::componentVersion()) {
         GatherLayout();
     }
-    if (layoutCurrent_ && !LayoutInputsChanged()) {
-        return;
+    if (layoutCurrent_) {
+        // Every field write and every move of a rectangle's Transform goes through the layout version, so
+        // while it holds only the roots, whose rectangles follow the screen and canvas settings, need a
+        // look.
+        if (passLayoutVersion_ == RectTransform::layoutVersion()) {
+            if (!RootInputsChanged()) {
+                return;
+            }
+        } else if (!LayoutInputsChanged()) {
+            passLayoutVersion_ = RectTransform::layoutVersion();
+            return;
+        }
     }
     // Parents come before their children in this walk, so each one reads a settled parent.
     for (const LayoutEntry& entry : layout_) {
@@ -174,6 +199,8 @@ void Canvas::UpdateLayout() {
     for (LayoutEntry& entry : layout_) {
         entry.inputs = InputsOf(*entry.rect, entry.isRoot);
     }
+    // After the pass: its own writes of local positions are part of what was recorded.
+    passLayoutVersion_ = RectTransform::layoutVersion();
     layoutCurrent_ = true;
 }
 

@@ -4,6 +4,7 @@
 #include "engine/math.h"
 #include "engine/rect_transform.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -53,7 +54,8 @@ public:
     // A root canvas remembers the rectangles below it and what their placement was computed from, and
     // skips the pass when none of that changed since: the hierarchy, the RectTransforms and Canvases
     // that exist, each rectangle's fields, each root's rectangle (screen size and canvas settings) and
-    // the local x and y the pass left (so a position written from outside is put back as before).
+    // the local x and y the pass left (so a position written from outside is put back as before). While
+    // RectTransform::layoutVersion holds, only the roots' rectangles are compared.
     void UpdateLayout();
     // Places only the root's Transform.
     void PlaceRoot();
@@ -96,12 +98,15 @@ private:
     void PlaceAsRoot();
     void GatherLayout();
     bool LayoutInputsChanged() const;
+    bool RootInputsChanged() const;
 
     RectTransform* rectTransform_;
     mutable ScaleInputs scaleInputs_{};
     mutable float scaleFactor_ = 0.0f; // 0 until first worked out
     std::vector<RectTransform*> layoutScratch_;
-    std::vector<LayoutEntry> layout_; // parents before their children
+    std::vector<LayoutEntry> layout_;      // parents before their children
+    std::vector<std::size_t> rootEntries_; // indexes into layout_ of the layout roots
+    std::uint64_t passLayoutVersion_ = 0;  // RectTransform::layoutVersion when the inputs were last known
     std::uint64_t gatheredHierarchyVersion_ = 0;
     std::uint64_t gatheredComponentVersion_ = 0;
     bool layoutGathered_ = false;

@@ -11,6 +11,8 @@ namespace Lumora::Engine {
 
 RectTransform::RectTransform() {
     ++componentVersion_;
+    // The layout reads this object's local position from now on.
+    transform().carriesRect_ = true;
 }
 
 RectTransform::~RectTransform() {
@@ -31,15 +33,15 @@ RectTransform& RectTransform::LayoutRoot() {
 }
 
 Rect RectTransform::rect() const {
-    Vector2 size = sizeDelta;
+    Vector2 size = sizeDelta_;
     if (const RectTransform* parent = parentRect()) {
         const Rect outer = parent->rect();
-        size.x += outer.width * (anchorMax.x - anchorMin.x);
-        size.y += outer.height * (anchorMax.y - anchorMin.y);
+        size.x += outer.width * (anchorMax_.x - anchorMin_.x);
+        size.y += outer.height * (anchorMax_.y - anchorMin_.y);
     } else if (const Canvas* canvas = gameObject().GetComponent<Canvas>()) {
         size = canvas->size();
     }
-    return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+    return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
 }
 
 Vector2 RectTransform::LocalPivotPosition() const {
@@ -48,10 +50,10 @@ Vector2 RectTransform::LocalPivotPosition() const {
         return transform().localPosition().xy();
     }
     const Rect outer = parent->rect();
-    const float ax = anchorMin.x + (anchorMax.x - anchorMin.x) * pivot.x;
-    const float ay = anchorMin.y + (anchorMax.y - anchorMin.y) * pivot.y;
-    return {outer.x + outer.width * ax + anchoredPosition.x,
-            outer.y + outer.height * ay + anchoredPosition.y};
+    const float ax = anchorMin_.x + (anchorMax_.x - anchorMin_.x) * pivot_.x;
+    const float ay = anchorMin_.y + (anchorMax_.y - anchorMin_.y) * pivot_.y;
+    return {outer.x + outer.width * ax + anchoredPosition_.x,
+            outer.y + outer.height * ay + anchoredPosition_.y};
 }
 
 void RectTransform::ApplyLayout() {
@@ -84,11 +86,13 @@ void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
     }
     const RectTransform* parent = parentRect();
     const Rect outer = parent != nullptr ? parent->rect() : Rect{};
+    Vector2 value = sizeDelta_;
     if (axis == 0) {
-        sizeDelta.x = size - outer.width * (anchorMax.x - anchorMin.x);
+        value.x = size - outer.width * (anchorMax_.x - anchorMin_.x);
     } else {
-        sizeDelta.y = size - outer.height * (anchorMax.y - anchorMin.y);
+        value.y = size - outer.height * (anchorMax_.y - anchorMin_.y);
     }
+    SetSizeDelta(value);
 }
 
 } // namespace Lumora::Engine

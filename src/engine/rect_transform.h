@@ -4,6 +4,7 @@
 #include "engine/math.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
 
 namespace Lumora::Engine {
@@ -35,11 +36,16 @@ public:
     RectTransform();
     ~RectTransform() override;
 
-    Vector2 anchorMin{0.5f, 0.5f};
-    Vector2 anchorMax{0.5f, 0.5f};
-    Vector2 pivot{0.5f, 0.5f};
-    Vector2 anchoredPosition;
-    Vector2 sizeDelta{100.0f, 100.0f};
+    Vector2 anchorMin() const { return anchorMin_; }
+    Vector2 anchorMax() const { return anchorMax_; }
+    Vector2 pivot() const { return pivot_; }
+    Vector2 anchoredPosition() const { return anchoredPosition_; }
+    Vector2 sizeDelta() const { return sizeDelta_; }
+    void SetAnchorMin(Vector2 value) { Write(anchorMin_, value); }
+    void SetAnchorMax(Vector2 value) { Write(anchorMax_, value); }
+    void SetPivot(Vector2 value) { Write(pivot_, value); }
+    void SetAnchoredPosition(Vector2 value) { Write(anchoredPosition_, value); }
+    void SetSizeDelta(Vector2 value) { Write(sizeDelta_, value); }
 
     Rect rect() const;
     RectTransform* parentRect() const;
@@ -65,10 +71,33 @@ public:
     // keep to their thread). With Transform::hierarchyVersion it tells a layout cache that its list of
     // rectangles and roots still holds.
     static std::uint64_t componentVersion() { return componentVersion_; }
+    // Goes up whenever one of the five fields above changes on the calling thread, or the local x or y
+    // of a Transform whose object carries a RectTransform: with the two versions above, the screen and
+    // the canvas settings it tells a layout cache that every rectangle's inputs are as they were.
+    // A change counts bit for bit, so that NaN and the sign of zero count like any other value.
+    static std::uint64_t layoutVersion() { return layoutVersion_; }
 
 private:
     friend class Canvas;
+    friend class Transform;
+    static bool SameBits(Vector2 a, Vector2 b) {
+        return std::bit_cast<std::uint32_t>(a.x) == std::bit_cast<std::uint32_t>(b.x) &&
+               std::bit_cast<std::uint32_t>(a.y) == std::bit_cast<std::uint32_t>(b.y);
+    }
+    static void Write(Vector2& field, Vector2 value) {
+        if (!SameBits(field, value)) {
+            field = value;
+            ++layoutVersion_;
+        }
+    }
+
+    Vector2 anchorMin_{0.5f, 0.5f};
+    Vector2 anchorMax_{0.5f, 0.5f};
+    Vector2 pivot_{0.5f, 0.5f};
+    Vector2 anchoredPosition_;
+    Vector2 sizeDelta_{100.0f, 100.0f};
     static inline thread_local std::uint64_t componentVersion_ = 0;
+    static inline thread_local std::uint64_t layoutVersion_ = 0;
 };
 
 } // namespace Lumora::Engine

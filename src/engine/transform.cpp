@@ -2,6 +2,7 @@
 
 #include "engine/collider_index.h"
 #include "engine/game_object.h"
+#include "engine/rect_transform.h"
 #include "engine/scene.h"
 
 #include <fmt/format.h>
@@ -202,6 +203,12 @@ WorldPose WorldPoseCache::Of(const Transform& transform) {
     }
     pose.position = position;
     return pose;
+}
+
+void Transform::NoteRectPlaced(Vector3 value) const {
+    if (!RectTransform::SameBits(localPosition_.xy(), value.xy())) {
+        ++RectTransform::layoutVersion_;
+    }
 }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {

@@ -64,6 +64,9 @@ public:
     Vector3 localScale() const { return localScale_; }
     float localRotation() const { return localRotation_; } // degrees about z, counter-clockwise
     void SetLocalPosition(Vector3 value) {
+        if (carriesRect_) {
+            NoteRectPlaced(value);
+        }
         localPosition_ = value;
         Moved();
     }
@@ -120,6 +123,7 @@ private:
     friend class GameObject;
     friend class WorldPoseCache;
     friend class ColliderIndex;
+    friend class RectTransform;
     explicit Transform(GameObject& owner) : gameObject_(&owner) {}
 
     // Tells the index of every collider registered on this object or below that its world box may have
@@ -131,6 +135,8 @@ private:
         }
     }
     void MarkCollidersMoved();
+    // The layout reads a rectangle's local x and y, so a change of them is a change of its inputs.
+    void NoteRectPlaced(Vector3 value) const;
     // Sets holdsColliders_ on this transform and up its chain.
     void NoteCollidersBelow();
 
@@ -145,6 +151,9 @@ private:
     // on registration and on re-parenting, never cleared, so that a transform with nothing pickable
     // below pays one test per move. Whenever it is set on a transform, it is set on its parent too.
     bool holdsColliders_ = false;
+    // The object carries (or carried) a RectTransform: set when one is made, never cleared, so that an
+    // ordinary transform pays one test per move.
+    bool carriesRect_ = false;
     std::uint64_t markedEpoch_ = 0; // pickEpoch_ when MarkCollidersMoved last ran here
     static inline thread_local std::uint64_t hierarchyVersion_ = 0;
     // Goes up each time some scene's index of pickable boxes has brought every box it marked as moved up

@@ -25,10 +25,10 @@ protected:
     static RectTransform& Child(GameObject& parent, const char* name, Vector2 anchorMin, Vector2 anchorMax,
                                 Vector2 sizeDelta, Vector2 anchoredPosition = {}) {
         RectTransform& rt = parent.CreateChild(name).AddComponent<RectTransform>();
-        rt.anchorMin = anchorMin;
-        rt.anchorMax = anchorMax;
-        rt.sizeDelta = sizeDelta;
-        rt.anchoredPosition = anchoredPosition;
+        rt.SetAnchorMin(anchorMin);
+        rt.SetAnchorMax(anchorMax);
+        rt.SetSizeDelta(sizeDelta);
+        rt.SetAnchoredPosition(anchoredPosition);
         return rt;
     }
 
@@ -43,15 +43,15 @@ TEST_F(LayoutCacheTest, ChangedFieldsOfAParentMoveItsChildrenTheNextFrame) {
     runtime.RunFrame();
     EXPECT_EQ(Local(corner), (Vector2{540, 960}));
 
-    panel.sizeDelta = {-100, -200};
+    panel.SetSizeDelta({-100, -200});
     runtime.RunFrame();
     EXPECT_EQ(Local(corner), (Vector2{490, 860}));
-    panel.pivot = {0, 0};
+    panel.SetPivot({0, 0});
     runtime.RunFrame();
     EXPECT_EQ(Local(corner), (Vector2{980, 1720}));
     EXPECT_EQ(Local(panel), (Vector2{-540, -960}));
-    corner.anchorMin = {0, 0};
-    corner.anchorMax = {0, 0};
+    corner.SetAnchorMin({0, 0});
+    corner.SetAnchorMax({0, 0});
     runtime.RunFrame();
     EXPECT_EQ(Local(corner), (Vector2{0, 0}));
 }
@@ -73,7 +73,7 @@ TEST_F(LayoutCacheTest, ScreenSizeAndCanvasSettingsReachTheLayoutTheNextFrame) {
     canvas.constantScaleFactor = 2.0f;
     runtime.RunFrame();
     EXPECT_EQ(Local(top), (Vector2{0, 600}));
-    canvas.rectTransform().pivot = {0, 0};
+    canvas.rectTransform().SetPivot({0, 0});
     runtime.RunFrame();
     EXPECT_EQ(Local(top), (Vector2{270, 1200}));
 }
@@ -99,7 +99,7 @@ TEST_F(LayoutCacheTest, RectanglesMadeMovedOrFreedAfterAFrameAreLaidOutTheNextFr
     EXPECT_EQ(Local(late), (Vector2{270, 0})) << "made after a frame";
 
     late.transform().SetParent(&right.transform(), false);
-    right.sizeDelta = {-40, 0};
+    right.SetSizeDelta({-40, 0});
     runtime.RunFrame();
     EXPECT_EQ(Local(late), (Vector2{250, 0})) << "moved under another rectangle";
 
@@ -115,16 +115,16 @@ TEST_F(LayoutCacheTest, RectanglesMadeMovedOrFreedAfterAFrameAreLaidOutTheNextFr
 
     // Giving the plain object a rectangle joins the chain again.
     RectTransform& joined = plain.AddComponent<RectTransform>();
-    joined.anchorMin = {0, 0};
-    joined.anchorMax = {1, 1};
-    joined.sizeDelta = {0, 0};
+    joined.SetAnchorMin({0, 0});
+    joined.SetAnchorMax({1, 1});
+    joined.SetSizeDelta({0, 0});
     runtime.RunFrame();
     EXPECT_EQ(Local(late), (Vector2{250, 0}));
     EXPECT_EQ(Local(joined), (Vector2{0, 0}));
 
     GameObject::Destroy(&right.gameObject());
     runtime.RunFrame(); // freed at the end of this frame
-    left.anchoredPosition = {20, 0};
+    left.SetAnchoredPosition({20, 0});
     runtime.RunFrame();
     EXPECT_EQ(Local(left), (Vector2{-250, 0})) << "the pass still runs over what is left";
 }
@@ -132,7 +132,7 @@ TEST_F(LayoutCacheTest, RectanglesMadeMovedOrFreedAfterAFrameAreLaidOutTheNextFr
 TEST_F(LayoutCacheTest, ACanvasAddedToANestedRootResizesItsChildrenTheNextFrame) {
     GameObject& plain = canvas.gameObject().CreateChild("plain");
     RectTransform& nestedRoot = plain.CreateChild("nestedRoot").AddComponent<RectTransform>();
-    nestedRoot.sizeDelta = {100, 100};
+    nestedRoot.SetSizeDelta({100, 100});
     RectTransform& edge = Child(nestedRoot.gameObject(), "edge", {1, 1}, {1, 1}, {0, 0});
     runtime.RunFrame();
     EXPECT_EQ(Local(edge), (Vector2{50, 50}));
@@ -148,8 +148,8 @@ TEST_F(LayoutCacheTest, SiblingOrderChangesKeepEveryRectanglePlaced) {
     RectTransform& b = Child(canvas.gameObject(), "b", {1, 1}, {1, 1}, {10, 10}, {-1, -1});
     runtime.RunFrame();
     b.transform().SetAsFirstSibling();
-    a.anchoredPosition = {2, 2};
-    b.anchoredPosition = {-2, -2};
+    a.SetAnchoredPosition({2, 2});
+    b.SetAnchoredPosition({-2, -2});
     runtime.RunFrame();
     EXPECT_EQ(Local(a), (Vector2{-538, -958}));
     EXPECT_EQ(Local(b), (Vector2{538, 958}));
@@ -182,6 +182,71 @@ void ExpectPlacedAsAFullPass(const GameObject& object, int step) {
     }
 }
 
+// Each setter alone, and a local position written from outside, between two frames: the cached check
+// only looks at the rectangles again when one of them moved the layout version.
+TEST_F(LayoutCacheTest, EachSetterAloneReachesTheLayoutTheNextFrame) {
+    struct Case {
+        const char* change;
+        void (*apply)(RectTransform& panel, RectTransform& corner);
+    };
+    const Case cases[] = {
+        {"panel sizeDelta",
+         [](RectTransform& panel, RectTransform&) {
+             panel.SetSizeDelta({40, 30});
+         }},
+        {"panel sizeDelta x only",
+         [](RectTransform& panel, RectTransform&) {
+             panel.SetSizeDelta({50, panel.sizeDelta().y});
+         }},
+        {"panel size along y",
+         [](RectTransform& panel, RectTransform&) { panel.SetSizeWithCurrentAnchors(1, 64); }},
+        {"panel pivot",
+         [](RectTransform& panel, RectTransform&) {
+             panel.SetPivot({0, 1});
+         }},
+        {"panel anchorMin",
+         [](RectTransform& panel, RectTransform&) {
+             panel.SetAnchorMin({0.25f, 0});
+         }},
+        {"panel anchorMax",
+         [](RectTransform& panel, RectTransform&) {
+             panel.SetAnchorMax({0.5f, 0.5f});
+         }},
+        {"corner anchoredPosition",
+         [](RectTransform&, RectTransform& corner) {
+             corner.SetAnchoredPosition({3, -4});
+         }},
+        {"corner anchorMin and anchorMax",
+         [](RectTransform&, RectTransform& corner) {
+             corner.SetAnchorMin({0, 0});
+             corner.SetAnchorMax({0, 0});
+         }},
+        {"corner local x from outside",
+         [](RectTransform&, RectTransform& corner) {
+             const Vector3 at = corner.transform().localPosition();
+             corner.transform().SetLocalPosition({at.x + 9, at.y, at.z});
+         }},
+    };
+    for (const Case& c : cases) {
+        GameObject& holder = canvas.gameObject().CreateChild(c.change);
+        holder.AddComponent<RectTransform>().SetSizeDelta({200, 100});
+        RectTransform& panel = Child(holder, "panel", {0, 0}, {0, 0}, {20, 10});
+        RectTransform& corner = Child(panel.gameObject(), "corner", {1, 1}, {1, 1}, {2, 2});
+        runtime.RunFrame();
+        runtime.RunFrame(); // the second frame takes the cached path
+        c.apply(panel, corner);
+        const Vector2 panelWanted = panel.LocalPivotPosition();
+        const Vector2 cornerWanted = corner.LocalPivotPosition();
+        ASSERT_TRUE(Local(panel) != panelWanted || Local(corner) != cornerWanted)
+            << c.change << " moves nothing";
+        runtime.RunFrame();
+        EXPECT_EQ(Local(panel), panelWanted) << c.change;
+        EXPECT_EQ(Local(corner), cornerWanted) << c.change;
+        GameObject::Destroy(&holder);
+        runtime.RunFrame();
+    }
+}
+
 TEST_F(LayoutCacheTest, SeededChangesLeaveEveryRectangleWhereAFullPassPutsIt) {
     Random random(11);
     GameObject& pool = canvas.gameObject().CreateChild("pool");
@@ -201,7 +266,7 @@ TEST_F(LayoutCacheTest, SeededChangesLeaveEveryRectangleWhereAFullPassPutsIt) {
         RectTransform& rt = *rects[static_cast<std::size_t>(random.Range(0, static_cast<int>(rects.size())))];
         RectTransform& other =
             *rects[static_cast<std::size_t>(random.Range(0, static_cast<int>(rects.size())))];
-        switch (random.Range(0, 8)) {
+        switch (random.Range(0, 12)) {
         case 0: // returned to the pool
             rt.transform().SetParent(&pool.transform(), false);
             break;
@@ -217,15 +282,28 @@ TEST_F(LayoutCacheTest, SeededChangesLeaveEveryRectangleWhereAFullPassPutsIt) {
             rt.SetEnabled(!rt.enabled());
             break;
         case 4:
-            rt.sizeDelta = {some(-80, 80), some(-80, 80)};
+            rt.SetSizeDelta({some(-80, 80), some(-80, 80)});
             break;
         case 5:
-            rt.anchorMin = {some(0, 1), some(0, 1)};
-            rt.pivot = {some(0, 1), some(0, 1)};
-            rt.anchoredPosition = {some(-30, 30), some(-30, 30)};
+            rt.SetAnchorMin({some(0, 1), some(0, 1)});
+            rt.SetPivot({some(0, 1), some(0, 1)});
+            rt.SetAnchoredPosition({some(-30, 30), some(-30, 30)});
             break;
         case 6:
             rt.transform().SetLocalPosition({some(-500, 500), some(-500, 500), 0.0f}); // written from outside
+            break;
+        case 7:
+            rt.SetAnchorMax({some(0, 1), rt.anchorMax().y});
+            break;
+        case 8:
+            rt.SetSizeWithCurrentAnchors(random.Range(0, 2), some(0, 120));
+            break;
+        case 9: // the same values again
+            rt.SetSizeDelta(rt.sizeDelta());
+            rt.transform().SetLocalPosition(rt.transform().localPosition());
+            break;
+        case 10:
+            rt.transform().SetPosition(rt.transform().position() + Vector3{some(-5, 5), 0.0f, 0.0f});
             break;
         default:
             Screen::SetSize(random.Range(320, 2000), random.Range(320, 2000));

@@ -28,11 +28,11 @@ protected:
                                 Vector2 sizeDelta, Vector2 anchoredPosition = {},
                                 Vector2 pivot = {0.5f, 0.5f}) {
         RectTransform& rt = parent.CreateChild(name).AddComponent<RectTransform>();
-        rt.anchorMin = anchorMin;
-        rt.anchorMax = anchorMax;
-        rt.sizeDelta = sizeDelta;
-        rt.anchoredPosition = anchoredPosition;
-        rt.pivot = pivot;
+        rt.SetAnchorMin(anchorMin);
+        rt.SetAnchorMax(anchorMax);
+        rt.SetSizeDelta(sizeDelta);
+        rt.SetAnchoredPosition(anchoredPosition);
+        rt.SetPivot(pivot);
         return rt;
     }
 };
@@ -99,9 +99,9 @@ TEST_F(UiLayoutTest, RectSizesComeFromAnchorsAndSizeDeltaDownTheChain) {
 TEST_F(UiLayoutTest, RootWithoutCanvasIsItsOwnSizeAndPlainParentsEndTheChain) {
     GameObject& holder = scene.CreateObject("holder");
     RectTransform& loose = holder.CreateChild("loose").AddComponent<RectTransform>();
-    loose.sizeDelta = {300, 40};
-    loose.anchorMin = {0, 0};
-    loose.anchorMax = {1, 1};
+    loose.SetSizeDelta({300, 40});
+    loose.SetAnchorMin({0, 0});
+    loose.SetAnchorMax({1, 1});
     EXPECT_TRUE(loose.IsLayoutRoot());
     EXPECT_EQ(loose.rect(), (Rect{-150, -20, 300, 40}));
 }
@@ -161,7 +161,7 @@ TEST_F(UiLayoutTest, RootCanvasKeepsItsLayoutCurrentEachFrame) {
     Canvas& canvas = MakeCanvas();
     RectTransform& moving = Child(canvas.gameObject(), "moving", {0.5f, 0.5f}, {0.5f, 0.5f}, {10, 10});
     runtime.RunFrame();
-    moving.anchoredPosition = {7, -3};
+    moving.SetAnchoredPosition({7, -3});
     runtime.RunFrame();
     EXPECT_EQ(moving.transform().localPosition().xy(), (Vector2{7, -3}));
 }

@@ -16,8 +16,8 @@ namespace {
 GameObject& Box(GameObject& parent, const char* name, Vector2 size, Vector2 position = {}) {
     GameObject& object = parent.CreateChild(name);
     auto& rect = object.AddComponent<RectTransform>();
-    rect.sizeDelta = size;
-    rect.anchoredPosition = position;
+    rect.SetSizeDelta(size);
+    rect.SetAnchoredPosition(position);
     object.AddComponent<Image>();
     return object;
 }

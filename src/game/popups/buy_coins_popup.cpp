@@ -28,7 +28,7 @@ Engine::Text& AddLabel(Engine::GameObject& parent, const char* name, const std::
                        Engine::Color color) {
     Engine::GameObject& object = parent.CreateChild(name);
     auto& labelRect = object.AddComponent<Engine::RectTransform>();
-    labelRect.sizeDelta = size;
+    labelRect.SetSizeDelta(size);
     auto& text = object.AddComponent<Engine::Text>();
     text.fontSize = fontSize;
     text.color = color;
@@ -57,23 +57,23 @@ void BuyCoinsPopup::Start() {
         const Common::IapItem& item = config->iapItems[i];
         Engine::GameObject& row = packGroup->CreateChild("Pack" + std::to_string(i));
         auto& rect = row.AddComponent<Engine::RectTransform>();
-        rect.sizeDelta = {900.0f, RowHeight};
-        rect.anchoredPosition = {0.0f, -RowHeight * static_cast<float>(i)};
+        rect.SetSizeDelta({900.0f, RowHeight});
+        rect.SetAnchoredPosition({0.0f, -RowHeight * static_cast<float>(i)});
         Engine::GameObject& icon = row.CreateChild("CoinsIcon");
         auto& iconRect = icon.AddComponent<Engine::RectTransform>();
-        iconRect.sizeDelta = {90.0f, 90.0f};
-        iconRect.anchoredPosition = {-360.0f, 0.0f};
+        iconRect.SetSizeDelta({90.0f, 90.0f});
+        iconRect.SetAnchoredPosition({-360.0f, 0.0f});
         auto& iconImage = icon.AddComponent<Engine::Image>();
         iconImage.sprite = "coins_icon";
         iconImage.raycastTarget = false;
         Engine::Text& coins = AddLabel(row, "Coins", "match3_shop_pack_coins",
                                        {Support::FormatCount(item.numCoins)}, {420.0f, 100.0f}, 52, PackInk);
-        coins.gameObject().GetComponent<Engine::RectTransform>()->anchoredPosition = {-90.0f, 0.0f};
+        coins.gameObject().GetComponent<Engine::RectTransform>()->SetAnchoredPosition({-90.0f, 0.0f});
         coins.alignment = Engine::TextAlignment::Left;
         Engine::GameObject& buy = row.CreateChild("Buy" + std::to_string(i));
         auto& buyRect = buy.AddComponent<Engine::RectTransform>();
-        buyRect.sizeDelta = {300.0f, 120.0f};
-        buyRect.anchoredPosition = {285.0f, 0.0f};
+        buyRect.SetSizeDelta({300.0f, 120.0f});
+        buyRect.SetAnchoredPosition({285.0f, 0.0f});
         buy.AddComponent<Engine::Image>().sprite = "button";
         auto& button = buy.AddComponent<Engine::Button>();
         button.interactable = !hostKeepsTheBooks;

@@ -35,8 +35,8 @@ constexpr const char* GameSceneName = "GameScene";
 Engine::RectTransform& Place(Engine::GameObject& object, Engine::Vector2 size,
                              Engine::Vector2 position = {}) {
     auto& rect = object.AddComponent<Engine::RectTransform>();
-    rect.sizeDelta = size;
-    rect.anchoredPosition = position;
+    rect.SetSizeDelta(size);
+    rect.SetAnchoredPosition(position);
     return rect;
 }
 

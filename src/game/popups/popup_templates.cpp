@@ -42,8 +42,8 @@ namespace {
 Engine::RectTransform& Place(Engine::GameObject& object, Engine::Vector2 size,
                              Engine::Vector2 position = {}) {
     auto& rect = object.AddComponent<Engine::RectTransform>();
-    rect.sizeDelta = size;
-    rect.anchoredPosition = position;
+    rect.SetSizeDelta(size);
+    rect.SetAnchoredPosition(position);
     return rect;
 }
 
@@ -152,7 +152,7 @@ void BuildHowToPlayPopup(Engine::GameObject& object) {
     lessonImage.raycastTarget = false;
     // The rule in words beneath it, in lines as wide as the panel allows.
     LocalizedText& body = AddLocalizedText(object, "Body", "match3_how_to_play_body", {0.0f, -250.0f}, 60);
-    body.gameObject().GetComponent<Engine::RectTransform>()->sizeDelta = {820.0f, 420.0f};
+    body.gameObject().GetComponent<Engine::RectTransform>()->SetSizeDelta({820.0f, 420.0f});
     auto& popup = object.AddComponent<HowToPlayPopup>();
     popup.isFullscreen = true;
     AddButton(object, "Close", "match3_close_button", {0.0f, -750.0f}).onClick.Subscribe([&popup] {
@@ -217,10 +217,10 @@ void BuildNoMovesOrTimePopup(Engine::GameObject& object) {
     popup.title1Text =
         &AddLocalizedText(object, "Title", popup.localizedTitleForGameType[0], {0.0f, 500.0f}, 72, TitleInk);
     popup.numCoinsText = &AddText(object, "NumCoins", {-180.0f, 380.0f});
-    popup.numCoinsText->gameObject().GetComponent<Engine::RectTransform>()->sizeDelta = {200.0f, 90.0f};
+    popup.numCoinsText->gameObject().GetComponent<Engine::RectTransform>()->SetSizeDelta({200.0f, 90.0f});
     AddIcon(object, "DiamondsIcon", "diamonds_icon", {110.0f, 380.0f});
     popup.numDiamondsText = &AddText(object, "NumDiamonds", {230.0f, 380.0f});
-    popup.numDiamondsText->gameObject().GetComponent<Engine::RectTransform>()->sizeDelta = {160.0f, 90.0f};
+    popup.numDiamondsText->gameObject().GetComponent<Engine::RectTransform>()->SetSizeDelta({160.0f, 90.0f});
     popup.goalGroup = &AddGroup(object, "GoalGroup", {0.0f, 150.0f});
     popup.numExtraMovesText =
         &AddLocalizedText(object, "ExtraMoves", "match3_extra_moves", {0.0f, -50.0f}, 64);
@@ -232,10 +232,10 @@ void BuildNoMovesOrTimePopup(Engine::GameObject& object) {
         AddButton(object, "Play", "match3_play_on_button", {0.0f, -250.0f}, {580.0f, 160.0f});
     auto& playLabel =
         *play.gameObject().transform().GetChild(0).gameObject().GetComponent<Engine::RectTransform>();
-    playLabel.anchoredPosition = {-10.0f, 0.0f};
-    playLabel.sizeDelta = {260.0f, 100.0f};
+    playLabel.SetAnchoredPosition({-10.0f, 0.0f});
+    playLabel.SetSizeDelta({260.0f, 100.0f});
     popup.costText = &AddText(play.gameObject(), "Cost", {185.0f, 0.0f}, 52, OnButton);
-    popup.costText->gameObject().GetComponent<Engine::RectTransform>()->sizeDelta = {130.0f, 100.0f};
+    popup.costText->gameObject().GetComponent<Engine::RectTransform>()->SetSizeDelta({130.0f, 100.0f});
     auto& playOn = play.gameObject().AddComponent<PlayOnButton>();
     playOn.bg = play.gameObject().GetComponent<Engine::Image>();
     Engine::GameObject& icon = play.gameObject().CreateChild("Icon");
@@ -282,13 +282,13 @@ void BuildBuyPowerUpsPopup(Engine::GameObject& object) {
     popup.powerUpAmountText = &AddText(object, "Amount", {0.0f, -150.0f});
     AddIcon(object, "DiamondsIcon", "diamonds_icon", {-360.0f, 450.0f}, 60.0f);
     popup.numDiamondsText = &AddText(object, "NumDiamonds", {-250.0f, 450.0f}, 44);
-    popup.numDiamondsText->gameObject().GetComponent<Engine::RectTransform>()->sizeDelta = {140.0f, 80.0f};
+    popup.numDiamondsText->gameObject().GetComponent<Engine::RectTransform>()->SetSizeDelta({140.0f, 80.0f});
     popup.diamondParticles = &AddParticles(object, "DiamondParticles");
     popup.buyButton = &AddButton(object, "Buy", "", {0.0f, -350.0f}, {500.0f, 160.0f});
     popup.buyBtnBG = popup.buyButton->gameObject().GetComponent<Engine::Image>();
     AddIcon(popup.buyButton->gameObject(), "DiamondsIcon", "diamonds_icon", {-90.0f, 0.0f});
     popup.powerUpCostText = &AddText(popup.buyButton->gameObject(), "Cost", {40.0f, 0.0f}, 56, OnButton);
-    popup.powerUpCostText->gameObject().GetComponent<Engine::RectTransform>()->sizeDelta = {200.0f, 100.0f};
+    popup.powerUpCostText->gameObject().GetComponent<Engine::RectTransform>()->SetSizeDelta({200.0f, 100.0f});
     popup.buyButton->onClick.Subscribe([&popup] { popup.OnBuyButtonPressed(); });
     AddButton(object, "Close", "", {400.0f, 500.0f}, {100.0f, 100.0f}).onClick.Subscribe([&popup] {
         popup.OnCloseButtonPressed();
@@ -359,13 +359,13 @@ void BuildTapToContinuePopup(Engine::GameObject& object) {
     object.name = "TapToContinue";
     // The whole screen takes the tap.
     auto& rect = Place(object, {0.0f, 0.0f});
-    rect.anchorMin = {0.0f, 0.0f};
-    rect.anchorMax = {1.0f, 1.0f};
+    rect.SetAnchorMin({0.0f, 0.0f});
+    rect.SetAnchorMax({1.0f, 1.0f});
     auto& popup = object.AddComponent<TapToContinuePopup>();
     Engine::Button& tap = AddButton(object, "Continue", "", {}, {0.0f, 0.0f});
     auto& tapRect = *tap.gameObject().GetComponent<Engine::RectTransform>();
-    tapRect.anchorMin = {0.0f, 0.0f};
-    tapRect.anchorMax = {1.0f, 1.0f};
+    tapRect.SetAnchorMin({0.0f, 0.0f});
+    tapRect.SetAnchorMax({1.0f, 1.0f});
     tap.gameObject().GetComponent<Engine::Image>()->color = Engine::Color::White().WithAlpha(0.0f);
     AddLocalizedText(object, "Hint", "match3_tap_to_continue", {0.0f, -700.0f}, 56, OnButton);
     tap.onClick.Subscribe([&popup] { popup.OnTapped(); });
@@ -387,13 +387,13 @@ void BuildAlertPopup(Engine::GameObject& object) {
 void BuildRegenLevelPopup(Engine::GameObject& object) {
     object.name = "RegenLevelPopup";
     auto& rect = object.AddComponent<Engine::RectTransform>();
-    rect.sizeDelta = {800.0f, 300.0f};
+    rect.SetSizeDelta({800.0f, 300.0f});
     object.AddComponent<Engine::Image>().sprite = "popup_background";
     Engine::GameObject& label = object.CreateChild("Text");
     auto& labelRect = label.AddComponent<Engine::RectTransform>();
-    labelRect.anchorMin = {0.0f, 0.0f};
-    labelRect.anchorMax = {1.0f, 1.0f};
-    labelRect.sizeDelta = {0.0f, 0.0f};
+    labelRect.SetAnchorMin({0.0f, 0.0f});
+    labelRect.SetAnchorMax({1.0f, 1.0f});
+    labelRect.SetSizeDelta({0.0f, 0.0f});
     auto& text = label.AddComponent<Engine::Text>();
     text.localizationKey = "regen_level_popup_text";
     text.text = "Shuffling";

@@ -17,9 +17,9 @@ namespace {
 Engine::Text& AddLabel(Engine::GameObject& parent, const char* text, int fontSize) {
     Engine::GameObject& label = parent.CreateChild("Text");
     auto& rect = label.AddComponent<Engine::RectTransform>();
-    rect.anchorMin = {0.0f, 0.0f};
-    rect.anchorMax = {1.0f, 1.0f};
-    rect.sizeDelta = {0.0f, 0.0f};
+    rect.SetAnchorMin({0.0f, 0.0f});
+    rect.SetAnchorMax({1.0f, 1.0f});
+    rect.SetSizeDelta({0.0f, 0.0f});
     auto& shown = label.AddComponent<Engine::Text>();
     shown.text = text;
     shown.fontSize = fontSize;
@@ -27,7 +27,7 @@ Engine::Text& AddLabel(Engine::GameObject& parent, const char* text, int fontSiz
 }
 
 void BuildQAMenuItem(Engine::GameObject& object) {
-    object.AddComponent<Engine::RectTransform>().sizeDelta = {700.0f, 110.0f};
+    object.AddComponent<Engine::RectTransform>().SetSizeDelta({700.0f, 110.0f});
     object.AddComponent<Engine::Image>().sprite = "qa_menu_entry";
     auto& item = object.AddComponent<QAMenuItem>();
     item.text = &AddLabel(object, "", 48);
@@ -38,13 +38,13 @@ void BuildQAPopup(Engine::GameObject& object) {
     // Put together inactive: the menu adds its entries when it wakes, once its links are set.
     object.SetActive(false);
     object.name = "QAPopup";
-    object.AddComponent<Engine::RectTransform>().sizeDelta = {800.0f, 900.0f};
+    object.AddComponent<Engine::RectTransform>().SetSizeDelta({800.0f, 900.0f});
     object.AddComponent<Engine::Image>().sprite = "popup_background";
     Engine::GameObject& list = object.CreateChild("ButtonList");
     auto& listRect = list.AddComponent<Engine::RectTransform>();
-    listRect.anchorMin = {0.0f, 0.0f};
-    listRect.anchorMax = {1.0f, 1.0f};
-    listRect.sizeDelta = {0.0f, 0.0f};
+    listRect.SetAnchorMin({0.0f, 0.0f});
+    listRect.SetAnchorMax({1.0f, 1.0f});
+    listRect.SetSizeDelta({0.0f, 0.0f});
     auto& popup = object.AddComponent<QAPopup>();
     popup.button = QAMenuItemTemplate();
     popup.buttonList = &list;
@@ -54,7 +54,7 @@ void BuildQAPopup(Engine::GameObject& object) {
 void BuildQAButton(Engine::GameObject& object) {
     object.name = "QAButton";
     auto& rect = object.AddComponent<Engine::RectTransform>();
-    rect.sizeDelta = {160.0f, 160.0f};
+    rect.SetSizeDelta({160.0f, 160.0f});
     object.AddComponent<Engine::Image>().sprite = "qa_button";
     AddLabel(object, "QA", 48);
     auto& qa = object.AddComponent<QAButton>();

@@ -61,9 +61,9 @@ BoardSceneObjects BuildBoardScene(Engine::Scene& scene, const Common::BoardServi
     auto& limits = limitsObject.AddComponent<Engine::RectTransform>();
     // The margin is 5/128 of the width, a fraction floats hold exactly, so that the area stays centred on
     // the camera to the last bit and the cells' positions come out as they would without it.
-    limits.anchorMin = {5.0f / 128.0f, 0.15f};
-    limits.anchorMax = {123.0f / 128.0f, 0.85f};
-    limits.sizeDelta = {0.0f, 0.0f};
+    limits.SetAnchorMin({5.0f / 128.0f, 0.15f});
+    limits.SetAnchorMax({123.0f / 128.0f, 0.85f});
+    limits.SetSizeDelta({0.0f, 0.0f});
     objects.boardLimits = &limits;
 
     // Popups open over the same canvas the board's area is laid out in.

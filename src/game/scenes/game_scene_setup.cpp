@@ -29,9 +29,9 @@ namespace {
 
 Engine::RectTransform& Stretch(Engine::GameObject& object) {
     auto& rect = object.AddComponent<Engine::RectTransform>();
-    rect.anchorMin = {0.0f, 0.0f};
-    rect.anchorMax = {1.0f, 1.0f};
-    rect.sizeDelta = {0.0f, 0.0f};
+    rect.SetAnchorMin({0.0f, 0.0f});
+    rect.SetAnchorMax({1.0f, 1.0f});
+    rect.SetSizeDelta({0.0f, 0.0f});
     return rect;
 }
 
@@ -47,9 +47,9 @@ void BuildPowerUpOverlay(Engine::GameObject& canvas, GameScene& gameScene) {
 
     Engine::GameObject& label = canvas.CreateChild("IngamePowerUpText");
     auto& rect = label.AddComponent<Engine::RectTransform>();
-    rect.anchorMin = {0.5f, 0.8f};
-    rect.anchorMax = {0.5f, 0.8f};
-    rect.sizeDelta = {900.0f, 200.0f};
+    rect.SetAnchorMin({0.5f, 0.8f});
+    rect.SetAnchorMax({0.5f, 0.8f});
+    rect.SetSizeDelta({900.0f, 200.0f});
     auto& text = label.AddComponent<Engine::Text>();
     text.fontSize = 48;
     label.AddComponent<Engine::CanvasGroup>().alpha = 0.0f;
@@ -97,10 +97,10 @@ GameSceneObjects BuildGameScene(Engine::Scene& scene) {
     objects.hudArea = &hudArea;
     Engine::GameObject& qaMenu = hudArea.CreateChild("QAMenu");
     auto& qaRect = qaMenu.AddComponent<Engine::RectTransform>();
-    qaRect.anchorMin = {0.0f, 1.0f};
-    qaRect.anchorMax = {0.0f, 1.0f};
-    qaRect.pivot = {0.0f, 1.0f};
-    qaRect.sizeDelta = {160.0f, 160.0f};
+    qaRect.SetAnchorMin({0.0f, 1.0f});
+    qaRect.SetAnchorMax({0.0f, 1.0f});
+    qaRect.SetPivot({0.0f, 1.0f});
+    qaRect.SetSizeDelta({160.0f, 160.0f});
     gameScene.QAMenu = &qaMenu;
     gameScene.QAMenuTemplate = Popups::QAButtonTemplate();
 

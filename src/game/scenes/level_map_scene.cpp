@@ -100,18 +100,20 @@ void LevelMapScene::BuildPath() {
                 const Engine::Vector2 to = PathPoint(index + 1);
                 Engine::GameObject& object = path->CreateChild("PathDot");
                 auto& rect = object.AddComponent<Engine::RectTransform>();
-                rect.anchorMin = rect.anchorMax = {0.5f, 0.0f};
-                rect.sizeDelta = {40.0f, 40.0f};
-                rect.anchoredPosition = {from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t};
+                rect.SetAnchorMin({0.5f, 0.0f});
+                rect.SetAnchorMax({0.5f, 0.0f});
+                rect.SetSizeDelta({40.0f, 40.0f});
+                rect.SetAnchoredPosition({from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t});
                 object.AddComponent<Engine::Image>().sprite = "Map/path_dot";
             }
         }
         LevelMapButton button;
         Engine::GameObject& object = path->CreateChild("Level" + std::to_string(level));
         auto& rect = object.AddComponent<Engine::RectTransform>();
-        rect.anchorMin = rect.anchorMax = {0.5f, 0.0f};
-        rect.sizeDelta = {180.0f, 180.0f};
-        rect.anchoredPosition = PathPoint(index);
+        rect.SetAnchorMin({0.5f, 0.0f});
+        rect.SetAnchorMax({0.5f, 0.0f});
+        rect.SetSizeDelta({180.0f, 180.0f});
+        rect.SetAnchoredPosition(PathPoint(index));
         button.object = &object;
         button.image = &object.AddComponent<Engine::Image>();
         button.button = &object.AddComponent<Engine::Button>();
@@ -119,13 +121,13 @@ void LevelMapScene::BuildPath() {
 
         Engine::GameObject& highlight = object.CreateChild("Highlight");
         auto& highlightRect = highlight.AddComponent<Engine::RectTransform>();
-        highlightRect.sizeDelta = {240.0f, 240.0f};
+        highlightRect.SetSizeDelta({240.0f, 240.0f});
         highlight.AddComponent<Engine::Image>().sprite = "Map/level_highlight";
         highlight.GetComponent<Engine::Image>()->raycastTarget = false;
         button.highlight = &highlight;
 
         Engine::GameObject& number = object.CreateChild("Number");
-        number.AddComponent<Engine::RectTransform>().sizeDelta = {180.0f, 100.0f};
+        number.AddComponent<Engine::RectTransform>().SetSizeDelta({180.0f, 100.0f});
         auto& numberText = number.AddComponent<Engine::Text>();
         numberText.text = std::to_string(level);
         numberText.fontSize = 64;
@@ -133,24 +135,24 @@ void LevelMapScene::BuildPath() {
         Engine::GameObject& lock = object.CreateChild("Lock");
         // A badge at the lower right, so that the number stays readable on a locked level.
         auto& lockRect = lock.AddComponent<Engine::RectTransform>();
-        lockRect.sizeDelta = {72.0f, 80.0f};
-        lockRect.anchoredPosition = {60.0f, -56.0f};
+        lockRect.SetSizeDelta({72.0f, 80.0f});
+        lockRect.SetAnchoredPosition({60.0f, -56.0f});
         lock.AddComponent<Engine::Image>().sprite = "Map/lock";
         button.lock = &lock;
 
         for (int star = 0; star < StarCount; ++star) {
             Engine::GameObject& starObject = object.CreateChild("Star" + std::to_string(star + 1));
             auto& starRect = starObject.AddComponent<Engine::RectTransform>();
-            starRect.sizeDelta = {56.0f, 56.0f};
-            starRect.anchoredPosition = {-60.0f + 60.0f * static_cast<float>(star),
-                                         star == 1 ? 104.0f : 92.0f};
+            starRect.SetSizeDelta({56.0f, 56.0f});
+            starRect.SetAnchoredPosition(
+                {-60.0f + 60.0f * static_cast<float>(star), star == 1 ? 104.0f : 92.0f});
             button.stars.push_back(&starObject.AddComponent<Engine::Image>());
         }
 
         Engine::GameObject& score = object.CreateChild("Score");
         auto& scoreRect = score.AddComponent<Engine::RectTransform>();
-        scoreRect.sizeDelta = {240.0f, 50.0f};
-        scoreRect.anchoredPosition = {0.0f, -115.0f};
+        scoreRect.SetSizeDelta({240.0f, 50.0f});
+        scoreRect.SetAnchoredPosition({0.0f, -115.0f});
         button.score = &score.AddComponent<Engine::Text>();
         button.score->fontSize = 32;
         buttons_.push_back(button);
@@ -210,7 +212,7 @@ void LevelMapScene::ScrollTo(float scroll) {
     scroll_ = std::clamp(scroll, 0.0f, maxScroll());
     if (path != nullptr) {
         if (auto* rect = path->GetComponent<Engine::RectTransform>()) {
-            rect->anchoredPosition = {0.0f, -scroll_};
+            rect->SetAnchoredPosition({0.0f, -scroll_});
         }
     }
 }

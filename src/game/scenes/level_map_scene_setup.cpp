@@ -21,18 +21,19 @@ namespace {
 
 Engine::RectTransform& Stretch(Engine::GameObject& object) {
     auto& rect = object.AddComponent<Engine::RectTransform>();
-    rect.anchorMin = {0.0f, 0.0f};
-    rect.anchorMax = {1.0f, 1.0f};
-    rect.sizeDelta = {0.0f, 0.0f};
+    rect.SetAnchorMin({0.0f, 0.0f});
+    rect.SetAnchorMax({1.0f, 1.0f});
+    rect.SetSizeDelta({0.0f, 0.0f});
     return rect;
 }
 
 Engine::RectTransform& PlaceAtTop(Engine::GameObject& object, Engine::Vector2 size,
                                   Engine::Vector2 position) {
     auto& rect = object.AddComponent<Engine::RectTransform>();
-    rect.anchorMin = rect.anchorMax = {0.5f, 1.0f};
-    rect.sizeDelta = size;
-    rect.anchoredPosition = position;
+    rect.SetAnchorMin({0.5f, 1.0f});
+    rect.SetAnchorMax({0.5f, 1.0f});
+    rect.SetSizeDelta(size);
+    rect.SetAnchoredPosition(position);
     return rect;
 }
 
@@ -70,7 +71,7 @@ LevelMapScene& BuildLevelMapScene(Engine::Scene& scene) {
     map.path = &path;
 
     Engine::GameObject& bar = canvasObject.CreateChild("TopBar");
-    PlaceAtTop(bar, {1080.0f, 180.0f}, {0.0f, 0.0f}).pivot = {0.5f, 1.0f};
+    PlaceAtTop(bar, {1080.0f, 180.0f}, {0.0f, 0.0f}).SetPivot({0.5f, 1.0f});
     bar.AddComponent<Engine::Image>().sprite = "Map/top_bar";
     map.coinsText = &AddCounter(bar, "NumCoins", "coins_icon", -250.0f);
     map.livesText = &AddCounter(bar, "NumLives", "Map/heart", 230.0f);

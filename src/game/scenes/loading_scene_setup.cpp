@@ -28,10 +28,10 @@ constexpr int LoadingCanvasSortingOrder = 1000;
 Engine::RectTransform& Place(Engine::GameObject& object, Engine::Vector2 anchor, Engine::Vector2 position,
                              Engine::Vector2 size) {
     auto& rect = object.AddComponent<Engine::RectTransform>();
-    rect.anchorMin = anchor;
-    rect.anchorMax = anchor;
-    rect.anchoredPosition = position;
-    rect.sizeDelta = size;
+    rect.SetAnchorMin(anchor);
+    rect.SetAnchorMax(anchor);
+    rect.SetAnchoredPosition(position);
+    rect.SetSizeDelta(size);
     return rect;
 }
 
@@ -72,9 +72,9 @@ LoadingSceneObjects BuildLoadingScene(Engine::Scene& scene) {
 
     Engine::GameObject& background = canvasObject.CreateChild("Background");
     auto& backgroundRect = background.AddComponent<Engine::RectTransform>();
-    backgroundRect.anchorMin = {0.0f, 0.0f};
-    backgroundRect.anchorMax = {1.0f, 1.0f};
-    backgroundRect.sizeDelta = {0.0f, 0.0f};
+    backgroundRect.SetAnchorMin({0.0f, 0.0f});
+    backgroundRect.SetAnchorMax({1.0f, 1.0f});
+    backgroundRect.SetSizeDelta({0.0f, 0.0f});
     background.AddComponent<Engine::Image>().sprite = "Loading/background";
 
     AddPicture(canvasObject, "Logo", "Loading/logo", {0.0f, 650.0f}, {800.0f, 400.0f});
@@ -102,9 +102,9 @@ LoadingSceneObjects BuildLoadingScene(Engine::Scene& scene) {
     barBackground.raycastTarget = false;
     Engine::GameObject& fill = bar.CreateChild("Fill");
     auto& fillRect = fill.AddComponent<Engine::RectTransform>();
-    fillRect.anchorMin = {0.0f, 0.0f};
-    fillRect.anchorMax = {1.0f, 1.0f};
-    fillRect.sizeDelta = {0.0f, 0.0f};
+    fillRect.SetAnchorMin({0.0f, 0.0f});
+    fillRect.SetAnchorMax({1.0f, 1.0f});
+    fillRect.SetSizeDelta({0.0f, 0.0f});
     auto& fillImage = fill.AddComponent<Engine::Image>();
     fillImage.sprite = "progress_bar_fill";
     fillImage.fillAmount = 0.0f;

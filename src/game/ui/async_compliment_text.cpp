@@ -66,7 +66,7 @@ Engine::ObjectTemplate WordTemplate(const char* name, const char* picture) {
     return Engine::ObjectTemplate{
         name, [name, picture](Engine::GameObject& object) {
             object.name = name;
-            object.AddComponent<Engine::RectTransform>().sizeDelta = {600.0f, 200.0f};
+            object.AddComponent<Engine::RectTransform>().SetSizeDelta({600.0f, 200.0f});
             auto& image = object.AddComponent<Engine::Image>();
             image.sprite = picture;
             image.raycastTarget = false;

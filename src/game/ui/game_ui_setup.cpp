@@ -26,18 +26,18 @@ using Engine::Vector2;
 
 Engine::RectTransform& Stretch(GameObject& object, Vector2 anchorMin, Vector2 anchorMax) {
     auto& rect = object.AddComponent<Engine::RectTransform>();
-    rect.anchorMin = anchorMin;
-    rect.anchorMax = anchorMax;
-    rect.sizeDelta = {0.0f, 0.0f};
+    rect.SetAnchorMin(anchorMin);
+    rect.SetAnchorMax(anchorMax);
+    rect.SetSizeDelta({0.0f, 0.0f});
     return rect;
 }
 
 Engine::RectTransform& Place(GameObject& object, Vector2 anchor, Vector2 position, Vector2 size) {
     auto& rect = object.AddComponent<Engine::RectTransform>();
-    rect.anchorMin = anchor;
-    rect.anchorMax = anchor;
-    rect.anchoredPosition = position;
-    rect.sizeDelta = size;
+    rect.SetAnchorMin(anchor);
+    rect.SetAnchorMax(anchor);
+    rect.SetAnchoredPosition(position);
+    rect.SetSizeDelta(size);
     return rect;
 }
 

@@ -24,8 +24,8 @@ using Engine::GameObject;
 
 Engine::RectTransform& AddRect(GameObject& object, Engine::Vector2 position, Engine::Vector2 size) {
     auto& rect = object.AddComponent<Engine::RectTransform>();
-    rect.anchoredPosition = position;
-    rect.sizeDelta = size;
+    rect.SetAnchoredPosition(position);
+    rect.SetSizeDelta(size);
     return rect;
 }
 
@@ -119,7 +119,7 @@ void ArrangeInRow(GameObject& group) {
     }
     // An element takes the room it is drawn in: the goals popup shows them at twice their size.
     const auto drawnWidth = [](const Engine::RectTransform* rect) {
-        return rect->sizeDelta.x * std::abs(rect->transform().localScale().x);
+        return rect->sizeDelta().x * std::abs(rect->transform().localScale().x);
     };
     float width = 0.0f;
     for (const Engine::RectTransform* rect : row) {
@@ -128,7 +128,7 @@ void ArrangeInRow(GameObject& group) {
     width += GoalSpacing * static_cast<float>(row.empty() ? 0 : row.size() - 1);
     float left = -width * 0.5f;
     for (Engine::RectTransform* rect : row) {
-        rect->anchoredPosition.x = left + drawnWidth(rect) * 0.5f;
+        rect->SetAnchoredPosition({left + drawnWidth(rect) * 0.5f, rect->anchoredPosition().y});
         left += drawnWidth(rect) + GoalSpacing;
     }
 }

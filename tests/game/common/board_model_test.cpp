@@ -52,10 +52,10 @@ TEST_F(BoardModelTest, CellsOfANineByNineBoardAreCentredOnTheBoardArea) {
 
 TEST_F(BoardModelTest, ANineByFiveBoardInASquareAreaIsZoomedByItsWidth) {
     // The area is square and as tall as the whole layout.
-    objects.boardLimits->anchorMin = {0.0f, 0.0f};
-    objects.boardLimits->anchorMax = {0.0f, 1.0f};
+    objects.boardLimits->SetAnchorMin({0.0f, 0.0f});
+    objects.boardLimits->SetAnchorMax({0.0f, 1.0f});
     const float rootHeight = objects.boardLimits->LayoutRoot().rect().height;
-    objects.boardLimits->sizeDelta = {rootHeight, 0.0f};
+    objects.boardLimits->SetSizeDelta({rootHeight, 0.0f});
     LoadPicture(RandomRows(9, 5));
     EXPECT_NEAR(objects.camera->orthographicSize, 5.85f, 1e-4);
 }
@@ -82,13 +82,13 @@ TEST_F(BoardModelTest, CellPositionsAreCorrectedOnceOnTheSecondFrame) {
     LoadPicture(RandomRows(3, 3));
     const Engine::Vector3 before = board->tilePositions[0];
     // The board's area moves before the layout settles; only the correction frame picks it up.
-    objects.boardLimits->anchoredPosition = {0.0f, 100.0f};
+    objects.boardLimits->SetAnchoredPosition({0.0f, 100.0f});
     RunFrames(1);
     EXPECT_EQ(board->tilePositions[0], before);
     RunFrames(1);
     const Engine::Vector3 moved = board->tilePositions[0];
     EXPECT_GT(moved.y, before.y);
-    objects.boardLimits->anchoredPosition = {0.0f, 300.0f};
+    objects.boardLimits->SetAnchoredPosition({0.0f, 300.0f});
     RunFrames(5);
     EXPECT_EQ(board->tilePositions[0], moved) << "corrected once, never again";
 }

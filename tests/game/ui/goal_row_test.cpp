@@ -14,7 +14,7 @@ namespace Lumora::Game::UI {
 namespace {
 
 float X(const BaseGoalUIElement* element) {
-    return element->gameObject().GetComponent<Engine::RectTransform>()->anchoredPosition.x;
+    return element->gameObject().GetComponent<Engine::RectTransform>()->anchoredPosition().x;
 }
 
 // Several goals share one group (the HUD's top bar, the goals popup): each element gets its own place.
@@ -39,7 +39,7 @@ TEST(GoalRowTest, ElementsOfOneGroupStandSideBySideAroundItsCentre) {
     EXPECT_LT(X(second), X(third));
     EXPECT_FLOAT_EQ(X(second), 0.0f);
     EXPECT_FLOAT_EQ(X(first), -X(third));
-    const float width = first->gameObject().GetComponent<Engine::RectTransform>()->sizeDelta.x;
+    const float width = first->gameObject().GetComponent<Engine::RectTransform>()->sizeDelta().x;
     EXPECT_GE(X(second) - X(first), width) << "neighbours do not overlap";
 }
 
@@ -58,7 +58,7 @@ TEST(GoalRowTest, ScaledElementsLaidOutAgainTakeTheRoomTheyAreDrawnIn) {
         element->gameObject().transform().SetLocalScale({2.0f, 2.0f, 1.0f});
     }
     ArrangeGoalRow(group);
-    const float width = elements[0]->gameObject().GetComponent<Engine::RectTransform>()->sizeDelta.x;
+    const float width = elements[0]->gameObject().GetComponent<Engine::RectTransform>()->sizeDelta().x;
     EXPECT_GE(X(elements[1]) - X(elements[0]), 2.0f * width);
     EXPECT_FLOAT_EQ(X(elements[0]), -X(elements[1]));
 }

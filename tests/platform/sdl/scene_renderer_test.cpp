@@ -64,9 +64,10 @@ protected:
                             Engine::Vector2 size) {
         Engine::GameObject& object = parent.CreateChild(name);
         auto& rect = object.AddComponent<Engine::RectTransform>();
-        rect.anchorMin = rect.anchorMax = {0.0f, 0.0f};
-        rect.anchoredPosition = at;
-        rect.sizeDelta = size;
+        rect.SetAnchorMin({0.0f, 0.0f});
+        rect.SetAnchorMax({0.0f, 0.0f});
+        rect.SetAnchoredPosition(at);
+        rect.SetSizeDelta(size);
         return object;
     }
 

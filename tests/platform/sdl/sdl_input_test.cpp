@@ -25,8 +25,10 @@ protected:
         canvas.scaleMode = Engine::CanvasScaleMode::ConstantPixelSize;
         Engine::GameObject& buttonObject = canvasObject.CreateChild("Button");
         auto& rect = buttonObject.AddComponent<Engine::RectTransform>();
-        rect.anchorMin = rect.anchorMax = rect.pivot = {0.0f, 1.0f};
-        rect.sizeDelta = {100.0f, 100.0f};
+        rect.SetAnchorMin({0.0f, 1.0f});
+        rect.SetAnchorMax({0.0f, 1.0f});
+        rect.SetPivot({0.0f, 1.0f});
+        rect.SetSizeDelta({100.0f, 100.0f});
         buttonObject.AddComponent<Engine::Image>();
         buttonObject.AddComponent<Engine::Button>().onClick.Subscribe([this] { ++clicks; });
         run.RunFrame();

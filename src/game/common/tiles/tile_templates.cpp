@@ -359,7 +359,7 @@ ObjectTemplate SpawnParticlesTemplate() {
 ObjectTemplate ComplimentTextTemplate(std::function<void(GameObject&)> behaviour) {
     return ObjectTemplate{"Compliment text",
                           [behaviour = std::move(behaviour)](GameObject& object) {
-                              object.AddComponent<Engine::RectTransform>().sizeDelta = {600.0f, 200.0f};
+                              object.AddComponent<Engine::RectTransform>().SetSizeDelta({600.0f, 200.0f});
                               if (behaviour) {
                                   behaviour(object);
                               }
