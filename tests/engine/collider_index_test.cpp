@@ -1,3 +1,4 @@
+#include "box_edge_probes.h"
 #include "engine/collider2d.h"
 #include "engine/physics2d.h"
 #include "engine/random.h"
@@ -46,19 +47,7 @@ protected:
     std::vector<Vector2> Probes() const {
         std::vector<float> xs;
         std::vector<float> ys;
-        for (const BoxCollider2D* box : boxes) {
-            const Transform& t = box->transform();
-            const Vector3 scale = t.lossyScale();
-            const Vector3 at = t.TransformPoint({box->offset().x, box->offset().y, 0.0f});
-            const float halfX = std::abs(box->size().x * scale.x) * 0.5f;
-            const float halfY = std::abs(box->size().y * scale.y) * 0.5f;
-            for (const float x : {at.x - halfX, at.x + halfX, at.x}) {
-                xs.insert(xs.end(), {x, std::nextafter(x, -Infinity), std::nextafter(x, Infinity)});
-            }
-            for (const float y : {at.y - halfY, at.y + halfY, at.y}) {
-                ys.insert(ys.end(), {y, std::nextafter(y, -Infinity), std::nextafter(y, Infinity)});
-            }
-        }
+        AppendBoxEdgeProbes(boxes, xs, ys);
         std::vector<Vector2> points;
         for (std::size_t i = 0; i < xs.size(); i += 3) {
             for (std::size_t j = 0; j < ys.size(); j += 3) {

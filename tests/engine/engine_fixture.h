@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -50,5 +51,29 @@ private:
     std::vector<std::string>& journal_;
     std::string label_;
 };
+
+// Runs an action from its Update; overrides nothing else.
+class Scripted : public Component {
+public:
+    std::function<void()> onUpdate;
+
+protected:
+    void Update() override {
+        if (onUpdate) {
+            onUpdate();
+        }
+    }
+};
+
+// Journal of the Update phase only, so that expectations name the walk order and nothing else.
+inline std::vector<std::string> Updates(const std::vector<std::string>& journal) {
+    std::vector<std::string> out;
+    for (const std::string& line : journal) {
+        if (line.ends_with(".Update")) {
+            out.push_back(line);
+        }
+    }
+    return out;
+}
 
 } // namespace Lumora::Engine::Testing

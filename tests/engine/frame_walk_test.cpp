@@ -17,30 +17,6 @@ using ::testing::IsEmpty;
 
 using FrameWalkTest = EngineTest;
 
-// Runs an action from its Update; overrides nothing else.
-class Scripted : public Component {
-public:
-    std::function<void()> onUpdate;
-
-protected:
-    void Update() override {
-        if (onUpdate) {
-            onUpdate();
-        }
-    }
-};
-
-// Journal of the Update phase only, so that expectations name the walk order and nothing else.
-std::vector<std::string> Updates(const std::vector<std::string>& journal) {
-    std::vector<std::string> out;
-    for (const std::string& line : journal) {
-        if (line.ends_with(".Update")) {
-            out.push_back(line);
-        }
-    }
-    return out;
-}
-
 TEST_F(FrameWalkTest, ComponentEnabledDuringAnEarlierUpdateWaitsForTheNextUpdatePhase) {
     auto& enabler = scene.CreateObject("enabler").AddComponent<Scripted>();
     auto& never = scene.CreateObject("never").AddComponent<Recorder>(journal, "never");

@@ -18,30 +18,8 @@ using ::testing::ElementsAre;
 
 using WalkCacheTest = EngineTest;
 
-class Acting : public Component {
-public:
-    std::function<void()> onUpdate;
-
-protected:
-    void Update() override {
-        if (onUpdate) {
-            onUpdate();
-        }
-    }
-};
-
-std::vector<std::string> Updates(const std::vector<std::string>& journal) {
-    std::vector<std::string> out;
-    for (const std::string& line : journal) {
-        if (line.ends_with(".Update")) {
-            out.push_back(line);
-        }
-    }
-    return out;
-}
-
 TEST_F(WalkCacheTest, ComponentSwitchedOffBetweenFramesAndOnDuringTheWalkWaitsForTheNextFrame) {
-    auto& first = scene.CreateObject("first").AddComponent<Acting>();
+    auto& first = scene.CreateObject("first").AddComponent<Scripted>();
     auto& late = scene.CreateObject("late").AddComponent<Recorder>(journal, "late");
     runtime.RunFrames(2);
     late.SetEnabled(false);
@@ -55,7 +33,7 @@ TEST_F(WalkCacheTest, ComponentSwitchedOffBetweenFramesAndOnDuringTheWalkWaitsFo
 }
 
 TEST_F(WalkCacheTest, ObjectUnderADestroyedParentMovedOutDuringTheWalkWaitsForTheNextFrame) {
-    auto& first = scene.CreateObject("first").AddComponent<Acting>();
+    auto& first = scene.CreateObject("first").AddComponent<Scripted>();
     GameObject& parent = scene.CreateObject("parent");
     GameObject& child = parent.CreateChild("child");
     child.AddComponent<Recorder>(journal, "child");
