@@ -126,12 +126,16 @@ Canvas::LayoutInputs Canvas::InputsOf(const RectTransform& rect, bool isRoot) co
 void Canvas::GatherLayout() {
     gameObject().GetComponentsInChildren<RectTransform>(layoutScratch_, true);
     layout_.clear();
-    rootEntries_.clear();
+    sizedRoots_.clear();
     for (RectTransform* rt : layoutScratch_) {
-        if (rt->IsLayoutRoot()) {
-            rootEntries_.push_back(layout_.size());
+        const bool isRoot = rt->IsLayoutRoot();
+        if (isRoot) {
+            // The first Canvas of the object sizes it, as in rect(); adding or freeing one regathers.
+            if (const Canvas* sizer = rt->gameObject().GetComponent<Canvas>()) {
+                sizedRoots_.push_back({sizer, layout_.size()});
+            }
         }
-        layout_.push_back({rt, rt->IsLayoutRoot(), {}});
+        layout_.push_back({rt, isRoot, {}});
     }
     layoutScratch_.clear();
     gatheredHierarchyVersion_ = Transform::hierarchyVersion();
@@ -151,11 +155,11 @@ bool Canvas::LayoutInputsChanged() const {
     return false;
 }
 
-bool Canvas::RootInputsChanged() const {
-    for (const std::size_t index : rootEntries_) {
-        const LayoutEntry& entry = layout_[index];
-        const LayoutInputs now = InputsOf(*entry.rect, true);
-        if (std::memcmp(&now, &entry.inputs, sizeof now) != 0) {
+bool Canvas::RootCanvasSizesChanged() const {
+    for (const SizedRoot& root : sizedRoots_) {
+        const Vector2 now = root.canvas->size();
+        const Rect& was = layout_[root.entry].inputs.rootRect;
+        if (!RectTransform::SameBits(now, {was.width, was.height})) {
             return true;
         }
     }
@@ -174,10 +178,10 @@ void Canvas::UpdateLayout() {
     }
     if (layoutCurrent_) {
         // Every field write and every move of a rectangle's Transform goes through the layout version, so
-        // while it holds only the roots, whose rectangles follow the screen and canvas settings, need a
-        // look.
+        // while it holds only the sizes of the canvas roots, which follow the screen and the canvas
+        // settings, need a look.
         if (passLayoutVersion_ == RectTransform::layoutVersion()) {
-            if (!RootInputsChanged()) {
+            if (!RootCanvasSizesChanged()) {
                 return;
             }
         } else if (!LayoutInputsChanged()) {

@@ -55,7 +55,7 @@ public:
     // skips the pass when none of that changed since: the hierarchy, the RectTransforms and Canvases
     // that exist, each rectangle's fields, each root's rectangle (screen size and canvas settings) and
     // the local x and y the pass left (so a position written from outside is put back as before). While
-    // RectTransform::layoutVersion holds, only the roots' rectangles are compared.
+    // RectTransform::layoutVersion holds, only the sizes of the roots a Canvas sizes are compared.
     void UpdateLayout();
     // Places only the root's Transform.
     void PlaceRoot();
@@ -98,15 +98,21 @@ private:
     void PlaceAsRoot();
     void GatherLayout();
     bool LayoutInputsChanged() const;
-    bool RootInputsChanged() const;
+    bool RootCanvasSizesChanged() const;
 
     RectTransform* rectTransform_;
     mutable ScaleInputs scaleInputs_{};
     mutable float scaleFactor_ = 0.0f; // 0 until first worked out
     std::vector<RectTransform*> layoutScratch_;
-    std::vector<LayoutEntry> layout_;      // parents before their children
-    std::vector<std::size_t> rootEntries_; // indexes into layout_ of the layout roots
-    std::uint64_t passLayoutVersion_ = 0;  // RectTransform::layoutVersion when the inputs were last known
+    std::vector<LayoutEntry> layout_; // parents before their children
+    // The layout roots that a Canvas sizes, each with the index of its entry in layout_: their size
+    // follows the screen and the canvas settings, not only fields.
+    struct SizedRoot {
+        const Canvas* canvas;
+        std::size_t entry;
+    };
+    std::vector<SizedRoot> sizedRoots_;
+    std::uint64_t passLayoutVersion_ = 0; // RectTransform::layoutVersion when the inputs were last known
     std::uint64_t gatheredHierarchyVersion_ = 0;
     std::uint64_t gatheredComponentVersion_ = 0;
     bool layoutGathered_ = false;
