@@ -97,7 +97,7 @@ private:
         std::vector<Component*> components;
         std::uint64_t walkVersion = 0;
         std::uint64_t hierarchyVersion = 0;
-        std::uint64_t lastFrame = 0; // the last frame it holds for: one born later joins after it
+        std::uint64_t lastFrame = 0; // the last frame it holds for: a component born after it ends its use
     };
     CachedWalk cachedWalks_[2];
     std::uint64_t walkVersion_ = 1; // a cached walk at 0 was never made

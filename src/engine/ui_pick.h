@@ -16,9 +16,9 @@ Rect ScreenRectOf(RectTransform& rect);
 
 // The button a click at `screen` reaches: the topmost image that takes pointer hits there (raycast
 // target, enabled, active, under canvas groups that block hits), its own button or the nearest one
-// above it. Root canvases stack by sorting order, then by scene and root order; inside one, later in
-// the hierarchy is on top, as it is drawn. Null when the topmost hit has no button or nothing is hit,
-// so a popup's panel keeps a click from the buttons behind it.
+// above it. Root canvases stack by sorting order, then by scene and root order; inside one, what comes
+// after in the hierarchy is on top, as it is drawn. Null when the topmost hit has no button or nothing is
+// hit, so a popup's panel keeps a click from the buttons behind it.
 Button* ButtonAt(const SceneManager& scenes, Vector2 screen);
 
 // Clicks on the layout's buttons as a pointer makes them: a button is pressed when the pointer goes down

@@ -42,7 +42,7 @@ int FramePacer::FramesDue() {
         return static_cast<int>(due);
     }
     dropped_ += due - MaxCatchUpFrames;
-    // The frames run now stand for this moment; the next one is due a frame's time later.
+    // The frames run now stand for this moment; the next one is due one frame's time after it.
     start_ = now;
     next_ = 1;
     return MaxCatchUpFrames;

@@ -20,7 +20,7 @@ TEST(ProgressDisplayTest, PlainOutputTellsEachTenthOnceWithRateAndTimeLeft) {
     double now = 100.0;
     ProgressDisplay display(out, false, [&now] { return now; });
     now = 110.0;
-    display.Update(5, 200); // not yet a tenth
+    display.Update(5, 200); // under a tenth
     display.Update(20, 200);
     display.Update(21, 200);
     now = 120.0;

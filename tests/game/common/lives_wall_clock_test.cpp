@@ -1,5 +1,5 @@
 // The lives refill counts on while the program is closed: with a wall clock the next life's time is
-// stored, and a run started later gives back every life that fell due in between.
+// stored, and the next run to start gives back every life that fell due in between.
 
 #include "engine/game_object.h"
 #include "engine/memory_key_value_store.h"

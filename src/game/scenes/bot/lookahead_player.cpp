@@ -18,7 +18,7 @@ namespace Lumora::Game::Scenes::Bot {
 
 namespace {
 
-// Pieces the goals not yet complete still ask for; score goals are left to the score, which breaks
+// Pieces the incomplete goals still ask for; score goals are left to the score, which breaks
 // ties.
 long GoalDistance(const Common::GameBoard& board) {
     long distance = 0;
