@@ -10,7 +10,7 @@
 namespace Lumora::Game::Common {
 
 void GameBoard::PreloadParticleEffectsFor(const std::vector<Swap>& swaps) {
-    if (fxPool == nullptr) {
+    if (fxPool == nullptr || !fxPool->AnyLinkedPoolPreloads()) {
         return;
     }
     // What was readied for the previous board goes back first, so the preload limits apply afresh.
@@ -52,7 +52,8 @@ std::uint64_t PreloadChangesOf(const FxPool& fxPool) {
 } // namespace
 
 void GameBoard::PreloadParticleEffectsForCurrentBoard() {
-    if (fxPool == nullptr) {
+    // Effects whose pictures are all at hand need no readying: the board is not even searched.
+    if (fxPool == nullptr || !fxPool->AnyLinkedPoolPreloads()) {
         return;
     }
     if (preloadedVersion_ == boardVersion_ && preloadedPoolChanges_ == PreloadChangesOf(*fxPool)) {

@@ -1,5 +1,7 @@
 #include "game/common/pools/fx_pool.h"
 
+#include "core/object_pool.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -33,6 +35,12 @@ void FxPool::BuildLookupTables() {
             linkedPools.push_back(pool);
         }
     }
+}
+
+bool FxPool::AnyLinkedPoolPreloads() const {
+    return std::any_of(linkedPools.begin(), linkedPools.end(), [](const ObjectPool* pool) {
+        return pool->CanPreload() || pool->PreloadedCount() > 0;
+    });
 }
 
 Core::ObjectPool* FxPool::GetCandyExplosionPool(CandyColor color) const {

@@ -48,6 +48,9 @@ public:
     // Every linked pool once, in link order: the board hands back and preloads effects through it on
     // each new set of possible moves, so it is gathered once rather than searched for.
     const std::vector<ObjectPool*>& LinkedPools() const { return linkedPools; }
+    // Whether a preload could ready or give back anything: false when no linked pool's pictures load
+    // later and none holds readied copies, which spares the board the search a preload starts with.
+    bool AnyLinkedPoolPreloads() const;
 
     void BuildLookupTables();
     // Goes up with every BuildLookupTables: which pool serves which effect may have changed.
