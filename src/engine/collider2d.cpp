@@ -42,13 +42,33 @@ bool Collider2D::WorldBounds(Bounds2D& /*bounds*/) const {
     return false;
 }
 
+bool Collider2D::PlaceBounds(Bounds2D& bounds, WorldPoseCache& /*poses*/) {
+    return WorldBounds(bounds);
+}
+
+bool Collider2D::OverlapPointAsPlaced(Vector2 worldPoint) const {
+    return OverlapPoint(worldPoint);
+}
+
 void BoxCollider2D::SetSize(Vector2 value) {
     size_ = value;
     ShapeChanged();
 }
 
 bool BoxCollider2D::WorldBounds(Bounds2D& bounds) const {
-    const Frame frame = WorldFrame(transform().worldPose());
+    return BoundsOf(WorldFrame(transform().worldPose()), bounds);
+}
+
+bool BoxCollider2D::PlaceBounds(Bounds2D& bounds, WorldPoseCache& poses) {
+    placed_ = WorldFrame(poses.Of(transform()));
+    return BoundsOf(placed_, bounds);
+}
+
+bool BoxCollider2D::OverlapPointAsPlaced(Vector2 worldPoint) const {
+    return Contains(placed_, worldPoint);
+}
+
+bool BoxCollider2D::BoundsOf(const Frame& frame, Bounds2D& bounds) {
     const float values[] = {frame.center.x, frame.center.y, frame.half.x,
                             frame.half.y,   frame.cosine,   frame.sine};
     for (const float value : values) {
