@@ -102,7 +102,7 @@ void ColliderIndex::Refresh(const std::vector<Collider2D*>& all) {
 void ColliderIndex::Reserve(std::size_t colliders) {
     dirty_.reserve(colliders);
     wide_.reserve(colliders);
-    // Four cells hold a box of the usual size wherever it stands.
+    // A box of the usual size takes one listing; the rest is room for larger ones.
     listings_.reserve(4 * colliders + 64);
 }
 
@@ -137,9 +137,10 @@ void ColliderIndex::Rebuild(const std::vector<Collider2D*>& all) {
             ++counted;
         }
     }
-    // Cells twice as wide as a box: a box is listed in one to four cells (less to update when it moves)
-    // and a cell lists the few boxes that reach into it, which their bounds sort out cheaply.
-    const double size = counted != 0 ? 2.0 * sum / static_cast<double>(counted) : 1.0;
+    // Cells as wide as a box: a box of the usual size reaches into at most two on each axis, so it is
+    // listed in one cell (little to update when it moves), and a pick's four lists hold the few boxes that
+    // may reach its point, which their bounds sort out cheaply.
+    const double size = counted != 0 ? sum / static_cast<double>(counted) : 1.0;
     cell_ = static_cast<float>(std::clamp(size, 1e-6, 1e6));
     perCell_ = 1.0 / static_cast<double>(cell_);
     const std::size_t room = std::max(all.size(), all.capacity());
@@ -178,14 +179,24 @@ void ColliderIndex::Place(Collider2D& collider) {
         const std::int32_t x1 = CellOf(bounds.maxX);
         const std::int32_t y1 = CellOf(bounds.maxY);
         if (x1 - x0 < MaxSpan && y1 - y0 < MaxSpan) {
-            if (entry.placed && entry.cellX0 == x0 && entry.cellY0 == y0 && entry.cellX1 == x1 &&
-                entry.cellY1 == y1) {
+            // A box reaching into at most two cells on each axis is listed only in its lowest cell, where a
+            // pick looks from the cell beside and below it; a larger one in every cell it reaches.
+            const bool corner = x1 - x0 <= 1 && y1 - y0 <= 1;
+            if (entry.placed && entry.cellX0 == x0 && entry.cellY0 == y0 &&
+                (corner ? entry.cellX1 - x0 <= 1 && entry.cellY1 - y0 <= 1
+                        : entry.cellX1 == x1 && entry.cellY1 == y1)) {
+                entry.cellX1 = x1;
+                entry.cellY1 = y1;
                 return;
             }
             Unplace(collider);
-            for (std::int32_t y = y0; y <= y1; ++y) {
-                for (std::int32_t x = x0; x <= x1; ++x) {
-                    Link(collider, ListOf(x, y));
+            if (corner) {
+                Link(collider, ListOf(x0, y0));
+            } else {
+                for (std::int32_t y = y0; y <= y1; ++y) {
+                    for (std::int32_t x = x0; x <= x1; ++x) {
+                        Link(collider, ListOf(x, y));
+                    }
                 }
             }
             entry.placed = true;

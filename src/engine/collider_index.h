@@ -69,14 +69,21 @@ public:
     void Reserve(std::size_t colliders);
 
     // Calls `visit` with each collider whose box may hold `point` (finite) after a Refresh: those listed
-    // in its cell, and those tested at every pick. Some may still miss the point, and one may come twice
-    // (two of its cells share a list).
+    // near its cell, and those tested at every pick. Some may still miss the point, and one may come more
+    // than once (two of its cells share a list).
     template <typename Visit> void VisitNear(Vector2 point, Visit&& visit) const {
         if (cell_ != 0.0f) {
-            for (std::uint32_t at = heads_[ListOf(CellOf(point.x), CellOf(point.y))]; at != None;) {
-                const Listing& listing = listings_[at];
-                at = listing.next;
-                visit(*listing.collider);
+            // The point's cell, and the three whose boxes listed in their lowest cell may reach into it.
+            const std::int32_t x = CellOf(point.x);
+            const std::int32_t y = CellOf(point.y);
+            const std::uint32_t lists[4] = {ListOf(x, y), ListOf(x - 1, y), ListOf(x, y - 1),
+                                            ListOf(x - 1, y - 1)};
+            for (const std::uint32_t list : lists) {
+                for (std::uint32_t at = heads_[list]; at != None;) {
+                    const Listing& listing = listings_[at];
+                    at = listing.next;
+                    visit(*listing.collider);
+                }
             }
         }
         for (Collider2D* collider : wide_) {
