@@ -37,7 +37,7 @@ void GameBoard::ReserveForMoves() {
     const auto longest = static_cast<std::size_t>(std::max(0, width) + std::max(0, height));
     matchPass_->Reserve(width, height);
     // Every cell has two swaps at most: with the cell to its right and the one below.
-    possibleSwaps.reserve(2 * cells);
+    possibleSwaps.reserve(2 * cells, cells);
     searchedSwaps_.reserve(2 * cells);
     preloadSeen_.reserve(4 * cells);
     // The tiles of one swap: the two lines through each of its cells.

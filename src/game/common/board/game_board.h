@@ -13,6 +13,7 @@
 #include "game/common/level/level.h"
 #include "game/common/matching/match.h"
 #include "game/common/matching/match_detectors.h"
+#include "game/common/moves/possible_swap_list.h"
 #include "game/common/state/game_state.h"
 #include "game/common/vocabulary/enums.h"
 #include "game/common/vocabulary/swap_direction.h"
@@ -117,7 +118,7 @@ public:
     bool drag = false;
     Tile* selectedTileComponent = nullptr;
     GameObject* selectedTile = nullptr;
-    std::vector<Swap> possibleSwaps;
+    PossibleSwapList possibleSwaps;
     TileHandle lastSelectedTile;
     int lastSelectedTileX = 0;
     int lastSelectedTileY = 0;
