@@ -68,7 +68,31 @@ Vector3 Transform::TransformPoint(Vector3 localPoint) const {
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 worldPoint) const {
-    const Vector3 inParent = parent_ != nullptr ? parent_->InverseTransformPoint(worldPoint) : worldPoint;
+    // Undone from the root down. Most levels of a scene neither turn nor scale; a level that does not
+    // is skipped past its subtraction, which changes no bit (x / 1 is x), so the answer is that of
+    // undoing every level in full.
+    constexpr std::size_t MaxDepth = 32;
+    const Transform* chain[MaxDepth];
+    std::size_t depth = 0;
+    for (const Transform* t = this; t != nullptr; t = t->parent_) {
+        if (depth == MaxDepth) {
+            return UndoLevel(parent_->InverseTransformPoint(worldPoint));
+        }
+        chain[depth++] = t;
+    }
+    Vector3 point = worldPoint;
+    while (depth-- > 0) {
+        const Transform& level = *chain[depth];
+        if (level.plain_) {
+            point = point - level.localPosition_;
+        } else {
+            point = level.UndoLevel(point);
+        }
+    }
+    return point;
+}
+
+Vector3 Transform::UndoLevel(Vector3 inParent) const {
     const Vector3 unrotated = Rotate(inParent - localPosition_, -localRotation_);
     return {SafeDivide(unrotated.x, localScale_.x), SafeDivide(unrotated.y, localScale_.y),
             SafeDivide(unrotated.z, localScale_.z)};
@@ -254,6 +278,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         const Vector3 parentScale = parent_ != nullptr ? parent_->lossyScale() : Vector3::One();
         localScale_ = {SafeDivide(worldScale.x, parentScale.x), SafeDivide(worldScale.y, parentScale.y),
                        SafeDivide(worldScale.z, parentScale.z)};
+        NotePlain();
     }
     // The boxes below now hang from another chain, whether or not their local values changed.
     if (holdsColliders_) {

@@ -72,10 +72,12 @@ public:
     }
     void SetLocalScale(Vector3 value) {
         localScale_ = value;
+        NotePlain();
         Moved();
     }
     void SetLocalRotation(float degrees) {
         localRotation_ = degrees;
+        NotePlain();
         Moved();
     }
 
@@ -135,14 +137,19 @@ private:
         }
     }
     void MarkCollidersMoved();
+    // Takes a point in the parent's space into this transform's: this level of InverseTransformPoint.
+    Vector3 UndoLevel(Vector3 inParent) const;
     // The layout reads a rectangle's local x and y, so a change of them is a change of its inputs.
     void NoteRectPlaced(Vector3 value) const;
     // Sets holdsColliders_ on this transform and up its chain.
     void NoteCollidersBelow();
+    void NotePlain() { plain_ = localRotation_ == 0.0f && localScale_ == Vector3::One(); }
 
     Vector3 localPosition_;
     Vector3 localScale_ = Vector3::One();
     float localRotation_ = 0.0f;
+    // Neither turned nor scaled: undoing this level of InverseTransformPoint is a subtraction.
+    bool plain_ = true;
     GameObject* gameObject_;
     Transform* parent_ = nullptr;
     // Registered colliders on this object, linked through the colliders themselves.

@@ -46,6 +46,37 @@ TEST_F(HierarchyTest, ArbitraryRotationRoundTripsThroughInverse) {
     ExpectNear(child.transform().position(), {3.0f, -4.0f});
 }
 
+// Undoing a level that neither turns nor scales is only a subtraction; a level whose scale came from
+// a re-parenting that kept its world scale must still be divided out, and one set back to plain not.
+TEST_F(HierarchyTest, InverseTransformPointUndoesEveryScaledLevelHoweverItsScaleWasSet) {
+    GameObject& scaled = scene.CreateObject("scaled");
+    scaled.transform().SetLocalScale({2.0f, 2.0f, 1.0f});
+    GameObject& plain = scene.CreateObject("plain");
+    GameObject& child = scaled.CreateChild("child");
+    child.transform().SetLocalPosition({1.0f, 1.0f});
+
+    child.transform().SetParent(&plain.transform(), true);
+    ASSERT_EQ(child.transform().localScale(), Vector3(2.0f, 2.0f, 1.0f));
+    EXPECT_EQ(child.transform().InverseTransformPoint({4.0f, 6.0f}), Vector3(1.0f, 2.0f));
+
+    child.transform().SetLocalScale(Vector3::One());
+    EXPECT_EQ(child.transform().InverseTransformPoint({4.0f, 6.0f}), Vector3(2.0f, 4.0f));
+}
+
+TEST_F(HierarchyTest, InverseTransformPointWalksChainsOfAnyDepth) {
+    GameObject& root = scene.CreateObject("root");
+    root.transform().SetLocalScale({2.0f, 2.0f, 1.0f});
+    GameObject* deepest = &root;
+    for (int level = 0; level < 40; ++level) {
+        deepest = &deepest->CreateChild("level");
+        deepest->transform().SetLocalPosition({1.0f, 0.0f});
+    }
+    EXPECT_EQ(deepest->transform().position(), Vector3(80.0f, 0.0f));
+    EXPECT_EQ(deepest->transform().InverseTransformPoint({82.0f, 4.0f}), Vector3(1.0f, 2.0f));
+    deepest->transform().SetPosition({84.0f, 0.0f});
+    EXPECT_EQ(deepest->transform().localPosition(), Vector3(3.0f, 0.0f));
+}
+
 TEST_F(HierarchyTest, SetParentKeepsWorldValuesUnlessAskedNotTo) {
     GameObject& a = scene.CreateObject("a");
     a.transform().SetLocalPosition({5.0f, 5.0f});
