@@ -88,6 +88,12 @@ void GameBoard::PutTile(int index, GameObject* tile) {
     tiles[i] = tile;
     ++boardVersion_;
     Tile* component = tile != nullptr ? tile->GetComponent<Tile>() : nullptr;
+    if (const Tile* leaving = tileComponents_[i]; leaving != nullptr && leaving->Kind() == TileKind::Sand) {
+        --sandCells_;
+    }
+    if (component != nullptr && component->Kind() == TileKind::Sand) {
+        ++sandCells_;
+    }
     tileComponents_[i] = component;
     // A pooled object keeps its kind and colour for life, so the colour is known from here on.
     const Candy* candy = component != nullptr ? component->AsCandy() : nullptr;

@@ -80,7 +80,7 @@ struct FallLanding : TileHandle {
             return;
         }
         component->y += fall;
-        board->SetAnimationTriggerForTile(object, FallingTrigger);
+        board->SetAnimationTriggerForTile(*component, FallingTrigger);
     }
 };
 static_assert(sizeof(FallLanding) <= 16 && std::is_trivially_copyable_v<FallLanding>,
@@ -270,8 +270,9 @@ void GameBoard::SpawnTileAndHaveItFall(int x, int y, int tilesToFallFrom) {
     }
     fall.OnComplete([handle = tile->Handle()]() {
         if (GameObject* landed = handle.Get()) {
-            if (GameBoard* board = landed->GetComponent<Tile>()->board) {
-                board->SetAnimationTriggerForTile(landed, FallingTrigger);
+            Tile* component = landed->GetComponent<Tile>();
+            if (GameBoard* board = component->board) {
+                board->SetAnimationTriggerForTile(*component, FallingTrigger);
             }
         }
     });
