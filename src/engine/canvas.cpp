@@ -8,6 +8,7 @@
 #include "engine/transform.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -166,9 +167,80 @@ bool Canvas::RootCanvasSizesChanged() const {
     return false;
 }
 
+void Canvas::ReadPlaceInputs(PlaceInputs& out) const {
+    out = PlaceInputs{};
+    out.scale.referenceResolution = referenceResolution;
+    out.scale.matchWidthOrHeight = matchWidthOrHeight;
+    out.scale.constantScaleFactor = constantScaleFactor;
+    out.scale.width = Screen::Width();
+    out.scale.height = Screen::Height();
+    out.scale.scaleMode = scaleMode;
+    out.planeDistance = planeDistance;
+    out.renderMode = renderMode;
+    out.camera = worldCamera;
+    if (renderMode == CanvasRenderMode::ScreenSpaceCamera && worldCamera != nullptr) {
+        out.orthographicSize = worldCamera->orthographicSize;
+        out.eye = worldCamera->transform().position();
+    }
+    const Transform& t = transform();
+    out.localRotation = t.localRotation();
+    out.localPosition = t.localPosition();
+    out.localScale = t.localScale();
+}
+
+bool Canvas::PassStillHolds() const {
+    // The versions held since the gather, so the canvas is still the root it was when the pass ran; a
+    // Transform without a parent is placed from PlaceInputs alone, and with no other root sized by a
+    // Canvas the root rectangles cannot have changed either.
+    if (!placeKnown_ || !layoutCurrent_ || passLayoutVersion_ != RectTransform::layoutVersion() ||
+        gatheredHierarchyVersion_ != Transform::hierarchyVersion() ||
+        gatheredComponentVersion_ != RectTransform::componentVersion() || transform().parent() != nullptr) {
+        return false;
+    }
+    // Field by field, cheapest and likeliest to differ first; each compared bit for bit as in placed_.
+    const auto same = [](float a, float b) {
+        return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+    };
+    const auto same3 = [&](Vector3 a, Vector3 b) {
+        return same(a.x, b.x) && same(a.y, b.y) && same(a.z, b.z);
+    };
+    const PlaceInputs& was = placed_;
+    const Transform& t = transform();
+    if (!same3(t.localPosition(), was.localPosition) || !same3(t.localScale(), was.localScale) ||
+        !same(t.localRotation(), was.localRotation) || renderMode != was.renderMode ||
+        worldCamera != was.camera || !same(planeDistance, was.planeDistance) ||
+        scaleMode != was.scale.scaleMode ||
+        !RectTransform::SameBits(referenceResolution, was.scale.referenceResolution) ||
+        !same(matchWidthOrHeight, was.scale.matchWidthOrHeight) ||
+        !same(constantScaleFactor, was.scale.constantScaleFactor) || Screen::Width() != was.scale.width ||
+        Screen::Height() != was.scale.height) {
+        return false;
+    }
+    if (renderMode == CanvasRenderMode::ScreenSpaceCamera && worldCamera != nullptr) {
+        return same(worldCamera->orthographicSize, was.orthographicSize) &&
+               same3(worldCamera->transform().position(), was.eye);
+    }
+    return true;
+}
+
 void Canvas::UpdateLayout() {
+    // Most frames change nothing the layout reads: the placement would write the values it wrote before
+    // and the pass would find every rectangle where it is.
+    if (PassStillHolds()) {
+        return;
+    }
     // A nested canvas's rectangle hangs on parents outside what it gathers, so it is never cached.
     const bool root = isRootCanvas();
+    UpdateLayoutPass(root);
+    placeKnown_ = false;
+    if (root && layoutCurrent_ && transform().parent() == nullptr && sizedRoots_.size() == 1 &&
+        sizedRoots_.front().canvas == this && sizedRoots_.front().entry == 0) {
+        ReadPlaceInputs(placed_);
+        placeKnown_ = true;
+    }
+}
+
+void Canvas::UpdateLayoutPass(bool root) {
     if (root) {
         PlaceAsRoot();
     }
@@ -213,6 +285,9 @@ std::uint64_t Canvas::NextFrameDue(std::uint64_t /*lastFrame*/) const {
 }
 
 void Canvas::LateUpdate() {
+    if (PassStillHolds()) {
+        return;
+    }
     if (isRootCanvas()) {
         UpdateLayout();
     }

@@ -94,6 +94,25 @@ private:
     };
     float ComputeScaleFactor() const;
 
+    // Everything the placement of a root canvas and its own size read besides the layout versions, and
+    // the local values the placement left on its Transform, compared bit for bit.
+    struct PlaceInputs {
+        ScaleInputs scale;
+        float planeDistance;
+        float orthographicSize;
+        Vector3 eye;
+        const Camera* camera;
+        CanvasRenderMode renderMode;
+        float localRotation;
+        Vector3 localPosition;
+        Vector3 localScale;
+    };
+    void ReadPlaceInputs(PlaceInputs& out) const;
+    // True when the last pass still holds as a whole: no version moved, the canvas is a root Transform
+    // that sizes the only root rectangle it gathered, and none of its PlaceInputs changed.
+    bool PassStillHolds() const;
+    void UpdateLayoutPass(bool root);
+
     LayoutInputs InputsOf(const RectTransform& rect, bool isRoot) const;
     void PlaceAsRoot();
     void GatherLayout();
@@ -117,6 +136,8 @@ private:
     std::uint64_t gatheredComponentVersion_ = 0;
     bool layoutGathered_ = false;
     bool layoutCurrent_ = false; // the pass has run on layout_ and its inputs were recorded after it
+    bool placeKnown_ = false;    // placed_ holds what the last pass of a lone root read and left
+    PlaceInputs placed_{};
 };
 
 } // namespace Lumora::Engine

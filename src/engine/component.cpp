@@ -35,7 +35,7 @@ void Component::LateUpdate() {
 
 void Component::WalkChanged() const {
     if (Scene* scene = gameObject_->scene_) {
-        ++scene->walkVersion_;
+        scene->WalkChanged();
     }
 }
 
@@ -51,7 +51,7 @@ void Component::Enlist() {
     liveSlot_ = static_cast<std::uint32_t>(scene->live_.size());
     scene->live_.push_back(this);
     scene->liveSorted_ = false;
-    ++scene->walkVersion_;
+    scene->WalkChanged();
 }
 
 void Component::Delist() {

@@ -218,6 +218,10 @@ void ComponentDriver::RunDestroyHooks(GameObject& object) {
 }
 
 void ComponentDriver::Sweep(Scene& scene) {
+    // Nearly every frame nothing was marked.
+    if (!scene.sweepNeeded_) {
+        return;
+    }
     // Borrowed, not referenced: a destroy hook that sweeps again must not clear the list under way.
     std::vector<GameObject*> marked = std::move(scene.marked_);
     for (int round = 0; scene.sweepNeeded_ && round < MaxDestroyRounds; ++round) {

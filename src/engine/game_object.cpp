@@ -119,7 +119,7 @@ void GameObject::Destroy(GameObject* object) {
     object->RefreshHierarchyFlags();
     if (object->scene_ != nullptr) {
         object->scene_->sweepNeeded_ = true;
-        ++object->scene_->walkVersion_;
+        object->scene_->WalkChanged();
     }
 }
 

@@ -100,8 +100,12 @@ private:
         std::uint64_t lastFrame = 0; // the last frame it holds for: a component born after it ends its use
     };
     CachedWalk cachedWalks_[2];
-    std::uint64_t walkVersion_ = 1; // a cached walk at 0 was never made
-    bool liveSorted_ = true;        // live_ is in hierarchy order
+    // Marks a change to what the walks are made from. The value comes from a count shared by every scene
+    // of the thread, so a walk gathered over several scenes tells in one look that none of them changed.
+    void WalkChanged() { walkVersion_ = ++walkEpoch_; }
+    static inline thread_local std::uint64_t walkEpoch_ = 0;
+    std::uint64_t walkVersion_ = ++walkEpoch_; // a cached walk at 0 was never made
+    bool liveSorted_ = true;                   // live_ is in hierarchy order
     bool loaded_ = true;
     bool sweepNeeded_ = false;
 };

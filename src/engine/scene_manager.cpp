@@ -1,7 +1,9 @@
 #include "engine/scene_manager.h"
 
+#include "engine/clock.h"
 #include "engine/component_driver.h"
 #include "engine/game_object.h"
+#include "engine/transform.h"
 
 #include <fmt/format.h>
 
@@ -86,6 +88,7 @@ bool SceneManager::Unload(Scene& scene) {
             continue;
         }
         scene.loaded_ = false;
+        scene.WalkChanged();
         closing_.push_back(std::move(*it));
         open_.erase(it);
         if (active_ == &scene) {
@@ -185,25 +188,38 @@ void SceneManager::ProcessLoads(std::uint64_t /*frame*/) {
                   [](const std::shared_ptr<SceneLoadOperation>& operation) { return operation->done_; });
 }
 
-void SceneManager::CollectWalk(std::uint64_t frame, bool late) {
-    walk_.clear();
-    for (const auto& scene : open_) {
-        ComponentDriver::Collect(*scene, frame, late, walk_);
+const std::vector<Component*>& SceneManager::CollectWalk(std::uint64_t frame, bool late) {
+    // Opening, closing or changing any scene moves the shared walk count, so while it and the hierarchy
+    // hold, every scene would hand out its cached walk again and the joined one holds as well.
+    PhaseWalk& walk = walks_[late ? 1 : 0];
+    const std::uint64_t hierarchy = Transform::hierarchyVersion();
+    if (walk.epoch == Scene::walkEpoch_ && walk.hierarchyVersion == hierarchy && frame <= walk.lastFrame) {
+        return walk.components;
     }
-    ComponentDriver::Collect(*persistent_, frame, late, walk_);
+    walk.components.clear();
+    std::uint64_t lastFrame = Clock::Never;
+    const auto collect = [&](Scene& scene) {
+        ComponentDriver::Collect(scene, frame, late, walk.components);
+        lastFrame = std::min(lastFrame, scene.cachedWalks_[late ? 1 : 0].lastFrame);
+    };
+    for (const auto& scene : open_) {
+        collect(*scene);
+    }
+    collect(*persistent_);
+    walk.epoch = Scene::walkEpoch_;
+    walk.hierarchyVersion = hierarchy;
+    walk.lastFrame = lastFrame;
+    return walk.components;
 }
 
 void SceneManager::RunUpdate(std::uint64_t frame) {
     // One snapshot over all scenes: objects moved between scenes mid-walk are neither missed nor run twice.
-    CollectWalk(frame, false);
-    ComponentDriver::RunUpdate(walk_, frame);
-    walk_.clear();
+    // The walk is only read here; a hook that changes what it is made from makes the next one afresh.
+    ComponentDriver::RunUpdate(CollectWalk(frame, false), frame);
 }
 
 void SceneManager::RunLateUpdate(std::uint64_t frame) {
-    CollectWalk(frame, true);
-    ComponentDriver::RunLateUpdate(walk_, frame);
-    walk_.clear();
+    ComponentDriver::RunLateUpdate(CollectWalk(frame, true), frame);
 }
 
 void SceneManager::SweepDestroyed() {

@@ -90,14 +90,22 @@ public:
 private:
     Scene& Open(std::string name, bool makeActive);
     Scene& Build(std::string_view name, LoadSceneMode mode);
-    void CollectWalk(std::uint64_t frame, bool late);
+    const std::vector<Component*>& CollectWalk(std::uint64_t frame, bool late);
 
     std::map<std::string, SceneBuilder, std::less<>> builders_;
     std::vector<std::unique_ptr<Scene>> open_;
     std::vector<std::unique_ptr<Scene>> closing_;
     std::unique_ptr<Scene> persistent_;
     std::vector<std::shared_ptr<SceneLoadOperation>> loads_;
-    std::vector<Component*> walk_;
+    // The last walk of each phase (update, late) over all scenes, kept while nothing it was made from
+    // changed: Scene::walkEpoch_, the hierarchy, and no component born after lastFrame coming of age.
+    struct PhaseWalk {
+        std::vector<Component*> components;
+        std::uint64_t epoch = 0;
+        std::uint64_t hierarchyVersion = 0;
+        std::uint64_t lastFrame = 0;
+    };
+    PhaseWalk walks_[2];
     Scene* active_ = nullptr;
 };
 

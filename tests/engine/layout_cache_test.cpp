@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 namespace Lumora::Engine::Testing {
@@ -167,6 +168,74 @@ TEST_F(LayoutCacheTest, CameraCanvasFollowsItsCameraWhileTheLayoutIsUnchanged) {
     runtime.RunFrame();
     EXPECT_NEAR(top.transform().position().x, 3, 1e-4);
     EXPECT_NEAR(top.transform().position().y, 4 + 8 - 1, 1e-4);
+}
+
+// While nothing changes the whole pass is skipped, placing the root included: each thing the placement
+// reads, and each value of the root's Transform it writes, must bring the placement back the next frame.
+TEST_F(LayoutCacheTest, EachInputOfTheRootPlacementReachesItTheNextFrame) {
+    struct Pose {
+        Vector3 position;
+        Vector3 scale;
+        float rotation;
+        bool operator==(const Pose&) const = default;
+    };
+    struct Case {
+        const char* change;
+        std::function<void(Canvas&, Camera& camera, Camera& other, Runtime&)> apply;
+    };
+    const std::vector<Case> cases = {
+        {"the root's scale written from outside",
+         [](Canvas& c, Camera&, Camera&, Runtime&) {
+             c.transform().SetLocalScale({2, 2, 1});
+         }},
+        {"the root's rotation written from outside",
+         [](Canvas& c, Camera&, Camera&, Runtime&) { c.transform().SetLocalRotation(30); }},
+        {"the root's z written from outside",
+         [](Canvas& c, Camera&, Camera&, Runtime&) {
+             const Vector3 at = c.transform().localPosition();
+             c.transform().SetLocalPosition({at.x, at.y, at.z + 5});
+         }},
+        {"the camera's size",
+         [](Canvas&, Camera& camera, Camera&, Runtime&) { camera.orthographicSize = 5; }},
+        {"the plane distance", [](Canvas& c, Camera&, Camera&, Runtime&) { c.planeDistance = 20; }},
+        {"another camera", [](Canvas& c, Camera&, Camera& other, Runtime&) { c.worldCamera = &other; }},
+        {"back to overlay",
+         [](Canvas& c, Camera&, Camera&, Runtime&) { c.renderMode = CanvasRenderMode::ScreenSpaceOverlay; }},
+        {"a parent of the canvas moved",
+         [](Canvas& c, Camera&, Camera&, Runtime& run) {
+             GameObject& holder = c.gameObject().scene()->CreateObject("holder");
+             c.transform().SetParent(&holder.transform());
+             run.RunFrame();
+             holder.transform().SetLocalPosition({7, 0, 0});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        Runtime run;
+        Screen::SetSize(1080, 1920);
+        Scene& own = run.sceneManager().CreateScene("Own");
+        Camera& camera = own.CreateObject("eye").AddComponent<Camera>();
+        camera.orthographicSize = 8;
+        camera.transform().SetLocalPosition({3, 4, -10});
+        Camera& other = own.CreateObject("other").AddComponent<Camera>();
+        other.transform().SetLocalPosition({-6, 1, -10});
+        Canvas& root = own.CreateObject("Canvas").AddComponent<Canvas>();
+        root.renderMode = CanvasRenderMode::ScreenSpaceCamera;
+        root.worldCamera = &camera;
+        Child(root.gameObject(), "box", {0, 0}, {1, 1}, {0, 0});
+        const auto pose = [&root] {
+            const Transform& t = root.transform();
+            return Pose{t.localPosition(), t.localScale(), t.localRotation()};
+        };
+        run.RunFrames(3); // the later frames take the cached path
+        c.apply(root, camera, other, run);
+        const Pose before = pose();
+        run.RunFrame();
+        const Pose framed = pose();
+        root.PlaceRoot();
+        EXPECT_NE(before, pose()) << "the change leaves the placement as it was";
+        EXPECT_EQ(framed, pose());
+    }
 }
 
 // Every rectangle below the canvas, active or not, sits where a full pass puts it from its fields, after

@@ -2,6 +2,7 @@
 // change the scene between frames in the ways that must still show in the next walk.
 
 #include "engine/random.h"
+#include "engine/scene_manager.h"
 #include "engine_fixture.h"
 
 #include <gmock/gmock.h>
@@ -46,6 +47,55 @@ TEST_F(WalkCacheTest, ObjectUnderADestroyedParentMovedOutDuringTheWalkWaitsForTh
     first.onUpdate = nullptr;
     runtime.RunFrame();
     EXPECT_THAT(Updates(TakeJournal()), ElementsAre("child.Update"));
+}
+
+// The walk over all open scenes is kept as a whole while none of them changes: a change in any one,
+// opening or closing a scene, or an object moving to another scene shows in the next frame's walk.
+TEST_F(WalkCacheTest, AChangeInAnyOpenSceneShowsInTheNextWalkOverAllScenes) {
+    struct Case {
+        const char* name;
+        std::function<void(SceneManager&, Scene& second, Recorder& quiet)> change;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {"a component switched on in the second scene",
+         [](SceneManager&, Scene&, Recorder& quiet) { quiet.SetEnabled(true); },
+         {"a.Update", "b.Update", "quiet.Update"}},
+        {"the second scene closed",
+         [](SceneManager& manager, Scene& second, Recorder&) { manager.Unload(second); },
+         {"a.Update"}},
+        {"an object moved to the scene kept across loads",
+         [](SceneManager& manager, Scene&, Recorder&) {
+             manager.DontDestroyOnLoad(*manager.GetScene("Test")->Find("a"));
+         },
+         {"b.Update", "a.Update"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Runtime run;
+        SceneManager& manager = run.sceneManager();
+        std::vector<std::string> lines;
+        manager.CreateScene("Test").CreateObject("a").AddComponent<Recorder>(lines, "a");
+        Scene& second = manager.CreateScene("Second");
+        second.CreateObject("b").AddComponent<Recorder>(lines, "b");
+        auto& quiet = second.CreateObject("quiet").AddComponent<Recorder>(lines, "quiet");
+        quiet.SetEnabled(false);
+        run.RunFrames(3); // the later frames hand out the walk of the first
+        c.change(manager, second, quiet);
+        lines.clear();
+        run.RunFrame();
+        EXPECT_EQ(Updates(lines), c.expected);
+    }
+}
+
+TEST_F(WalkCacheTest, AComponentOfASceneOpenedBetweenFramesJoinsTheWalk) {
+    scene.CreateObject("a").AddComponent<Recorder>(journal, "a");
+    runtime.RunFrames(3);
+    runtime.sceneManager().CreateScene("Later").CreateObject("b").AddComponent<Recorder>(journal, "b");
+    runtime.RunFrame(); // born in the frame before: it starts now
+    TakeJournal();
+    runtime.RunFrame();
+    EXPECT_THAT(Updates(TakeJournal()), ElementsAre("a.Update", "b.Update"));
 }
 
 // Every Update walk of a long run of seeded changes made between frames equals the walk an independent

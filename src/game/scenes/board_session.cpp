@@ -248,6 +248,10 @@ SettleResult BoardSession::Settle() {
 }
 
 bool BoardSession::IsStill() const {
+    // Asked every frame of a settle, mostly while the board still moves: that answer needs no scene lookup.
+    if (HasBoard() && !objects_.board->IsAtRest()) {
+        return false;
+    }
     if (loadingScene() != nullptr) {
         return false;
     }
