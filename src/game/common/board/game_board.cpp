@@ -84,6 +84,7 @@ void GameBoard::PutTile(int index, GameObject* tile) {
         tiles.resize(i + 1, nullptr);
         tileComponents_.resize(i + 1, nullptr);
         candyColors_.resize(i + 1, NoCandy);
+        candyColorBits_.resize(i + 1, 0);
     }
     tiles[i] = tile;
     ++boardVersion_;
@@ -98,6 +99,9 @@ void GameBoard::PutTile(int index, GameObject* tile) {
     // A pooled object keeps its kind and colour for life, so the colour is known from here on.
     const Candy* candy = component != nullptr ? component->AsCandy() : nullptr;
     candyColors_[i] = candy != nullptr ? static_cast<std::int8_t>(candy->color) : NoCandy;
+    static_assert(CandyColorCount <= 8, "a colour bit fits a byte");
+    candyColorBits_[i] =
+        candy != nullptr ? static_cast<std::uint8_t>(1u << static_cast<unsigned>(candy->color)) : 0;
 }
 
 int GameBoard::GetIndexForTile(const Tile* tile) const {
