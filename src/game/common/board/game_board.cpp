@@ -42,6 +42,8 @@ void GameBoard::ReserveForMoves() {
     preloadSeen_.reserve(4 * cells);
     // The tiles of one swap: the two lines through each of its cells.
     preloadTiles_.reserve(2 * longest + 2);
+    // A hint shows the tiles of one swap's first line, or a colour bomb and its neighbour.
+    suggestedMatch.reserve(2 * longest + 2);
     // Passes, delayed explosions and fall sounds under way at once: a few each.
     gravityRoutines_.reserve(8);
     delayedExplosionRoutines_.reserve(8);
