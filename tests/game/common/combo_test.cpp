@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <typeinfo>
 #include <utility>
@@ -112,20 +113,26 @@ TEST_F(ComboTest, TheDetectorTakesTheFirstRuleThatHoldsInEitherOrder) {
         {"Rh", "U", nullptr},
     };
     const Common::ComboDetector detector;
+    // Takes and hands back: each pair's second order is served with the combo its first handed back.
+    Common::ComboDetector reusing;
     for (const PairCase& c : cases) {
         for (const bool swapped : {false, true}) {
             SCOPED_TRACE(std::string(c.a) + " with " + c.b + (swapped ? " (reversed)" : ""));
             LoadPicture({std::string(swapped ? c.b : c.a) + " " + (swapped ? c.a : c.b)});
             const auto combo = detector.GetCombo(TileAt(0, 0), TileAt(1, 0));
+            std::unique_ptr<Common::Combo> taken = reusing.TakeCombo(TileAt(0, 0), TileAt(1, 0));
             if (c.combo == nullptr) {
                 EXPECT_EQ(combo, nullptr);
+                EXPECT_EQ(taken, nullptr);
                 continue;
             }
-            ASSERT_NE(combo, nullptr);
-            const Common::Combo& made = *combo;
-            EXPECT_EQ(typeid(made), *c.combo);
-            EXPECT_EQ(combo->tileA, TileAt(0, 0));
-            EXPECT_EQ(combo->tileB, TileAt(1, 0));
+            for (const Common::Combo* made : {combo.get(), taken.get()}) {
+                ASSERT_NE(made, nullptr);
+                EXPECT_EQ(typeid(*made), *c.combo);
+                EXPECT_EQ(made->tileA, TileAt(0, 0));
+                EXPECT_EQ(made->tileB, TileAt(1, 0));
+            }
+            reusing.Recycle(std::move(taken));
         }
     }
 }

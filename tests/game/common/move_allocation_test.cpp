@@ -201,6 +201,38 @@ TEST_F(MoveAllocation, AWarmBoardWaitsAndHintsWithoutAllocating) {
     }
 }
 
+// Once a board has played a combo of a kind, the next one of that kind takes nothing from the heap: the
+// combo object and the lists it fills are the board's own.
+TEST_F(MoveAllocation, AWarmComboOfEachKindAllocatesNothing) {
+    const struct {
+        const char* name;
+        const char* pair;
+    } cases[] = {{"two striped", "Rh Gv"},
+                 {"wrapped and striped", "Rw Gh"},
+                 {"two wrapped", "Rw Gw"},
+                 {"bomb and candy", "* R"},
+                 {"two bombs", "* *"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<std::string> picture = {
+            "G B O P Y", "B O P Y G", std::string("O ") + c.pair + " G B", "P Y G B O", "Y G B O P"};
+        for (int round = 0; round < 2; ++round) {
+            LoadPicture(picture);
+            StartPlay();
+            RunFrames(3);
+            PrimeTweens();
+            const int startedBefore = board->StartedSwapCount();
+            const AllocationCounter allocations;
+            Drag(1, 2, 2, 2);
+            ASSERT_TRUE(Settle());
+            ASSERT_EQ(board->StartedSwapCount(), startedBefore + 1) << "the pair swapped";
+            if (round > 0) {
+                EXPECT_EQ(allocations.count(), 0u);
+            }
+        }
+    }
+}
+
 // A striped candy records the cells its blast reaches; a copy's first blast finds that room made.
 TEST_F(MoveAllocation, AStripedCandysFirstBlastTakesNothingFromTheHeap) {
     LoadPicture({"R Rh G B G B G B G"});

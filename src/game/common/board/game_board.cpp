@@ -42,6 +42,9 @@ void GameBoard::ReserveForMoves() {
     preloadSeen_.reserve(4 * cells);
     // The tiles of one swap: the two lines through each of its cells.
     preloadTiles_.reserve(2 * longest + 2);
+    // A combo takes off a cross three rows and three columns wide at most, or the 5 x 5 square.
+    comboTiles_.reserve(std::max<std::size_t>(3 * longest, 25));
+    comboHandles_.reserve(std::max<std::size_t>(3 * longest, 25));
     // A hint shows the tiles of one swap's first line, or a colour bomb and its neighbour.
     suggestedMatch.reserve(2 * longest + 2);
     // Passes, delayed explosions and fall sounds under way at once: a few each.

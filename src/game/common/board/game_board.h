@@ -11,6 +11,7 @@
 #include "game/common/board/busy_counter.h"
 #include "game/common/configuration/game_configuration.h"
 #include "game/common/level/level.h"
+#include "game/common/matching/combo.h"
 #include "game/common/matching/match.h"
 #include "game/common/matching/match_detectors.h"
 #include "game/common/moves/possible_swap_list.h"
@@ -119,6 +120,9 @@ public:
     Tile* selectedTileComponent = nullptr;
     GameObject* selectedTile = nullptr;
     PossibleSwapList possibleSwaps;
+    // Room a combo lists the tiles it takes off in, kept with the board: one combo resolves at a time.
+    std::vector<GameObject*>& ComboTiles() { return comboTiles_; }
+    std::vector<TileHandle>& ComboHandles() { return comboHandles_; }
     TileHandle lastSelectedTile;
     int lastSelectedTileX = 0;
     int lastSelectedTileY = 0;
@@ -567,13 +571,21 @@ private:
         TileHandle above;
         TileHandle below;
         std::function<void()> after;
+        // The combo the swap resolves when it lands, before `after`; handed back to the detector then.
+        std::unique_ptr<Combo> combo;
+        bool expandWater = false;
         std::uint32_t use = 0;
         bool pending = false;
     };
     std::vector<SwapLanding> swapLandings_;
     std::vector<Engine::ParticleEffect*> spawnParticles_;
+    std::vector<GameObject*> comboTiles_;
+    std::vector<TileHandle> comboHandles_;
     // The end of a swap animation started by VisuallySwapTiles in landing slot `slot`, on its use `use`.
     void LandSwap(std::uint32_t slot, std::uint32_t use);
+    // VisuallySwapTiles with the combo the landing resolves (null: none).
+    void StartSwapAnimation(GameObject* tileAbove, GameObject* tileBelow, std::function<void()> afterSwapping,
+                            std::unique_ptr<Combo> combo, bool expandWater);
     // Boosters on their way to the board: not in `tiles` yet, so a level load must stop them itself.
     std::vector<TileHandle> flyingBoosters_;
     bool soundsRegistered_ = false;

@@ -83,7 +83,8 @@ void ColorBombCombo::Resolve(GameBoard& board, std::vector<GameObject*>&, FxPool
 void TwoColorBombCombo::Resolve(GameBoard& board, std::vector<GameObject*>& tiles, FxPool&,
                                 bool expandWater) {
     if (expandWater) {
-        std::vector<GameObject*> everyTile;
+        std::vector<GameObject*>& everyTile = board.ComboTiles();
+        everyTile.clear();
         for (GameObject* tile : tiles) {
             if (tile != nullptr) {
                 everyTile.push_back(tile);

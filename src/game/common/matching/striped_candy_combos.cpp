@@ -51,7 +51,8 @@ void ExplodeColumnOf(GameBoard& board, FxPool& fxPool, std::vector<GameObject*>&
 void ExplodeListed(GameBoard& board, const std::vector<GameObject*>& tilesToExplode, bool expandWater) {
     // As handles: a block hit on the way goes back to its pool and may come out again as another listed
     // cell's block, which its old entry must not reach.
-    const std::vector<TileHandle> listed(tilesToExplode.begin(), tilesToExplode.end());
+    std::vector<TileHandle>& listed = board.ComboHandles();
+    listed.assign(tilesToExplode.begin(), tilesToExplode.end());
     for (const TileHandle& entry : listed) {
         if (expandWater) {
             board.SetTilesToExpandWaterInCombo(entry.Get());
@@ -88,7 +89,8 @@ void TwoStripedCandyCombo::Resolve(GameBoard& board, std::vector<GameObject*>&, 
                                    bool expandWater) {
     const int x = tileB->x;
     const int y = tileB->y;
-    std::vector<GameObject*> tilesToExplode;
+    std::vector<GameObject*>& tilesToExplode = board.ComboTiles();
+    tilesToExplode.clear();
     ExplodeRow(board, fxPool, tilesToExplode, y);
     ExplodeColumn(board, fxPool, tilesToExplode, x);
     ExplodeListed(board, tilesToExplode, expandWater);
@@ -98,7 +100,8 @@ void WrappedWithStripedCandyCombo::Resolve(GameBoard& board, std::vector<GameObj
                                            bool expandWater) {
     const int x = tileB->x;
     const int y = tileB->y;
-    std::vector<GameObject*> tilesToExplode;
+    std::vector<GameObject*>& tilesToExplode = board.ComboTiles();
+    tilesToExplode.clear();
     // Rows and columns off the board hold no tile.
     for (int row = y - 1; row <= y + 1; ++row) {
         ExplodeRow(board, fxPool, tilesToExplode, row);

@@ -17,8 +17,8 @@ void TwoWrappedCandyCombo::Resolve(GameBoard& board, std::vector<Engine::GameObj
     const Engine::Vector3 center = tileB->transform().position();
     // Read row by row before anything goes. Held as handles: a block hit in the square goes back to its
     // pool and may come out again as another cell's block, which its old entry must not reach.
-    std::vector<TileHandle> area;
-    area.reserve(25);
+    std::vector<TileHandle>& area = board.ComboHandles();
+    area.clear();
     for (int j = y - 2; j <= y + 2; ++j) {
         for (int i = x - 2; i <= x + 2; ++i) {
             area.emplace_back(board.GetTile(i, j));

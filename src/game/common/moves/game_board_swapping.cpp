@@ -25,17 +25,12 @@ constexpr Engine::Ease SwapEase = Engine::Ease::EaseOutQuad;
 bool GameBoard::SolveWithComboIfPossible(GameObject* tileObj, std::function<void()> afterSolvingCombo) {
     const bool expandWater =
         TileHasElement(tileObj, ElementType::Water) || TileHasElement(selectedTile, ElementType::Water);
-    std::shared_ptr<Combo> combo =
-        comboDetector->GetCombo(tileObj->GetComponent<Tile>(), selectedTileComponent);
+    std::unique_ptr<Combo> combo =
+        comboDetector->TakeCombo(tileObj->GetComponent<Tile>(), selectedTileComponent);
     if (!combo) {
         return false;
     }
-    VisuallySwapTiles(selectedTile, tileObj, [this, combo, expandWater, afterSolvingCombo] {
-        combo->Resolve(*this, tiles, *fxPool, expandWater);
-        if (afterSolvingCombo) {
-            afterSolvingCombo();
-        }
-    });
+    StartSwapAnimation(selectedTile, tileObj, std::move(afterSolvingCombo), std::move(combo), expandWater);
     LogicallySwapTiles(selectedTile, tileObj);
     selectedTileComponent = nullptr;
     selectedTile = nullptr;
@@ -119,6 +114,12 @@ void GameBoard::LogicallySwapTiles(GameObject* tileA, GameObject* tileB) {
 
 void GameBoard::VisuallySwapTiles(GameObject* tileAbove, GameObject* tileBelow,
                                   std::function<void()> afterSwapping) {
+    StartSwapAnimation(tileAbove, tileBelow, std::move(afterSwapping), nullptr, false);
+}
+
+void GameBoard::StartSwapAnimation(GameObject* tileAbove, GameObject* tileBelow,
+                                   std::function<void()> afterSwapping, std::unique_ptr<Combo> combo,
+                                   bool expandWater) {
     ++startedSwaps_;
     SetDrawingOrderAfterLoading(tileAbove, 1);
     currentlySwapping = true;
@@ -141,6 +142,9 @@ void GameBoard::VisuallySwapTiles(GameObject* tileAbove, GameObject* tileBelow,
     landing.above = tileAbove;
     landing.below = tileBelow;
     landing.after = std::move(afterSwapping);
+    comboDetector->Recycle(std::move(landing.combo));
+    landing.combo = std::move(combo);
+    landing.expandWater = expandWater;
     landing.pending = true;
     const std::uint32_t use = ++landing.use;
     // The tiles' loans are checked when the swap lands: the move goes on only on the board that made it.
@@ -157,13 +161,20 @@ void GameBoard::LandSwap(std::uint32_t slot, std::uint32_t use) {
     GameObject* aboveObject = landing.above.Get();
     if (aboveObject == nullptr || landing.below.Get() == nullptr) {
         landing.after = nullptr;
+        comboDetector->Recycle(std::move(landing.combo));
         return;
     }
     // Taken out of the slot first: what it starts may swap again and take the slot.
     const std::function<void()> after = std::move(landing.after);
     landing.after = nullptr;
+    std::unique_ptr<Combo> combo = std::move(landing.combo);
+    const bool expandWater = landing.expandWater;
     currentlySwapping = false;
     SetDrawingOrderAfterLoading(aboveObject, 0);
+    if (combo) {
+        combo->Resolve(*this, tiles, *fxPool, expandWater);
+        comboDetector->Recycle(std::move(combo));
+    }
     if (after) {
         after();
     }
