@@ -81,6 +81,10 @@ Tween& TweenManager::Create(Tween::Kind kind, float seconds, Ease ease) {
     tween->startTime_ = clock_.Time();
     tween->duration_ = seconds < 0.0f ? 0.0 : static_cast<double>(seconds);
     tween->createdFrame_ = clock_.Frame();
+    // Its start, duration and creation frame never change, so neither does the frame it lands in, which
+    // fast-forward asks for again and again.
+    tween->doneFrame_ = std::max(Clock::FirstFrameAtOrAfter(tween->startTime_ + tween->duration_ - Tolerance),
+                                 tween->createdFrame_ + 1);
     tween->target_ = {};
     tween->hasTarget_ = false;
     tween->onUpdate_ = nullptr;
@@ -228,8 +232,7 @@ void TweenManager::Step() {
 }
 
 std::uint64_t TweenManager::DoneFrame(const Tween& tween) const {
-    return std::max(Clock::FirstFrameAtOrAfter(tween.startTime_ + tween.duration_ - Tolerance),
-                    tween.createdFrame_ + 1);
+    return tween.doneFrame_;
 }
 
 std::uint64_t TweenManager::NextFrameDue(std::uint64_t lastFrame) const {
