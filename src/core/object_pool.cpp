@@ -1,10 +1,12 @@
 #include "core/object_pool.h"
 
 #include "assets/load_asset_slot.h"
+#include "core/pooled_layered_object.h"
 #include "engine/log.h"
 #include "engine/transform.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 namespace Lumora::Core {
 
@@ -241,7 +243,19 @@ PooledObject* ObjectPool::OwnCopy(GameObject* object, const char* operation) con
         Engine::Log::Error("Object pool '{}': {} was given no object", gameObject().name, operation);
         return nullptr;
     }
-    PooledObject* pooled = object->GetComponent<PooledObject>();
+    // A copy gets its pooled component last, after everything its template builds: that one is looked
+    // at first, and the object's components are walked only when it is something else.
+    PooledObject* pooled = nullptr;
+    if (const std::size_t count = object->componentCount(); count > 0) {
+        Engine::Component& last = object->GetComponentAt(count - 1);
+        // The two kinds of pooled component the pools add, told apart without a cast.
+        if (typeid(last) == typeid(PooledObject) || typeid(last) == typeid(PooledLayeredObject)) {
+            pooled = static_cast<PooledObject*>(&last);
+        }
+    }
+    if (pooled == nullptr) {
+        pooled = object->GetComponent<PooledObject>();
+    }
     if (pooled == nullptr || pooled->pool != this) {
         Engine::Log::Error("Object pool '{}': {} was given '{}', which this pool did not make",
                            gameObject().name, operation, object->name);

@@ -42,19 +42,38 @@ bool Collider2D::WorldBounds(Bounds2D& /*bounds*/) const {
     return false;
 }
 
+bool Collider2D::PlaceBounds(Bounds2D& bounds, WorldPoseCache& /*poses*/) {
+    return WorldBounds(bounds);
+}
+
+bool Collider2D::OverlapPointAsPlaced(Vector2 worldPoint) const {
+    return OverlapPoint(worldPoint);
+}
+
 void BoxCollider2D::SetSize(Vector2 value) {
     size_ = value;
     ShapeChanged();
 }
 
 bool BoxCollider2D::WorldBounds(Bounds2D& bounds) const {
-    const Frame frame = WorldFrame(transform().worldPose());
-    const float values[] = {frame.center.x, frame.center.y, frame.half.x,
-                            frame.half.y,   frame.cosine,   frame.sine};
-    for (const float value : values) {
-        if (!std::isfinite(value)) {
-            return false;
-        }
+    return BoundsOf(WorldFrame(transform().worldPose()), bounds);
+}
+
+bool BoxCollider2D::PlaceBounds(Bounds2D& bounds, WorldPoseCache& poses) {
+    placed_ = WorldFrame(poses.Of(transform()));
+    return BoundsOf(placed_, bounds);
+}
+
+bool BoxCollider2D::OverlapPointAsPlaced(Vector2 worldPoint) const {
+    return Contains(placed_, worldPoint);
+}
+
+bool BoxCollider2D::BoundsOf(const Frame& frame, Bounds2D& bounds) {
+    // Times zero, a finite value gives zero and any other NaN, which one comparison catches for all six.
+    const float finite = frame.center.x * 0.0f + frame.center.y * 0.0f + frame.half.x * 0.0f +
+                         frame.half.y * 0.0f + frame.cosine * 0.0f + frame.sine * 0.0f;
+    if (finite != 0.0f) {
+        return false;
     }
     // Contains turns the point's offset from the centre with these very cosine and sine and compares it
     // with the halves, rounding a few times on the way (each time by a few parts in 10^8 of the box's
@@ -76,8 +95,7 @@ bool BoxCollider2D::WorldBounds(Bounds2D& bounds) const {
     const double margin = 1e-5 * (hx + hy) + 1e-6 * (std::abs(cx) + std::abs(cy)) + 1e-30;
     bounds = {static_cast<float>(cx - reachX - margin), static_cast<float>(cy - reachY - margin),
               static_cast<float>(cx + reachX + margin), static_cast<float>(cy + reachY + margin)};
-    return std::isfinite(bounds.minX) && std::isfinite(bounds.minY) && std::isfinite(bounds.maxX) &&
-           std::isfinite(bounds.maxY);
+    return bounds.minX * 0.0f + bounds.minY * 0.0f + bounds.maxX * 0.0f + bounds.maxY * 0.0f == 0.0f;
 }
 
 void Collider2D::SceneChanged(Scene* /*from*/) {

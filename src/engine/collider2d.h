@@ -35,6 +35,11 @@ public:
     // A box along the world axes holding every point OverlapPoint may accept, from the transforms as they
     // are now; false when the shape cannot bound itself (then every pick tests it).
     virtual bool WorldBounds(Bounds2D& bounds) const;
+    // The same box from `poses`, for the scene's index, which also keeps what OverlapPointAsPlaced needs.
+    virtual bool PlaceBounds(Bounds2D& bounds, WorldPoseCache& poses);
+    // OverlapPoint's answer from the transforms as they stood at the last PlaceBounds, for a pick through
+    // the index: it has placed the collider again after any of them changed.
+    virtual bool OverlapPointAsPlaced(Vector2 worldPoint) const;
     // Creation order, the last tie-breaker of picks.
     std::uint64_t creationSerial() const { return creationSerial_; }
 
@@ -63,6 +68,8 @@ public:
     Vector2 size() const { return size_; }
     void SetSize(Vector2 value);
     bool WorldBounds(Bounds2D& bounds) const override;
+    bool PlaceBounds(Bounds2D& bounds, WorldPoseCache& poses) override;
+    bool OverlapPointAsPlaced(Vector2 worldPoint) const override;
 
     bool OverlapPoint(Vector2 worldPoint) const override;
     bool IntersectRay(Vector2 origin, Vector2 unitDirection, float maxDistance,
@@ -81,7 +88,9 @@ private:
         Vector2 ToLocal(Vector2 world) const;
         Vector2 DirectionToLocal(Vector2 direction) const;
     };
+    Frame placed_{}; // the frame at the last PlaceBounds
     Frame WorldFrame(const WorldPose& pose) const;
+    static bool BoundsOf(const Frame& frame, Bounds2D& bounds);
     // The frame about the object's position: `center` holds the turned offset alone.
     Frame FrameAbout(float degrees, Vector3 lossyScale) const;
     // False only where the exact test says the point is outside; true where it may be inside.

@@ -12,24 +12,14 @@ namespace Lumora::Engine {
 
 namespace {
 
-constexpr std::uint32_t None = ColliderIndexEntry::None;
-// Far beyond any board, and small enough that a span of cells never overflows.
-constexpr double CellLimit = 1 << 29;
+constexpr float Endless = std::numeric_limits<float>::infinity();
 
-std::size_t HashOf(std::int32_t x, std::int32_t y) {
-    const auto ux = static_cast<std::uint64_t>(static_cast<std::uint32_t>(x));
-    const auto uy = static_cast<std::uint64_t>(static_cast<std::uint32_t>(y));
-    std::uint64_t h = (ux << 32 | uy) * 0x9E3779B97F4A7C15ull;
-    h ^= h >> 29;
-    return static_cast<std::size_t>(h);
-}
-
-void RemoveFrom(std::vector<Collider2D*>& items, const Collider2D* collider) {
-    const auto at = std::find(items.begin(), items.end(), collider);
-    if (at != items.end()) {
-        *at = items.back();
-        items.pop_back();
+std::size_t PowerOfTwoAtLeast(std::size_t n) {
+    std::size_t size = 64;
+    while (size < n) {
+        size *= 2;
     }
+    return size;
 }
 
 } // namespace
@@ -86,83 +76,127 @@ void ColliderIndex::Refresh(const std::vector<Collider2D*>& all) {
     if (dirty_.empty()) {
         return;
     }
-    for (Collider2D* collider : dirty_) {
-        collider->indexEntry_.dirtySlot = None;
-        if (cell_ != 0.0f) {
+    if (cell_ == 0.0f) {
+        Rebuild(all);
+    } else {
+        // Nothing moves during a refresh, so the boxes under one board share their parent chain's work.
+        WorldPoseCache poses;
+        for (Collider2D* collider : dirty_) {
+            collider->indexEntry_.dirtySlot = None;
+            Locate(*collider, poses);
             Place(*collider);
         }
-    }
-    dirty_.clear();
-    // The grid is sized by the first boxes it holds; when many boxes turn out too large for it since (the
-    // first were unlike the rest), it is sized again for all of them.
-    if (cell_ == 0.0f || (wide_.size() > 8 && wide_.size() * 4 > all.size())) {
-        Rebuild(all);
+        dirty_.clear();
+        // The grid is sized by the first boxes it holds; when many boxes turn out too large for it since
+        // (the first were unlike the rest), it is sized again for all of them.
+        if (wide_.size() > 8 && wide_.size() * 4 > all.size()) {
+            Rebuild(all);
+        } else if (listed_ > heads_.size()) {
+            Relist(all);
+        }
     }
     // Every box is current again, so a transform's mark from before no longer says anything.
     ++Transform::pickEpoch_;
 }
 
-void ColliderIndex::Rebuild(const std::vector<Collider2D*>& all) {
-    for (Bucket& bucket : buckets_) {
-        bucket.used = false;
-        bucket.items.clear();
+void ColliderIndex::Reserve(std::size_t colliders) {
+    dirty_.reserve(colliders);
+    wide_.reserve(colliders);
+    // A box of the usual size takes one listing; the rest is room for larger ones.
+    listings_.reserve(4 * colliders + 64);
+}
+
+void ColliderIndex::Locate(Collider2D& collider, WorldPoseCache& poses) {
+    Bounds2D& bounds = collider.indexEntry_.bounds;
+    if (!collider.PlaceBounds(bounds, poses)) {
+        bounds = {-Endless, -Endless, Endless, Endless};
     }
-    usedBuckets_ = 0;
+}
+
+void ColliderIndex::Rebuild(const std::vector<Collider2D*>& all) {
+    listings_.clear();
+    freeListings_ = None;
+    listed_ = 0;
     wide_.clear();
+    dirty_.clear();
+    WorldPoseCache poses;
     double sum = 0.0;
     std::size_t counted = 0;
     for (Collider2D* collider : all) {
         ColliderIndexEntry& entry = collider->indexEntry_;
         entry.placed = false;
+        entry.firstListing = None;
         entry.wideSlot = None;
         entry.dirtySlot = None;
-        Bounds2D bounds;
-        if (collider->WorldBounds(bounds)) {
-            const double side = std::max(static_cast<double>(bounds.maxX) - bounds.minX,
-                                         static_cast<double>(bounds.maxY) - bounds.minY);
-            if (side > 0.0 && std::isfinite(side)) {
-                sum += side;
-                ++counted;
-            }
+        Locate(*collider, poses);
+        const Bounds2D& bounds = entry.bounds;
+        const double side = std::max(static_cast<double>(bounds.maxX) - bounds.minX,
+                                     static_cast<double>(bounds.maxY) - bounds.minY);
+        if (side > 0.0 && std::isfinite(side)) {
+            sum += side;
+            ++counted;
         }
     }
-    // Cells twice as wide as a box: a box is listed in one to four cells (less to update when it moves)
-    // and a cell lists the few boxes that reach into it, which their bounds sort out cheaply.
-    const double size = counted != 0 ? 2.0 * sum / static_cast<double>(counted) : 1.0;
+    // Cells as wide as a box: a box of the usual size reaches into at most two on each axis, so it is
+    // listed in one cell (little to update when it moves), and a pick's four lists hold the few boxes that
+    // may reach its point, which their bounds sort out cheaply.
+    const double size = counted != 0 ? sum / static_cast<double>(counted) : 1.0;
     cell_ = static_cast<float>(std::clamp(size, 1e-6, 1e6));
+    perCell_ = 1.0 / static_cast<double>(cell_);
+    const std::size_t room = std::max(all.size(), all.capacity());
+    Reserve(room);
+    heads_.assign(PowerOfTwoAtLeast(8 * room), None);
     for (Collider2D* collider : all) {
         Place(*collider);
     }
+    listings_.reserve(2 * listed_);
 }
 
-std::int32_t ColliderIndex::CellOf(float coordinate) const {
-    const double cell = std::floor(static_cast<double>(coordinate) / cell_);
-    return static_cast<std::int32_t>(std::clamp(cell, -CellLimit, CellLimit));
+void ColliderIndex::Relist(const std::vector<Collider2D*>& all) {
+    listings_.clear();
+    freeListings_ = None;
+    listed_ = 0;
+    const std::size_t room = std::max(all.size(), all.capacity());
+    heads_.assign(PowerOfTwoAtLeast(std::max(8 * room, 4 * heads_.size())), None);
+    for (Collider2D* collider : all) {
+        ColliderIndexEntry& entry = collider->indexEntry_;
+        if (entry.placed) {
+            entry.placed = false;
+            entry.firstListing = None;
+            Place(*collider);
+        }
+    }
+    listings_.reserve(2 * listed_);
 }
 
 void ColliderIndex::Place(Collider2D& collider) {
     ColliderIndexEntry& entry = collider.indexEntry_;
-    Bounds2D bounds;
-    const bool bounded = collider.WorldBounds(bounds);
-    if (!bounded) {
-        constexpr float Infinity = std::numeric_limits<float>::infinity();
-        bounds = {-Infinity, -Infinity, Infinity, Infinity};
-    }
-    entry.bounds = bounds;
-    if (bounded) {
+    const Bounds2D& bounds = entry.bounds;
+    // Only a shape that cannot bound itself stands in for an endless box.
+    if (bounds.minX != -Endless) {
         const std::int32_t x0 = CellOf(bounds.minX);
         const std::int32_t y0 = CellOf(bounds.minY);
         const std::int32_t x1 = CellOf(bounds.maxX);
         const std::int32_t y1 = CellOf(bounds.maxY);
         if (x1 - x0 < MaxSpan && y1 - y0 < MaxSpan) {
-            if (entry.placed && entry.cellX0 == x0 && entry.cellY0 == y0 && entry.cellX1 == x1 &&
-                entry.cellY1 == y1) {
+            // A box reaching into at most two cells on each axis is listed only in its lowest cell, where a
+            // pick looks from the cell beside and below it; a larger one in every cell it reaches.
+            const bool corner = x1 - x0 <= 1 && y1 - y0 <= 1;
+            if (entry.placed && entry.cellX0 == x0 && entry.cellY0 == y0 &&
+                (corner ? entry.cellX1 - x0 <= 1 && entry.cellY1 - y0 <= 1
+                        : entry.cellX1 == x1 && entry.cellY1 == y1)) {
+                entry.cellX1 = x1;
+                entry.cellY1 = y1;
                 return;
             }
             Unplace(collider);
-            for (std::int32_t y = y0; y <= y1; ++y) {
-                for (std::int32_t x = x0; x <= x1; ++x) {
-                    FindOrAdd(x, y).items.push_back(&collider);
+            if (corner) {
+                Link(collider, ListOf(x0, y0));
+            } else {
+                for (std::int32_t y = y0; y <= y1; ++y) {
+                    for (std::int32_t x = x0; x <= x1; ++x) {
+                        Link(collider, ListOf(x, y));
+                    }
                 }
             }
             entry.placed = true;
@@ -180,16 +214,50 @@ void ColliderIndex::Place(Collider2D& collider) {
     }
 }
 
+void ColliderIndex::Link(Collider2D& collider, std::uint32_t list) {
+    std::uint32_t at = freeListings_;
+    if (at != None) {
+        freeListings_ = listings_[at].next;
+    } else {
+        at = static_cast<std::uint32_t>(listings_.size());
+        listings_.emplace_back();
+    }
+    ColliderIndexEntry& entry = collider.indexEntry_;
+    Listing& listing = listings_[at];
+    listing.collider = &collider;
+    listing.list = list;
+    listing.previous = None;
+    listing.next = heads_[list];
+    listing.nextOfOwner = entry.firstListing;
+    if (listing.next != None) {
+        listings_[listing.next].previous = at;
+    }
+    heads_[list] = at;
+    entry.firstListing = at;
+    ++listed_;
+}
+
 void ColliderIndex::Unplace(Collider2D& collider) {
     ColliderIndexEntry& entry = collider.indexEntry_;
     if (entry.placed) {
-        for (std::int32_t y = entry.cellY0; y <= entry.cellY1; ++y) {
-            for (std::int32_t x = entry.cellX0; x <= entry.cellX1; ++x) {
-                if (const Bucket* bucket = Find(x, y)) {
-                    RemoveFrom(const_cast<Bucket*>(bucket)->items, &collider);
-                }
+        for (std::uint32_t at = entry.firstListing; at != None;) {
+            Listing& listing = listings_[at];
+            if (listing.previous != None) {
+                listings_[listing.previous].next = listing.next;
+            } else {
+                heads_[listing.list] = listing.next;
             }
+            if (listing.next != None) {
+                listings_[listing.next].previous = listing.previous;
+            }
+            const std::uint32_t following = listing.nextOfOwner;
+            listing.collider = nullptr;
+            listing.next = freeListings_;
+            freeListings_ = at;
+            --listed_;
+            at = following;
         }
+        entry.firstListing = None;
         entry.placed = false;
     }
     if (entry.wideSlot != None) {
@@ -199,81 +267,6 @@ void ColliderIndex::Unplace(Collider2D& collider) {
         wide_.pop_back();
         entry.wideSlot = None;
     }
-}
-
-const ColliderIndex::Bucket* ColliderIndex::Find(std::int32_t x, std::int32_t y) const {
-    if (buckets_.empty()) {
-        return nullptr;
-    }
-    const std::size_t mask = buckets_.size() - 1;
-    for (std::size_t i = HashOf(x, y) & mask;; i = (i + 1) & mask) {
-        const Bucket& bucket = buckets_[i];
-        if (!bucket.used) {
-            return nullptr;
-        }
-        if (bucket.x == x && bucket.y == y) {
-            return &bucket;
-        }
-    }
-}
-
-ColliderIndex::Bucket& ColliderIndex::FindOrAdd(std::int32_t x, std::int32_t y) {
-    if ((usedBuckets_ + 1) * 2 > buckets_.size()) {
-        Grow();
-    }
-    const std::size_t mask = buckets_.size() - 1;
-    for (std::size_t i = HashOf(x, y) & mask;; i = (i + 1) & mask) {
-        Bucket& bucket = buckets_[i];
-        if (!bucket.used) {
-            bucket.used = true;
-            bucket.x = x;
-            bucket.y = y;
-            bucket.items.clear();
-            ++usedBuckets_;
-            return bucket;
-        }
-        if (bucket.x == x && bucket.y == y) {
-            return bucket;
-        }
-    }
-}
-
-void ColliderIndex::Grow() {
-    // Cells left empty by boxes that moved on are dropped here, so the table follows where boxes are now.
-    std::vector<Bucket> old = std::move(buckets_);
-    std::size_t kept = 0;
-    for (const Bucket& bucket : old) {
-        kept += bucket.used && !bucket.items.empty() ? 1 : 0;
-    }
-    std::size_t size = 16;
-    while (size < (kept + 1) * 4) {
-        size *= 2;
-    }
-    buckets_.assign(size, Bucket{});
-    usedBuckets_ = 0;
-    const std::size_t mask = size - 1;
-    for (Bucket& bucket : old) {
-        if (!bucket.used || bucket.items.empty()) {
-            continue;
-        }
-        std::size_t i = HashOf(bucket.x, bucket.y) & mask;
-        while (buckets_[i].used) {
-            i = (i + 1) & mask;
-        }
-        buckets_[i] = std::move(bucket);
-        ++usedBuckets_;
-    }
-}
-
-ColliderIndex::Candidates ColliderIndex::Near(Vector2 point) const {
-    Candidates near;
-    near.wide = &wide_;
-    if (cell_ != 0.0f) {
-        if (const Bucket* bucket = Find(CellOf(point.x), CellOf(point.y))) {
-            near.cell = &bucket->items;
-        }
-    }
-    return near;
 }
 
 } // namespace Lumora::Engine

@@ -6,6 +6,7 @@
 #include "engine/sprite.h"
 #include "engine/transform.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -35,6 +36,12 @@ void Physics2D::Register(Collider2D& collider) {
     std::vector<Collider2D*>& registry = scene->colliders_;
     collider.registryIndex_ = registry.size();
     collider.registeredIn_ = scene;
+    if (registry.size() == registry.capacity()) {
+        // The index keeps room for as many colliders as the registry, so that neither grows in play
+        // once the scene has held its most.
+        registry.reserve(std::max<std::size_t>(64, 2 * registry.size()));
+        scene->colliderIndex_.Reserve(registry.capacity());
+    }
     registry.push_back(&collider);
     scene->colliderIndex_.Add(collider);
 }
@@ -71,23 +78,16 @@ Collider2D* Physics2D::OverlapPoint(const Scene& scene, Vector2 point) {
     }
     ColliderIndex& index = scene.colliderIndex_;
     index.Refresh(scene.colliders_);
-    const ColliderIndex::Candidates near = index.Near(point);
     Collider2D* best = nullptr;
-    const auto consider = [&](const std::vector<Collider2D*>& candidates) {
-        for (Collider2D* collider : candidates) {
-            if (!collider->indexEntry_.bounds.Holds(point) || !collider->OverlapPoint(point) ||
-                collider->gameObject().IsDestroyed()) {
-                continue;
-            }
-            if (best == nullptr || OnTop(*collider, *best)) {
-                best = collider;
-            }
+    index.VisitNear(point, [&](Collider2D& collider) {
+        if (&collider == best || !collider.indexEntry_.bounds.Holds(point) ||
+            !collider.OverlapPointAsPlaced(point) || collider.gameObject().IsDestroyed()) {
+            return;
         }
-    };
-    if (near.cell != nullptr) {
-        consider(*near.cell);
-    }
-    consider(*near.wide);
+        if (best == nullptr || OnTop(collider, *best)) {
+            best = &collider;
+        }
+    });
     return best;
 }
 

@@ -1,3 +1,4 @@
+#include "allocation_counter.h"
 #include "box_edge_probes.h"
 #include "engine/collider2d.h"
 #include "engine/physics2d.h"
@@ -252,6 +253,33 @@ TEST_F(ColliderIndexTest, APointThatIsNotFiniteFindsWhatTheWalkFinds) {
         EXPECT_EQ(Physics2D::OverlapPoint(scene, point), Physics2D::OverlapPointByWalk(scene, point));
     }
     EXPECT_EQ(Physics2D::OverlapPoint(scene, {40, 40}), boxes[0]) << "an endless box, tested at every pick";
+}
+
+// Tiles falling in from far above the board through cells no box held before, and boxes switched off and
+// on as pooled tiles are, find room kept in the index: once built, it takes nothing from the heap.
+TEST_F(ColliderIndexTest, BoxesMovingThroughNewCellsTakeNothingFromTheHeapOnceBuilt) {
+    ASSERT_GT(ExpectIndexAnswersAsTheWalk("before"), 0);
+    int found = 0;
+    int enabled = 0;
+    const AllocationCounter allocations;
+    for (int step = 0; step < 400; ++step) {
+        const auto i = static_cast<std::size_t>(step) % tiles.size();
+        const Vector3 at{-6.0f + 1.3f * static_cast<float>(step % 11),
+                         60.0f - 0.3f * static_cast<float>(step), 0};
+        tiles[i]->transform().SetLocalPosition(at);
+        BoxCollider2D& other = *boxes[(i + 5) % boxes.size()];
+        if (step % 3 == 0) {
+            other.SetEnabled(!other.enabled());
+        }
+        if (boxes[i]->enabled()) {
+            ++enabled;
+            found += Physics2D::OverlapPoint(scene, at.xy()) == boxes[i] ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(allocations.count(), 0u);
+    EXPECT_GT(enabled, 100);
+    EXPECT_EQ(found, enabled) << "each pick finds the box just moved under it";
+    ExpectIndexAnswersAsTheWalk("after");
 }
 
 // Random moves, turns, scales, re-parentings, switches and new tiles, with picks in between, against the

@@ -185,6 +185,19 @@ INSTANTIATE_TEST_SUITE_P(
                       DetectorCase{"NoRunsNoLShapes", Detector::LShaped, {"R G B", "G B R", "B R G"}, {}}),
     [](const ::testing::TestParamInfo<DetectorCase>& info) { return info.param.name; });
 
+// Rows longer than eight cells: runs at the far end of a row, and down the last column.
+INSTANTIATE_TEST_SUITE_P(
+    WideBoards, MatchDetectors,
+    ::testing::Values(DetectorCase{"RowRuns",
+                                   Detector::Horizontal,
+                                   {"G B G R R R B B B Y", "B G B G B G B G B Y", "G B G B G B G B G Y"},
+                                   {"Horizontal 3,0 4,0 5,0", "Horizontal 6,0 7,0 8,0"}},
+                      DetectorCase{"ColumnRuns",
+                                   Detector::Vertical,
+                                   {"G B G R R R B B B Y", "B G B G B G B G B Y", "G B G B G B G B G Y"},
+                                   {"Vertical 9,0 9,1 9,2"}}),
+    [](const ::testing::TestParamInfo<DetectorCase>& info) { return info.param.name; });
+
 using MatchSelection = BoardFixture;
 
 TEST_F(MatchSelection, MatchesSharingATileWithAnExceptedOneAreLeftOut) {

@@ -6,6 +6,7 @@
 #include "engine/tween_manager.h"
 #include "game/common/board/game_board.h"
 #include "game/common/board_fixture.h"
+#include "game/common/tiles/striped_candy.h"
 #include "game/common/tiles/tile.h"
 
 #include <gtest/gtest.h>
@@ -177,6 +178,19 @@ TEST_F(MoveAllocation, AWarmRefusedSwapAllocatesNothing) {
         }
         EXPECT_EQ(board->StartedSwapCount(), movesBefore) << "a refused swap starts no swap";
     }
+}
+
+// A striped candy records the cells its blast reaches; a copy's first blast finds that room made.
+TEST_F(MoveAllocation, AStripedCandysFirstBlastTakesNothingFromTheHeap) {
+    LoadPicture({"R Rh G B G B G B G"});
+    auto* striped = dynamic_cast<Common::StripedCandy*>(TileAt(1, 0));
+    ASSERT_NE(striped, nullptr);
+    std::vector<Engine::GameObject*> reached;
+    reached.reserve(16);
+    const AllocationCounter allocations;
+    striped->ExplodeInto(reached);
+    EXPECT_EQ(allocations.count(), 0u);
+    EXPECT_EQ(striped->cachedTiles.size(), 9u);
 }
 
 } // namespace

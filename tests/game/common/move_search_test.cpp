@@ -218,6 +218,24 @@ TEST_F(MoveSearch, RecalculatingStoresTheSwapsOfTheCurrentGrid) {
     EXPECT_EQ(Describe(board->possibleSwaps), (std::vector<std::string>{"2,0-3,0"}));
 }
 
+// After an accepted swap the list reads as the swapped grid's search, even when it is first read once
+// the swap's explosions and falls have changed the board: tiles that left since stay listed by their
+// old loans.
+TEST_F(MoveSearch, AfterASwapTheListHoldsTheSwappedGridsSwapsWhenReadLater) {
+    // The blue of (2, 1) moved up lines up three blues in row 0.
+    LoadPicture({"B B R G P", "O P B Y O", "G R O P Y"});
+    StartPlay();
+    Drag(2, 1, 2, 0);
+    ASSERT_TRUE(board->possibleSwaps.IsSearchPending()) << "the swapped grid waits for its search";
+    const std::vector<Swap> swapped = board->GetCurrentPossibleSwaps();
+    ASSERT_FALSE(swapped.empty());
+
+    RunSeconds(0.5);
+    ASSERT_NE(board->GetCurrentPossibleSwaps(), swapped) << "the blues have gone and new tiles fell";
+    EXPECT_EQ(board->possibleSwaps, swapped);
+    EXPECT_FALSE(board->possibleSwaps.IsSearchPending());
+}
+
 // ---- what a swap would match ----
 
 // tileA (2,0) would make a row of three where it lands, tileB a row of four.

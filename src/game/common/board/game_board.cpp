@@ -37,7 +37,7 @@ void GameBoard::ReserveForMoves() {
     const auto longest = static_cast<std::size_t>(std::max(0, width) + std::max(0, height));
     matchPass_->Reserve(width, height);
     // Every cell has two swaps at most: with the cell to its right and the one below.
-    possibleSwaps.reserve(2 * cells);
+    possibleSwaps.reserve(2 * cells, cells);
     searchedSwaps_.reserve(2 * cells);
     preloadSeen_.reserve(4 * cells);
     // The tiles of one swap: the two lines through each of its cells.
@@ -88,6 +88,12 @@ void GameBoard::PutTile(int index, GameObject* tile) {
     tiles[i] = tile;
     ++boardVersion_;
     Tile* component = tile != nullptr ? tile->GetComponent<Tile>() : nullptr;
+    if (const Tile* leaving = tileComponents_[i]; leaving != nullptr && leaving->Kind() == TileKind::Sand) {
+        --sandCells_;
+    }
+    if (component != nullptr && component->Kind() == TileKind::Sand) {
+        ++sandCells_;
+    }
     tileComponents_[i] = component;
     // A pooled object keeps its kind and colour for life, so the colour is known from here on.
     const Candy* candy = component != nullptr ? component->AsCandy() : nullptr;

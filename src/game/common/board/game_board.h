@@ -13,6 +13,7 @@
 #include "game/common/level/level.h"
 #include "game/common/matching/match.h"
 #include "game/common/matching/match_detectors.h"
+#include "game/common/moves/possible_swap_list.h"
 #include "game/common/state/game_state.h"
 #include "game/common/vocabulary/enums.h"
 #include "game/common/vocabulary/swap_direction.h"
@@ -117,7 +118,7 @@ public:
     bool drag = false;
     Tile* selectedTileComponent = nullptr;
     GameObject* selectedTile = nullptr;
-    std::vector<Swap> possibleSwaps;
+    PossibleSwapList possibleSwaps;
     TileHandle lastSelectedTile;
     int lastSelectedTileX = 0;
     int lastSelectedTileY = 0;
@@ -293,6 +294,8 @@ public:
     // `trigger` must outlive the tile's picture load: pass a string literal. Holding only a pointer keeps
     // the deferred call free of allocation.
     void SetAnimationTriggerForTile(GameObject* tile, const char* trigger);
+    // The same for a tile whose component is at hand.
+    void SetAnimationTriggerForTile(Tile& tile, const char* trigger);
 
     // ---- regeneration of a board without a usable move: moves/game_board_regeneration.cpp ----
     Engine::Routine RegenerateLevelIfNeededAsync();
@@ -531,6 +534,8 @@ private:
     static constexpr std::int8_t NoCandy = -1;
     std::vector<Tile*> tileComponents_;
     std::vector<std::int8_t> candyColors_;
+    // Cells of the mirror that hold sand, kept by PutTile.
+    int sandCells_ = 0;
     // Held by the routines themselves; declared before the routine handles below, which stop (and so
     // release) their routines when the board goes.
     BusyCounter activeGravityPasses_;

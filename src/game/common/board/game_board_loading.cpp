@@ -207,6 +207,7 @@ void GameBoard::ResetBoardStateForCurrentLevel() {
     tileComponents_.reserve(cells);
     candyColors_.clear();
     candyColors_.reserve(cells);
+    sandCells_ = 0;
     bgTiles.clear();
     bgTiles.reserve(cells);
     for (auto& byIndex : _elementsTilesByIndex) {

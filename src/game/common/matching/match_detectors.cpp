@@ -20,16 +20,19 @@ void AddWhileCandyOf(Match& match, const MatchGrid& grid, int cell, int step, st
 // Shared by the two straight detectors: `lines` lines of `length` cells, the first cell of line i at
 // first + i * across, the cells of a line `along` apart.
 void DetectLines(const MatchGrid& grid, MatchType type, int lines, int length, int across, int along,
-                 MatchList& out) {
+                 std::uint8_t runStart, MatchList& out) {
+    if (!grid.AnyRun()) {
+        return;
+    }
     const int first = grid.At(0, 0);
     for (int line = 0; line < lines; ++line) {
         const int start = first + line * across;
         int i = 0;
         while (i < length - 2) {
             const int cell = start + i * along;
-            const std::int8_t color = grid.Color(cell);
-            if (color != MatchGrid::NoCandy && grid.Color(cell + along) == color &&
-                grid.Color(cell + 2 * along) == color) {
+            // The cell and the next two along the line hold one candy colour.
+            if ((grid.RunStarts(cell) & runStart) != 0) {
+                const std::int8_t color = grid.Color(cell);
                 Match& match = out.Add(type);
                 int end = i;
                 for (int c = cell; grid.Color(c) == color; c += along, ++end) {
@@ -71,12 +74,14 @@ std::vector<Match> MatchDetector::DetectMatches(const GameBoard& board) const {
 
 void HorizontalMatchDetector::DetectMatchesInto(const MatchGrid& grid, const std::uint8_t* /*candidates*/,
                                                 MatchList& out) const {
-    DetectLines(grid, MatchType::Horizontal, grid.Height(), grid.Width(), grid.Stride(), 1, out);
+    DetectLines(grid, MatchType::Horizontal, grid.Height(), grid.Width(), grid.Stride(), 1, MatchGrid::RowRun,
+                out);
 }
 
 void VerticalMatchDetector::DetectMatchesInto(const MatchGrid& grid, const std::uint8_t* /*candidates*/,
                                               MatchList& out) const {
-    DetectLines(grid, MatchType::Vertical, grid.Width(), grid.Height(), 1, grid.Stride(), out);
+    DetectLines(grid, MatchType::Vertical, grid.Width(), grid.Height(), 1, grid.Stride(),
+                MatchGrid::ColumnRun, out);
 }
 
 void TshapedMatchDetector::DetectMatchesInto(const MatchGrid& grid, const std::uint8_t* candidates,

@@ -14,20 +14,36 @@ void GameBoard::SetAnimationTriggerForTile(GameObject* tile, const char* trigger
     if (tile == nullptr) {
         return;
     }
-    Tile* component = tile->GetComponent<Tile>();
-    const auto setTrigger = [tile, trigger](GameObject& visual) {
-        if (!tile->activeInHierarchy()) {
+    if (Tile* component = tile->GetComponent<Tile>()) {
+        SetAnimationTriggerForTile(*component, trigger);
+        return;
+    }
+    if (tile->activeInHierarchy()) {
+        if (auto* animator = tile->GetComponent<Engine::Animator>()) {
+            animator->SetTrigger(trigger);
+        }
+    }
+}
+
+void GameBoard::SetAnimationTriggerForTile(Tile& tile, const char* trigger) {
+    GameObject* object = &tile.gameObject();
+    // A tile whose picture is its own sets the trigger at once, on the animator it keeps.
+    if (tile.loadAssetSlotComponent == nullptr) {
+        if (object->activeInHierarchy()) {
+            if (Engine::Animator* animator = tile.OwnAnimator()) {
+                animator->SetTrigger(trigger);
+            }
+        }
+        return;
+    }
+    tile.RunAfterLoading([object, trigger](GameObject& visual) {
+        if (!object->activeInHierarchy()) {
             return;
         }
         if (auto* animator = visual.GetComponent<Engine::Animator>()) {
             animator->SetTrigger(trigger);
         }
-    };
-    if (component != nullptr) {
-        component->RunAfterLoading(setTrigger);
-    } else {
-        setTrigger(*tile);
-    }
+    });
 }
 
 void GameBoard::ClearSuggestedMatch() {

@@ -2,6 +2,7 @@
 #include "engine/game_object.h"
 #include "game/common/board/game_board.h"
 #include "game/common/level/internal/level_validation.h"
+#include "game/common/moves/internal/possible_swap_search.h"
 #include "game/common/pools/fx_pool.h"
 #include "game/common/tiles/candy.h"
 #include "game/common/tiles/tile.h"
@@ -39,9 +40,9 @@ class SwapLines {
 public:
     static constexpr int Rim = 2;
 
-    explicit SwapLines(const GameBoard& board)
-        : width_(std::max(0, board.Width())), height_(std::max(0, board.Height())),
-          stride_(width_ + 2 * Rim) {
+    // `colors` holds a byte per cell, row by row, as the board's colour mirror does.
+    SwapLines(const std::int8_t* colors, std::size_t colorCount, int width, int height)
+        : width_(std::max(0, width)), height_(std::max(0, height)), stride_(width_ + 2 * Rim) {
         // Room below the board for the words that start on its last cells and read two rows further.
         const auto size =
             static_cast<std::size_t>(stride_) * static_cast<std::size_t>(height_ + 2 * Rim + 4) + Slack;
@@ -61,14 +62,12 @@ public:
             down_ = right_ + size;
         }
         std::fill(colors_, colors_ + size, std::uint8_t{0});
-        // Row by row from the board's colour mirror, which PutTile keeps for every cell it writes.
-        const std::vector<std::int8_t>& colors = board.CandyColorMirror();
         for (int y = 0; y < height_; ++y) {
             const auto rowStart = static_cast<std::size_t>(y) * static_cast<std::size_t>(width_);
-            if (rowStart >= colors.size()) {
+            if (rowStart >= colorCount) {
                 break;
             }
-            const std::size_t count = std::min(static_cast<std::size_t>(width_), colors.size() - rowStart);
+            const std::size_t count = std::min(static_cast<std::size_t>(width_), colorCount - rowStart);
             std::uint8_t* row = colors_ + At(0, y);
             for (std::size_t i = 0; i < count; ++i) {
                 row[i] = ColorBits[static_cast<std::uint8_t>(colors[rowStart + i])];
@@ -477,18 +476,23 @@ std::vector<Swap> GameBoard::GetCurrentPossibleSwaps() const {
     return swaps;
 }
 
-void GameBoard::GetCurrentPossibleSwaps(std::vector<Swap>& out) const {
+void FindPossibleSwaps(const SwapSearchGrid& grid, std::vector<Swap>& out) {
     out.clear();
-    const int width = Width();
-    const int height = Height();
+    const int width = grid.width;
+    const int height = grid.height;
     if (width <= 0 || height <= 0) {
         return;
     }
-    const std::size_t known = tiles.size();
-    const auto tileAt = [this, known](int index) {
-        return static_cast<std::size_t>(index) < known ? tiles[static_cast<std::size_t>(index)] : nullptr;
+    const std::size_t known = grid.tileCount;
+    const auto tileAt = [&grid, known](int index) {
+        return static_cast<std::size_t>(index) < known ? grid.tiles[static_cast<std::size_t>(index)]
+                                                       : nullptr;
     };
-    const SwapLines lines(*this);
+    const auto handleOf = [&grid](GameObject* tile, int index) {
+        return grid.loans != nullptr ? TileHandle::OfLoan(tile, grid.loans[static_cast<std::size_t>(index)])
+                                     : TileHandle(tile);
+    };
+    const SwapLines lines(grid.colors, grid.colorCount, width, height);
     lines.ForEachLineMakingCell([&](int x, int y, bool right, bool down) {
         const int index = x + y * width;
         GameObject* tile = tileAt(index);
@@ -497,15 +501,22 @@ void GameBoard::GetCurrentPossibleSwaps(std::vector<Swap>& out) const {
         }
         if (right && x < width - 1) {
             if (GameObject* neighbour = tileAt(index + 1)) {
-                out.push_back(Swap{TileHandle(tile), TileHandle(neighbour)});
+                out.push_back(Swap{handleOf(tile, index), handleOf(neighbour, index + 1)});
             }
         }
         if (down && y < height - 1) {
             if (GameObject* neighbour = tileAt(index + width)) {
-                out.push_back(Swap{TileHandle(tile), TileHandle(neighbour)});
+                out.push_back(Swap{handleOf(tile, index), handleOf(neighbour, index + width)});
             }
         }
     });
+}
+
+void GameBoard::GetCurrentPossibleSwaps(std::vector<Swap>& out) const {
+    const std::vector<std::int8_t>& colors = CandyColorMirror();
+    FindPossibleSwaps(
+        SwapSearchGrid{Width(), Height(), colors.data(), colors.size(), tiles.data(), tiles.size(), nullptr},
+        out);
 }
 
 void GameBoard::RecalculatePossibleSwaps() {

@@ -4,6 +4,7 @@
 #include "engine/runtime.h"
 #include "game/common/board/game_board.h"
 #include "game/common/matching/combo_detector.h"
+#include "game/common/pools/fx_pool.h"
 #include "game/common/tiles/candy.h"
 #include "game/common/tiles/tile.h"
 #include "game/common/vocabulary/gameplay_constants.h"
@@ -72,7 +73,13 @@ void GameBoard::SolveSwapping(GameObject* tileObj, std::function<void()> afterSw
     }
     selectedTileComponent = nullptr;
     selectedTile = nullptr;
-    RecalculatePossibleSwaps();
+    // The swapped grid's possible swaps are mostly replaced unread when the board comes to rest, so
+    // they are searched only once read; effects to ready for them need them at once.
+    if (fxPool != nullptr && fxPool->AnyLinkedPoolPreloads()) {
+        RecalculatePossibleSwaps();
+    } else {
+        possibleSwaps.SearchLater(*this);
+    }
 }
 
 void GameBoard::SetSwapDirection(GameObject* tileA, GameObject* tileB) {

@@ -197,9 +197,8 @@ Tile* StillListed(const GameBoard& board, const ExplosionList& list, std::size_t
     return nullptr;
 }
 
-void ReturnToPool(GameObject& object) {
-    if (auto* pooled = object.GetComponent<Core::PooledObject>();
-        pooled != nullptr && pooled->pool != nullptr) {
+void ReturnToPool(GameObject& object, Tile& tile) {
+    if (Core::PooledObject* pooled = tile.Pooled(); pooled != nullptr && pooled->pool != nullptr) {
         pooled->pool->ReturnObject(&object, 0);
     }
 }
@@ -223,7 +222,7 @@ int RemoveTile(GameBoard& board, GameObject* object, Tile* tile,
         // A special block stays: its hit inside the actions has already taken it off or replaced it.
         if (!tile->IsSpecialBlock()) {
             tile->UpdateGameState(board.gameState);
-            ReturnToPool(*object);
+            ReturnToPool(*object, *tile);
             // Only the tile's own cell is emptied, and only while it holds the tile: a tile handed in
             // again after it left must not take whatever stands there now.
             if (board.TileComponentAtIndex(idx) == tile) {

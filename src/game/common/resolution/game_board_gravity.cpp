@@ -80,13 +80,24 @@ struct FallLanding : TileHandle {
             return;
         }
         component->y += fall;
-        board->SetAnimationTriggerForTile(object, FallingTrigger);
+        board->SetAnimationTriggerForTile(*component, FallingTrigger);
     }
 };
 static_assert(sizeof(FallLanding) <= 16 && std::is_trivially_copyable_v<FallLanding>,
               "a fall's callback must fit the tween's in-place storage");
 // A board cell index and a number of rows always fit: sides are at most MaxLevelSide.
 static_assert(MaxLevelSide * MaxLevelSide <= INT16_MAX);
+
+// Whether column x holds an empty cell or a hole: a column full of tiles has nothing to fall into and
+// nothing to refill.
+bool ColumnHasEmptyCell(const std::vector<GameObject*>& tiles, int x, int width, int height) {
+    for (int j = 0, index = x; j < height; ++j, index += width) {
+        if (tiles[static_cast<std::size_t>(index)] == nullptr) {
+            return true;
+        }
+    }
+    return false;
+}
 
 // Handles of routines that have ended are dropped; the others keep running.
 void DropFinished(std::vector<Engine::RoutineHandle>& routines) {
@@ -164,6 +175,9 @@ void GameBoard::HaveTilesFallToEmptySpot() {
         return;
     }
     for (int x = 0; x < width; ++x) {
+        if (!ColumnHasEmptyCell(tiles, x, width, height)) {
+            continue;
+        }
         // The open rows below the current one and above the nearest special block under it (the rows
         // CalculateEmptyTilesToFallFrom walks over), deepest first: found bottom-up, so each new one is
         // the shallowest. A tile falls into the deepest, and the row it leaves joins as the shallowest.
@@ -215,25 +229,21 @@ void GameBoard::SpawnNewTiles() {
     }
     const int width = level->width;
     const int height = level->height;
+    if (height > MaxLevelSide || tiles.size() < static_cast<std::size_t>(width * height)) {
+        return;
+    }
     for (int col = 0; col < width; ++col) {
-        int count = CalculateEmptyTilesToFill(col);
-        if (count == 0) {
+        if (!ColumnHasEmptyCell(tiles, col, width, height)) {
             continue;
         }
-        for (int row = 0; row < height && count > 0; ++row) {
-            const int index = col + row * width;
-            if (tiles[static_cast<std::size_t>(index)] != nullptr) {
-                const Tile* tile = TileComponentAtIndex(index);
-                if (tile != nullptr && tile->IsSpecialBlock()) {
-                    break;
-                }
-                continue;
-            }
-            if (IsHoleCell(*level, index)) {
-                continue;
-            }
-            SpawnTileAndHaveItFall(col, row, count);
-            --count;
+        // The open rows from the top down to the first special block (the rows CalculateEmptyTilesToFill
+        // counts), found in one walk; the topmost starts highest.
+        std::array<int, MaxLevelSide> open{};
+        int count = 0;
+        ForEachOpenRow(*this, col, 0,
+                       [&open, &count](int row) { open[static_cast<std::size_t>(count++)] = row; });
+        for (int k = 0; k < count; ++k) {
+            SpawnTileAndHaveItFall(col, open[static_cast<std::size_t>(k)], count - k);
         }
     }
 }
@@ -260,8 +270,9 @@ void GameBoard::SpawnTileAndHaveItFall(int x, int y, int tilesToFallFrom) {
     }
     fall.OnComplete([handle = tile->Handle()]() {
         if (GameObject* landed = handle.Get()) {
-            if (GameBoard* board = landed->GetComponent<Tile>()->board) {
-                board->SetAnimationTriggerForTile(landed, FallingTrigger);
+            Tile* component = landed->GetComponent<Tile>();
+            if (GameBoard* board = component->board) {
+                board->SetAnimationTriggerForTile(*component, FallingTrigger);
             }
         }
     });

@@ -89,13 +89,9 @@ void GameBoard::ExpandSand() {
         return;
     }
     // Sand only ever comes from sand, so a board without any has nothing to order: skipping the
-    // shuffle leaves its source unused where no later call could tell (most boards, every move).
-    bool anySand = false;
-    for (int index = 0, cells = Width() * Height(); index < cells && !anySand; ++index) {
-        const Tile* tile = TileComponentAtIndex(index);
-        anySand = tile != nullptr && tile->Kind() == TileKind::Sand;
-    }
-    if (!anySand) {
+    // shuffle leaves its source unused where no later call could tell (most boards, every move). The
+    // board counts its sand cells as they are written.
+    if (sandCells_ == 0) {
         return;
     }
     const RandomTileSequence sandTiles = RandomTilesThatFit([](GameObject* tile) {

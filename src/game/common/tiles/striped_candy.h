@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/common/level/internal/level_validation.h"
 #include "game/common/tiles/candy.h"
 
 #include <vector>
@@ -9,7 +10,9 @@ namespace Lumora::Game::Common {
 // Clears its whole row (horizontal) or column (vertical).
 class StripedCandy : public Candy {
 public:
-    StripedCandy() : Candy(TileKind::StripedCandy) {}
+    // The stripe's room is made with the copy, so that its first explosion in play takes nothing from
+    // the heap: a stripe never reaches further than a board's longest side.
+    StripedCandy() : Candy(TileKind::StripedCandy) { cachedTiles.reserve(MaxLevelSide); }
 
     StripeDirection direction = StripeDirection::Horizontal;
     // The non-null tiles the latest Explode reached; the line effects are drawn over them.

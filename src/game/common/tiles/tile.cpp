@@ -2,6 +2,7 @@
 
 #include "assets/load_asset_slot.h"
 #include "core/object_pool.h"
+#include "engine/animator.h"
 #include "engine/collider2d.h"
 #include "engine/sprite.h"
 #include "game/common/tiles/candy.h"
@@ -94,6 +95,20 @@ void Tile::RunAfterLoading(std::function<void(GameObject&)> action) {
         return;
     }
     loadAssetSlotComponent->RunAfterLoading(std::move(action));
+}
+
+Core::PooledObject* Tile::Pooled() {
+    if (pooled_ == nullptr) {
+        pooled_ = gameObject().GetComponent<Core::PooledObject>();
+    }
+    return pooled_;
+}
+
+Engine::Animator* Tile::OwnAnimator() {
+    if (ownAnimator_ == nullptr) {
+        ownAnimator_ = gameObject().GetComponent<Engine::Animator>();
+    }
+    return ownAnimator_;
 }
 
 bool Tile::UsesCollider(const Engine::Collider2D* shape) const {

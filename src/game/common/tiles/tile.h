@@ -17,7 +17,8 @@ class LoadAssetSlot;
 
 namespace Lumora::Core {
 class ObjectPool;
-}
+class PooledObject;
+} // namespace Lumora::Core
 
 namespace Lumora::Engine {
 class Animator;
@@ -141,6 +142,10 @@ public:
     template <typename T> T* GetTileComponent() const { return gameObject().GetComponent<T>(); }
 
     void OnLentFromPool() override;
+    // The pooled-object component of the tile's object, or null when no pool made it; looked up once.
+    Core::PooledObject* Pooled();
+    // The animator on the tile's own object, or null; looked up until found.
+    Engine::Animator* OwnAnimator();
     // A handle on this tile's current loan.
     TileHandle Handle() const { return TileHandle(const_cast<GameObject*>(&gameObject())); }
 
@@ -189,6 +194,10 @@ private:
     void ResetLook();
 
     Engine::Sprite* ownSprite_ = nullptr;
+    // A pool adds its component to a copy once and for good.
+    Core::PooledObject* pooled_ = nullptr;
+    // Components stay on their object for its whole life, so once found they are kept.
+    Engine::Animator* ownAnimator_ = nullptr;
     std::int32_t templateLayer_ = 0;
     bool templateIsLayered_ = false;
     bool templateKept_ = false;

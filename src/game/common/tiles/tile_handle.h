@@ -27,6 +27,13 @@ public:
     // wherever a handle is kept.
     TileHandle(GameObject* object) // NOLINT(google-explicit-constructor)
         : object_(object), generation_(object != nullptr ? object->reuseGeneration() : 0) {}
+    // Of the loan whose reuse generation was read from the object earlier, as if taken then.
+    static TileHandle OfLoan(GameObject* object, std::uint32_t generation) {
+        TileHandle handle;
+        handle.object_ = object;
+        handle.generation_ = object != nullptr ? generation : 0;
+        return handle;
+    }
 
     // The object while it is still on the loan the handle was taken from, else null.
     GameObject* Get() const {
