@@ -72,9 +72,9 @@ TEST_F(WalkCacheTest, AChangeInAnyOpenSceneShowsInTheNextWalkOverAllScenes) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        std::vector<std::string> lines; // first: the runtime's shutdown hooks still write to it
         Runtime run;
         SceneManager& manager = run.sceneManager();
-        std::vector<std::string> lines;
         manager.CreateScene("Test").CreateObject("a").AddComponent<Recorder>(lines, "a");
         Scene& second = manager.CreateScene("Second");
         second.CreateObject("b").AddComponent<Recorder>(lines, "b");
