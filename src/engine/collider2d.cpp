@@ -68,7 +68,7 @@ bool BoxCollider2D::OverlapPointAsPlaced(Vector2 worldPoint) const {
     return Contains(placed_, worldPoint);
 }
 
-bool BoxCollider2D::BoundsOf(const Frame& frame, Bounds2D& bounds) {
+[[gnu::always_inline]] inline bool BoxCollider2D::BoundsOf(const Frame& frame, Bounds2D& bounds) {
     // Times zero, a finite value gives zero and any other NaN, which one comparison catches for all six.
     const float finite = frame.center.x * 0.0f + frame.center.y * 0.0f + frame.half.x * 0.0f +
                          frame.half.y * 0.0f + frame.cosine * 0.0f + frame.sine * 0.0f;
@@ -122,13 +122,14 @@ bool Collider2D::IntersectRay(Vector2 origin, Vector2 unitDirection, float maxDi
     return IntersectRay(origin, unitDirection, maxDistance, hitDistance);
 }
 
-BoxCollider2D::Frame BoxCollider2D::WorldFrame(const WorldPose& pose) const {
+[[gnu::always_inline]] inline BoxCollider2D::Frame BoxCollider2D::WorldFrame(const WorldPose& pose) const {
     Frame frame = FrameAbout(pose.rotation, pose.lossyScale);
     frame.center = pose.position.xy() + frame.center;
     return frame;
 }
 
-BoxCollider2D::Frame BoxCollider2D::FrameAbout(float degrees, Vector3 scale) const {
+[[gnu::always_inline]] inline BoxCollider2D::Frame BoxCollider2D::FrameAbout(float degrees,
+                                                                             Vector3 scale) const {
     Frame frame{};
     frame.cosine = 1.0f;
     frame.sine = 0.0f;

@@ -27,7 +27,8 @@ struct Bounds2D {
 struct ColliderIndexEntry {
     static constexpr std::uint32_t None = UINT32_MAX;
     Bounds2D bounds;
-    std::int32_t cellX0 = 0; // the cells it is listed in while placed
+    // The cells its box reached when placed; one reaching at most two on each axis is listed in the first.
+    std::int32_t cellX0 = 0;
     std::int32_t cellY0 = 0;
     std::int32_t cellX1 = 0;
     std::int32_t cellY1 = 0;
@@ -39,12 +40,12 @@ struct ColliderIndexEntry {
 };
 
 // One scene's grid of the world boxes of its registered colliders, so that a pick tests only the few
-// colliders listed in the cell under the point instead of every collider through its parent chain.
+// colliders listed near the point instead of every collider through its parent chain.
 //
 // A box is brought up to date lazily: a collider is marked when it is registered, when its own shape
 // changes, or when its transform or one above it moves or is re-parented (Transform tells the index on
 // its first move after each refresh); the next pick places every marked box again from its current
-// transforms, once per pick however many moves it saw, and a box whose cells stay the same stays listed
+// transforms, once per pick however many moves it saw, and a box whose listing would not change stays
 // where it is. Boxes too large for the grid, and shapes that cannot bound themselves, are tested at every
 // pick. The index only narrows the candidates: each one is still tested exactly, as it was placed.
 //

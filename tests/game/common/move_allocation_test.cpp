@@ -8,6 +8,7 @@
 #include "game/common/board_fixture.h"
 #include "game/common/tiles/striped_candy.h"
 #include "game/common/tiles/tile.h"
+#include "game/common/vocabulary/gameplay_constants.h"
 
 #include <gtest/gtest.h>
 
@@ -177,6 +178,26 @@ TEST_F(MoveAllocation, AWarmRefusedSwapAllocatesNothing) {
             EXPECT_EQ(allocations.count(), 0u) << "attempt " << attempt;
         }
         EXPECT_EQ(board->StartedSwapCount(), movesBefore) << "a refused swap starts no swap";
+    }
+}
+
+// The idle frames after a warm move, up to and through the hint they bring, take nothing from the heap.
+TEST_F(MoveAllocation, AWarmBoardWaitsAndHintsWithoutAllocating) {
+    Load(RandomNineByNine());
+    StartPlay();
+    RunFrames(3);
+    ASSERT_TRUE(PlayFirstSwap());
+    // The first hint of the run names its trigger once.
+    RunSeconds(Common::GameplayConstants::TimeBetweenRandomMatchSuggestions + 0.5);
+    ASSERT_FALSE(board->suggestedMatch.empty());
+    for (int move = 0; move < 3; ++move) {
+        ASSERT_TRUE(PlayFirstSwap()) << "move " << move;
+        ASSERT_TRUE(board->suggestedMatch.empty()) << "a move clears the hint";
+        PrimeTweens();
+        const AllocationCounter allocations;
+        RunSeconds(Common::GameplayConstants::TimeBetweenRandomMatchSuggestions + 0.5);
+        EXPECT_FALSE(board->suggestedMatch.empty()) << "move " << move;
+        EXPECT_EQ(allocations.count(), 0u) << "move " << move;
     }
 }
 

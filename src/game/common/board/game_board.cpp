@@ -42,6 +42,8 @@ void GameBoard::ReserveForMoves() {
     preloadSeen_.reserve(4 * cells);
     // The tiles of one swap: the two lines through each of its cells.
     preloadTiles_.reserve(2 * longest + 2);
+    // A hint shows the tiles of one swap's first line, or a colour bomb and its neighbour.
+    suggestedMatch.reserve(2 * longest + 2);
     // Passes, delayed explosions and fall sounds under way at once: a few each.
     gravityRoutines_.reserve(8);
     delayedExplosionRoutines_.reserve(8);
@@ -84,6 +86,7 @@ void GameBoard::PutTile(int index, GameObject* tile) {
         tiles.resize(i + 1, nullptr);
         tileComponents_.resize(i + 1, nullptr);
         candyColors_.resize(i + 1, NoCandy);
+        candyColorBits_.resize(i + 1, 0);
     }
     tiles[i] = tile;
     ++boardVersion_;
@@ -98,6 +101,9 @@ void GameBoard::PutTile(int index, GameObject* tile) {
     // A pooled object keeps its kind and colour for life, so the colour is known from here on.
     const Candy* candy = component != nullptr ? component->AsCandy() : nullptr;
     candyColors_[i] = candy != nullptr ? static_cast<std::int8_t>(candy->color) : NoCandy;
+    static_assert(CandyColorCount <= 8, "a colour bit fits a byte");
+    candyColorBits_[i] =
+        candy != nullptr ? static_cast<std::uint8_t>(1u << static_cast<unsigned>(candy->color)) : 0;
 }
 
 int GameBoard::GetIndexForTile(const Tile* tile) const {

@@ -385,6 +385,8 @@ public:
 
     // The byte per cell behind CandyColorAt, row by row: a CandyColor, or -1 where no candy stands.
     const std::vector<std::int8_t>& CandyColorMirror() const { return candyColors_; }
+    // The same cells as colour bits: 1 << colour where a candy stands, else 0 (the move search's form).
+    const std::vector<std::uint8_t>& CandyColorBitMirror() const { return candyColorBits_; }
 
     // ---- special candies from matches: matching/game_board_special_candies.cpp ----
     bool CreateSpecialCandyForMatchIfPossible(const Match& match, bool isPlayerMatch);
@@ -534,6 +536,7 @@ private:
     static constexpr std::int8_t NoCandy = -1;
     std::vector<Tile*> tileComponents_;
     std::vector<std::int8_t> candyColors_;
+    std::vector<std::uint8_t> candyColorBits_;
     // Cells of the mirror that hold sand, kept by PutTile.
     int sandCells_ = 0;
     // Held by the routines themselves; declared before the routine handles below, which stop (and so

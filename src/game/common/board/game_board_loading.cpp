@@ -207,6 +207,8 @@ void GameBoard::ResetBoardStateForCurrentLevel() {
     tileComponents_.reserve(cells);
     candyColors_.clear();
     candyColors_.reserve(cells);
+    candyColorBits_.clear();
+    candyColorBits_.reserve(cells);
     sandCells_ = 0;
     bgTiles.clear();
     bgTiles.reserve(cells);

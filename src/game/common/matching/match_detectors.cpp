@@ -3,6 +3,9 @@
 #include "game/common/board/game_board.h"
 #include "game/common/matching/internal/match_grid.h"
 
+#include <bit>
+#include <cstdint>
+
 namespace Lumora::Game::Common {
 
 namespace {
@@ -25,10 +28,23 @@ void DetectLines(const MatchGrid& grid, MatchType type, int lines, int length, i
         return;
     }
     const int first = grid.At(0, 0);
+    // Along a row the cells lie side by side, so the flags of eight of them are read at once.
+    const std::uint64_t flagBits = 0x0101010101010101ULL * runStart;
     for (int line = 0; line < lines; ++line) {
         const int start = first + line * across;
         int i = 0;
         while (i < length - 2) {
+            if (along == 1) {
+                std::uint64_t flags = grid.RunStartWord(start + i) & flagBits;
+                if (const int left = length - 2 - i; left < 8) {
+                    flags &= (std::uint64_t{1} << (8 * left)) - 1;
+                }
+                if (flags == 0) {
+                    i += 8;
+                    continue;
+                }
+                i += std::countr_zero(flags) / 8;
+            }
             const int cell = start + i * along;
             // The cell and the next two along the line hold one candy colour.
             if ((grid.RunStarts(cell) & runStart) != 0) {

@@ -56,8 +56,7 @@ void GameBoard::ClearSuggestedMatch() {
 }
 
 void GameBoard::HighlightSwap(const Swap& swap) {
-    const std::vector<GameObject*> matching = GetTilesThatWouldMatch(swap, ConsiderMatchMode::FirstMatchOnly);
-    suggestedMatch.insert(suggestedMatch.end(), matching.begin(), matching.end());
+    AppendTilesThatWouldMatch(swap, ConsiderMatchMode::FirstMatchOnly, suggestedMatch);
     for (GameObject* tile : suggestedMatch) {
         SetAnimationTriggerForTile(tile, "SuggestedMatch");
     }

@@ -35,9 +35,16 @@ GameBoard::GameObject* GameBoard::FindTileUsingCollider(const Engine::Collider2D
     if (collider == nullptr) {
         return nullptr;
     }
+    const GameObject* owner = &collider->gameObject();
     for (std::size_t i = 0; i < tileComponents_.size(); ++i) {
-        Tile* tile = tileComponents_[i];
-        if (tile != nullptr && tile->UsesCollider(collider)) {
+        const Tile* tile = tileComponents_[i];
+        if (tile == nullptr) {
+            continue;
+        }
+        // A tile whose picture is its own owns the collider on its own object: compared at once.
+        const bool owns = tile->loadAssetSlotComponent == nullptr ? &tile->gameObject() == owner
+                                                                  : tile->UsesCollider(collider);
+        if (owns) {
             index = static_cast<int>(i);
             return tiles[i];
         }

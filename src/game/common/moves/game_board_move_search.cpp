@@ -40,8 +40,8 @@ class SwapLines {
 public:
     static constexpr int Rim = 2;
 
-    // `colors` holds a byte per cell, row by row, as the board's colour mirror does.
-    SwapLines(const std::int8_t* colors, std::size_t colorCount, int width, int height)
+    // `colorBits` holds a byte per cell, row by row: its candy's colour bit, 0 for no candy.
+    SwapLines(const std::uint8_t* colorBits, std::size_t colorCount, int width, int height)
         : width_(std::max(0, width)), height_(std::max(0, height)), stride_(width_ + 2 * Rim) {
         // Room below the board for the words that start on its last cells and read two rows further.
         const auto size =
@@ -68,10 +68,7 @@ public:
                 break;
             }
             const std::size_t count = std::min(static_cast<std::size_t>(width_), colorCount - rowStart);
-            std::uint8_t* row = colors_ + At(0, y);
-            for (std::size_t i = 0; i < count; ++i) {
-                row[i] = ColorBits[static_cast<std::uint8_t>(colors[rowStart + i])];
-            }
+            std::copy_n(colorBits + rowStart, count, colors_ + At(0, y));
         }
         if (width_ > 0 && height_ > 0) {
             FindWindows();
@@ -109,14 +106,6 @@ private:
     static constexpr std::size_t Inline =
         static_cast<std::size_t>(MaxLevelSide + 2 * Rim) * (MaxLevelSide + 2 * Rim + 4) + Slack;
 
-    // A mirror byte (a colour, or -1 for no candy) as the cell's colour bit.
-    static constexpr std::array<std::uint8_t, 256> ColorBits = [] {
-        std::array<std::uint8_t, 256> bits{};
-        for (int color = 0; color < 8; ++color) {
-            bits[static_cast<std::size_t>(color)] = static_cast<std::uint8_t>(1u << color);
-        }
-        return bits;
-    }();
     static std::uint64_t Load(const std::uint8_t* bytes) {
         std::uint64_t word;
         std::memcpy(&word, bytes, sizeof word);
@@ -492,7 +481,7 @@ void FindPossibleSwaps(const SwapSearchGrid& grid, std::vector<Swap>& out) {
         return grid.loans != nullptr ? TileHandle::OfLoan(tile, grid.loans[static_cast<std::size_t>(index)])
                                      : TileHandle(tile);
     };
-    const SwapLines lines(grid.colors, grid.colorCount, width, height);
+    const SwapLines lines(grid.colorBits, grid.colorCount, width, height);
     lines.ForEachLineMakingCell([&](int x, int y, bool right, bool down) {
         const int index = x + y * width;
         GameObject* tile = tileAt(index);
@@ -513,7 +502,7 @@ void FindPossibleSwaps(const SwapSearchGrid& grid, std::vector<Swap>& out) {
 }
 
 void GameBoard::GetCurrentPossibleSwaps(std::vector<Swap>& out) const {
-    const std::vector<std::int8_t>& colors = CandyColorMirror();
+    const std::vector<std::uint8_t>& colors = CandyColorBitMirror();
     FindPossibleSwaps(
         SwapSearchGrid{Width(), Height(), colors.data(), colors.size(), tiles.data(), tiles.size(), nullptr},
         out);

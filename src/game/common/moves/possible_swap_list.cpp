@@ -34,8 +34,8 @@ void PossibleSwapList::SearchLater(const GameBoard& board) {
     for (std::size_t i = 0; i < tiles_.size(); ++i) {
         loans_[i] = tiles_[i] != nullptr ? tiles_[i]->reuseGeneration() : 0;
     }
-    const std::vector<std::int8_t>& colors = board.CandyColorMirror();
-    colors_.assign(colors.begin(), colors.end());
+    const std::vector<std::uint8_t>& colorBits = board.CandyColorBitMirror();
+    colorBits_.assign(colorBits.begin(), colorBits.end());
     pending_ = true;
 }
 
@@ -48,7 +48,7 @@ const std::vector<Swap>& PossibleSwapList::Swaps() const {
 
 void PossibleSwapList::Search() const {
     pending_ = false;
-    FindPossibleSwaps(SwapSearchGrid{width_, height_, colors_.data(), colors_.size(), tiles_.data(),
+    FindPossibleSwaps(SwapSearchGrid{width_, height_, colorBits_.data(), colorBits_.size(), tiles_.data(),
                                      tiles_.size(), loans_.data()},
                       swaps_);
 }
@@ -62,7 +62,7 @@ void PossibleSwapList::reserve(std::size_t swaps, std::size_t cells) {
     swaps_.reserve(swaps);
     tiles_.reserve(cells);
     loans_.reserve(cells);
-    colors_.reserve(cells);
+    colorBits_.reserve(cells);
 }
 
 } // namespace Lumora::Game::Common

@@ -69,7 +69,7 @@ private:
     int height_ = 0;
     std::vector<Engine::GameObject*> tiles_;
     std::vector<std::uint32_t> loans_;
-    std::vector<std::int8_t> colors_;
+    std::vector<std::uint8_t> colorBits_;
 };
 
 } // namespace Lumora::Game::Common

@@ -35,14 +35,16 @@ bool IsHoleCell(const Level& level, int index) {
 // The rows of column x from y downwards that a falling tile may land in: empty cells that are not
 // holes, up to the first special block. Holes and other tiles are passed over. Calls `open(row)` for
 // each, without building a list, so the per-tile questions of a pass allocate nothing.
-template <typename Open> void ForEachOpenRow(const GameBoard& board, int x, int y, Open&& open) {
+// Rows after `lastRow` are not looked at (a caller that knows they hold no empty cell).
+template <typename Open>
+void ForEachOpenRow(const GameBoard& board, int x, int y, Open&& open, int lastRow = INT32_MAX) {
     const int width = board.Width();
     const int height = board.Height();
     if (!board.level || x < 0 || x >= width ||
         board.tiles.size() < static_cast<std::size_t>(width * height)) {
         return;
     }
-    for (int j = std::max(0, y); j < height; ++j) {
+    for (int j = std::max(0, y), end = std::min(height - 1, lastRow); j <= end; ++j) {
         const int index = x + j * width;
         if (board.tiles[static_cast<std::size_t>(index)] == nullptr) {
             if (!IsHoleCell(*board.level, index)) {
@@ -88,15 +90,15 @@ static_assert(sizeof(FallLanding) <= 16 && std::is_trivially_copyable_v<FallLand
 // A board cell index and a number of rows always fit: sides are at most MaxLevelSide.
 static_assert(MaxLevelSide * MaxLevelSide <= INT16_MAX);
 
-// Whether column x holds an empty cell or a hole: a column full of tiles has nothing to fall into and
-// nothing to refill.
-bool ColumnHasEmptyCell(const std::vector<GameObject*>& tiles, int x, int width, int height) {
-    for (int j = 0, index = x; j < height; ++j, index += width) {
-        if (tiles[static_cast<std::size_t>(index)] == nullptr) {
-            return true;
+// The lowest row of column x whose cell is empty or a hole, or -1: a column full of tiles has nothing to
+// fall into and nothing to refill, and below that row nothing moves.
+int LowestEmptyRow(const std::vector<GameObject*>& tiles, int x, int width, int height) {
+    for (int j = height - 1; j >= 0; --j) {
+        if (tiles[static_cast<std::size_t>(x + j * width)] == nullptr) {
+            return j;
         }
     }
-    return false;
+    return -1;
 }
 
 // Handles of routines that have ended are dropped; the others keep running.
@@ -175,7 +177,8 @@ void GameBoard::HaveTilesFallToEmptySpot() {
         return;
     }
     for (int x = 0; x < width; ++x) {
-        if (!ColumnHasEmptyCell(tiles, x, width, height)) {
+        const int lowestEmpty = LowestEmptyRow(tiles, x, width, height);
+        if (lowestEmpty < 0) {
             continue;
         }
         // The open rows below the current one and above the nearest special block under it (the rows
@@ -185,7 +188,8 @@ void GameBoard::HaveTilesFallToEmptySpot() {
         std::size_t first = 0;
         std::size_t count = 0;
         const auto addOpen = [&](int row) { open[(first + count++) % open.size()] = row; };
-        for (int y = height - 1; y >= 0; --y) {
+        // The tiles below the lowest empty cell stand on tiles: the walk starts there.
+        for (int y = lowestEmpty; y >= 0; --y) {
             const int from = x + y * width;
             Tile* tile = TileComponentAtIndex(from);
             if (tiles[static_cast<std::size_t>(from)] == nullptr) {
@@ -233,15 +237,17 @@ void GameBoard::SpawnNewTiles() {
         return;
     }
     for (int col = 0; col < width; ++col) {
-        if (!ColumnHasEmptyCell(tiles, col, width, height)) {
+        const int lowestEmpty = LowestEmptyRow(tiles, col, width, height);
+        if (lowestEmpty < 0) {
             continue;
         }
         // The open rows from the top down to the first special block (the rows CalculateEmptyTilesToFill
-        // counts), found in one walk; the topmost starts highest.
+        // counts), found in one walk that ends at the lowest empty cell; the topmost starts highest.
         std::array<int, MaxLevelSide> open{};
         int count = 0;
-        ForEachOpenRow(*this, col, 0,
-                       [&open, &count](int row) { open[static_cast<std::size_t>(count++)] = row; });
+        ForEachOpenRow(
+            *this, col, 0, [&open, &count](int row) { open[static_cast<std::size_t>(count++)] = row; },
+            lowestEmpty);
         for (int k = 0; k < count; ++k) {
             SpawnTileAndHaveItFall(col, open[static_cast<std::size_t>(k)], count - k);
         }

@@ -11,7 +11,12 @@ namespace Lumora::Game::Common {
 
 void Candy::ExplodeInto(std::vector<GameObject*>& reached) {
     if (gameObject().activeInHierarchy()) {
-        if (auto* animator = gameObject().GetComponentInChildren<Engine::Animator>()) {
+        // The object's own animator comes first, as the search through the children would find it.
+        Engine::Animator* animator = OwnAnimator();
+        if (animator == nullptr) {
+            animator = gameObject().GetComponentInChildren<Engine::Animator>();
+        }
+        if (animator != nullptr) {
             animator->SetTrigger("Kill");
         }
     }

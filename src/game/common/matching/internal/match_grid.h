@@ -65,6 +65,13 @@ public:
     static constexpr std::uint8_t RowRun = 1;
     static constexpr std::uint8_t ColumnRun = 2;
     std::uint8_t RunStarts(int cell) const { return runStarts_[static_cast<std::size_t>(cell)]; }
+    // The flags of the eight cells from `cell` on, the first in the lowest byte; bytes past the board's
+    // last cell are undefined, and the frame's read 0.
+    std::uint64_t RunStartWord(int cell) const {
+        std::uint64_t word;
+        std::memcpy(&word, runStarts_.data() + cell, sizeof word);
+        return word;
+    }
     // Whether any three in a row or in a column stand on the board.
     bool AnyRun() const { return anyRun_; }
 

@@ -16,8 +16,8 @@ namespace Lumora::Game::Common {
 struct SwapSearchGrid {
     int width = 0;
     int height = 0;
-    // A CandyColor per cell, or -1 where no candy stands (the board's colour mirror).
-    const std::int8_t* colors = nullptr;
+    // The bit of its candy's colour per cell, or 0 where no candy stands (the board's colour-bit mirror).
+    const std::uint8_t* colorBits = nullptr;
     std::size_t colorCount = 0;
     Engine::GameObject* const* tiles = nullptr;
     std::size_t tileCount = 0;
