@@ -5,6 +5,9 @@
 #include "engine/game_object.h"
 #include "engine/runtime.h"
 
+#include <bit>
+#include <cstdint>
+
 namespace Lumora::Core {
 
 namespace {
@@ -36,12 +39,20 @@ std::uint64_t AutoKillPooled::NextFrameDue(std::uint64_t lastFrame) const {
     // Bounded so that an absurd time costs a wake-up now and then, not a long loop.
     constexpr int MaxLookAhead = 1 << 16;
     const float step = Engine::Runtime::Get().clock().DeltaTime();
+    const auto same = [](float a, float b) {
+        return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+    };
+    if (due_.countedFrame == countedFrame_ && same(due_.accTime, accTime) && same(due_.time, time) &&
+        same(due_.step, step)) {
+        return due_.frame;
+    }
     float sum = accTime;
     std::uint64_t frame = countedFrame_;
     for (int i = 0; i < MaxLookAhead && sum + FrameSumSlack < time; ++i) {
         sum += step;
         ++frame;
     }
+    due_ = {countedFrame_, accTime, time, step, frame};
     return frame;
 }
 

@@ -39,9 +39,8 @@ void Component::WalkChanged() const {
     }
 }
 
-void Component::Enlist() {
-    if (liveSlot_ != NoSlot || !enabled_ || dying_ || !NeedsFrameLoop() ||
-        !gameObject_->activeInHierarchy()) {
+void Component::EnlistInScene() {
+    if (!gameObject_->activeInHierarchy()) {
         return;
     }
     Scene* scene = gameObject_->scene_;
@@ -89,14 +88,20 @@ void Component::RefreshState() {
     if (!active && !routines_.empty()) {
         StopAllRoutines();
     }
+    // Only a listed candidate can be in a cached walk; one that joins the list says so in Enlist. So a
+    // pooled tile, with nothing to run per frame, is lent and given back without making the walks afresh.
     const bool shouldBeEnabled = active && enabled_;
     if (shouldBeEnabled && !enabledState_) {
         enabledState_ = true;
-        WalkChanged();
+        if (liveSlot_ != NoSlot) {
+            WalkChanged();
+        }
         OnEnable();
     } else if (!shouldBeEnabled && enabledState_) {
         enabledState_ = false;
-        WalkChanged();
+        if (liveSlot_ != NoSlot) {
+            WalkChanged();
+        }
         OnDisable();
     }
     // Leaving the list waits for its next compaction, so a pooled object switched off and back on

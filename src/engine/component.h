@@ -90,8 +90,14 @@ private:
     // Brings the hooks in line with the current state; idempotent, so re-entrant changes from inside
     // hooks settle correctly.
     void RefreshState();
-    // Puts the component on its scene's list of frame-loop candidates if it now belongs there.
-    void Enlist();
+    // Puts the component on its scene's list of frame-loop candidates if it now belongs there. Asked on
+    // every change of state, mostly of components already listed or with nothing to run per frame.
+    void Enlist() {
+        if (liveSlot_ == NoSlot && enabled_ && !dying_ && NeedsFrameLoop()) {
+            EnlistInScene();
+        }
+    }
+    void EnlistInScene();
     void Delist();
     // Tells the scene that its cached update walks may no longer hold.
     void WalkChanged() const;

@@ -30,6 +30,12 @@ bool HasMarkedAncestor(const GameObject& object) {
 } // namespace
 
 void ComponentDriver::PrepareCandidates(Scene& scene) {
+    // The other phase of the frame often asks again with nothing changed in between.
+    const std::uint64_t hierarchy = Transform::hierarchyVersion();
+    if (scene.liveSorted_ && scene.compactedWalkVersion_ == scene.walkVersion_ &&
+        scene.compactedHierarchyVersion_ == hierarchy) {
+        return;
+    }
     auto& live = scene.live_;
     std::size_t kept = 0;
     for (std::size_t i = 0; i < live.size(); ++i) {
@@ -101,6 +107,8 @@ void ComponentDriver::PrepareCandidates(Scene& scene) {
     for (std::size_t i = 0; i < live.size(); ++i) {
         live[i]->liveSlot_ = static_cast<std::uint32_t>(i);
     }
+    scene.compactedWalkVersion_ = scene.walkVersion_;
+    scene.compactedHierarchyVersion_ = hierarchy;
 }
 
 void ComponentDriver::Collect(Scene& scene, std::uint64_t frame, bool late, std::vector<Component*>& out) {

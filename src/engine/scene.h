@@ -106,6 +106,10 @@ private:
     static inline thread_local std::uint64_t walkEpoch_ = 0;
     std::uint64_t walkVersion_ = ++walkEpoch_; // a cached walk at 0 was never made
     bool liveSorted_ = true;                   // live_ is in hierarchy order
+    // walkVersion_ and Transform::hierarchyVersion at the last compaction: while both hold, every listed
+    // component still qualifies (any change of one that does moves walkVersion_) and the list is as it was.
+    std::uint64_t compactedWalkVersion_ = 0;
+    std::uint64_t compactedHierarchyVersion_ = 0;
     bool loaded_ = true;
     bool sweepNeeded_ = false;
 };

@@ -188,14 +188,11 @@ void SceneManager::ProcessLoads(std::uint64_t /*frame*/) {
                   [](const std::shared_ptr<SceneLoadOperation>& operation) { return operation->done_; });
 }
 
-const std::vector<Component*>& SceneManager::CollectWalk(std::uint64_t frame, bool late) {
+const std::vector<Component*>& SceneManager::GatherWalk(std::uint64_t frame, bool late) {
     // Opening, closing or changing any scene moves the shared walk count, so while it and the hierarchy
-    // hold, every scene would hand out its cached walk again and the joined one holds as well.
+    // hold (CollectWalk), every scene would hand out its cached walk again and the joined one holds too.
     PhaseWalk& walk = walks_[late ? 1 : 0];
     const std::uint64_t hierarchy = Transform::hierarchyVersion();
-    if (walk.epoch == Scene::walkEpoch_ && walk.hierarchyVersion == hierarchy && frame <= walk.lastFrame) {
-        return walk.components;
-    }
     walk.components.clear();
     std::uint64_t lastFrame = Clock::Never;
     const auto collect = [&](Scene& scene) {

@@ -3,6 +3,7 @@
 #include "engine/event.h"
 #include "engine/scene.h"
 #include "engine/scene_load_operation.h"
+#include "engine/transform.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -90,7 +91,16 @@ public:
 private:
     Scene& Open(std::string name, bool makeActive);
     Scene& Build(std::string_view name, LoadSceneMode mode);
-    const std::vector<Component*>& CollectWalk(std::uint64_t frame, bool late);
+    // Asked twice a frame and nearly always answered by the kept walk, so that answer is inline.
+    const std::vector<Component*>& CollectWalk(std::uint64_t frame, bool late) {
+        const PhaseWalk& walk = walks_[late ? 1 : 0];
+        if (walk.epoch == Scene::walkEpoch_ && walk.hierarchyVersion == Transform::hierarchyVersion() &&
+            frame <= walk.lastFrame) {
+            return walk.components;
+        }
+        return GatherWalk(frame, late);
+    }
+    const std::vector<Component*>& GatherWalk(std::uint64_t frame, bool late);
 
     std::map<std::string, SceneBuilder, std::less<>> builders_;
     std::vector<std::unique_ptr<Scene>> open_;

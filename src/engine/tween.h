@@ -52,6 +52,7 @@ private:
     double startTime_ = 0.0;
     double duration_ = 0.0;
     std::uint64_t createdFrame_ = 0;
+    std::uint64_t doneFrame_ = 0; // fixed at creation: when it lands on its end value
     float from_ = 0.0f;
     float to_ = 0.0f;
     std::int32_t id_ = 0;

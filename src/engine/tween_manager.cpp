@@ -36,6 +36,28 @@ TweenManager::TweenManager(const Clock& clock) : clock_(clock) {}
 
 TweenManager::~TweenManager() = default;
 
+void TweenManager::Reserve(std::size_t count) {
+    count = std::min(count, MaxSlots);
+    if (count <= slots_.size()) {
+        return;
+    }
+    slots_.reserve(count);
+    free_.reserve(count);
+    active_.reserve(count);
+    released_.reserve(count);
+    // The new slots go under the free ones, lowest last: taken from the back, the released ones come
+    // first and then the lowest new slot, just as a slot made when none is free.
+    const std::size_t first = slots_.size();
+    for (std::size_t slot = first; slot < count; ++slot) {
+        slots_.push_back(std::unique_ptr<Tween>(new Tween()));
+        slots_.back()->slot_ = static_cast<std::uint16_t>(slot);
+    }
+    free_.insert(free_.begin(), slots_.size() - first, nullptr);
+    for (std::size_t i = 0; i < count - first; ++i) {
+        free_[i] = slots_[count - 1 - i].get();
+    }
+}
+
 Tween& TweenManager::Create(Tween::Kind kind, float seconds, Ease ease) {
     if (!std::isfinite(seconds)) {
         throw std::invalid_argument(fmt::format("a tween cannot last {} seconds", seconds));
@@ -59,6 +81,10 @@ Tween& TweenManager::Create(Tween::Kind kind, float seconds, Ease ease) {
     tween->startTime_ = clock_.Time();
     tween->duration_ = seconds < 0.0f ? 0.0 : static_cast<double>(seconds);
     tween->createdFrame_ = clock_.Frame();
+    // Its start, duration and creation frame never change, so neither does the frame it lands in, which
+    // fast-forward asks for again and again.
+    tween->doneFrame_ = std::max(Clock::FirstFrameAtOrAfter(tween->startTime_ + tween->duration_ - Tolerance),
+                                 tween->createdFrame_ + 1);
     tween->target_ = {};
     tween->hasTarget_ = false;
     tween->onUpdate_ = nullptr;
@@ -206,8 +232,7 @@ void TweenManager::Step() {
 }
 
 std::uint64_t TweenManager::DoneFrame(const Tween& tween) const {
-    return std::max(Clock::FirstFrameAtOrAfter(tween.startTime_ + tween.duration_ - Tolerance),
-                    tween.createdFrame_ + 1);
+    return tween.doneFrame_;
 }
 
 std::uint64_t TweenManager::NextFrameDue(std::uint64_t lastFrame) const {

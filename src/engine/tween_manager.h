@@ -44,6 +44,12 @@ public:
     bool IsTweening(const GameObject& target) const;
     std::size_t activeCount() const;
 
+    // Makes room for `count` tweens at once (slots and every list they pass through), so that play
+    // within that many takes nothing from the heap. Ids are handed out as they would be without it.
+    void Reserve(std::size_t count);
+    // Tweens there is room for without growing.
+    std::size_t capacity() const { return slots_.size(); }
+
     void Step();
     // For fast-forward: the first frame after `lastFrame` in which a tween completes, or calls its
     // update callback; Clock::Never when none is active. Moves in between are a function of the time

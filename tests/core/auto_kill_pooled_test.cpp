@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 namespace Lumora::Core::Testing {
 namespace {
 
@@ -50,6 +52,26 @@ TEST_F(AutoKillPooledTest, TakingTheEffectAgainStartsItsTimeAfresh) {
     runtime.RunFrame();
     EXPECT_FALSE(effect->activeSelf());
     EXPECT_EQ(pool.CreatedCopies(), 1);
+}
+
+// Fast-forward asks for the due frame again and again between two Updates; a new time must still show.
+TEST_F(AutoKillPooledTest, TheDueFrameFollowsATimeChangedBetweenUpdates) {
+    ObjectPool& pool = MakeEffectPool(0.5f);
+    pool.Initialize();
+    GameObject* effect = pool.GetObject();
+    auto& killer = *effect->GetComponent<AutoKillPooled>();
+    const std::uint64_t lent = runtime.clock().Frame();
+    runtime.RunFrames(2);
+    const std::uint64_t now = runtime.clock().Frame();
+    EXPECT_EQ(killer.NextFrameDue(now), lent + 30);
+    EXPECT_EQ(killer.NextFrameDue(now), lent + 30) << "asked again";
+    killer.time = 0.25f;
+    const std::uint64_t due = killer.NextFrameDue(now);
+    EXPECT_EQ(due, lent + 15);
+    runtime.RunFrames(due - now - 1);
+    EXPECT_TRUE(effect->activeSelf());
+    runtime.RunFrame();
+    EXPECT_FALSE(effect->activeSelf()) << "given back in the frame it was due";
 }
 
 TEST_F(AutoKillPooledTest, AnObjectNoPoolMadeStaysAndTheComponentStandsDown) {

@@ -154,6 +154,41 @@ TEST_F(TweenTest, IdsPackSlotAndReuseCounterSoAStaleIdNamesNothing) {
     EXPECT_TRUE(tweens.IsTweening(second));
 }
 
+// Room made before play: as many tweens at once take nothing from the heap, and the ids handed out are
+// those a manager growing one slot at a time gives for the same creations, cancels and completions.
+TEST_F(TweenTest, ReservedRoomTakesNothingFromTheHeapAndHandsOutTheSameIds) {
+    const auto play = [this](TweenManager& manager, std::vector<std::int32_t>& ids) {
+        std::vector<std::int32_t>& live = ids; // every id made so far; cancelling a done one does nothing
+        for (int round = 0; round < 6; ++round) {
+            for (int i = 0; i < 3 + round % 3; ++i) {
+                const auto seconds = 0.05f * static_cast<float>(1 + (round + i) % 4);
+                live.push_back(manager.MoveTo(mover.transform(), {1, 2, 0}, seconds).id());
+            }
+            manager.Cancel(live[static_cast<std::size_t>(round) % live.size()]);
+            for (int frames = 0; frames < 4; ++frames) {
+                manager.Step();
+                runtime.RunFrame();
+            }
+        }
+    };
+    std::vector<std::int32_t> grown;
+    std::vector<std::int32_t> reserved;
+    grown.reserve(64);
+    reserved.reserve(64);
+    TweenManager growing(runtime.clock());
+    play(growing, grown);
+    TweenManager roomy(runtime.clock());
+    roomy.Reserve(growing.capacity());
+    EXPECT_EQ(roomy.capacity(), growing.capacity());
+    {
+        const AllocationCounter counter;
+        play(roomy, reserved);
+        EXPECT_EQ(counter.count(), 0u);
+    }
+    EXPECT_EQ(reserved, grown);
+    EXPECT_GT(growing.capacity(), 4u) << "the play overlapped tweens";
+}
+
 TEST_F(TweenTest, CompletionThatStartsTheNextTweenChainsFrameExactly) {
     std::vector<std::uint64_t> completions;
     tweens.MoveTo(mover.transform(), {12.0f, 0.0f}, 0.2f).OnComplete([&] {

@@ -33,6 +33,30 @@ TEST_F(WalkCacheTest, ComponentSwitchedOffBetweenFramesAndOnDuringTheWalkWaitsFo
     EXPECT_THAT(Updates(TakeJournal()), ElementsAre("late.Update"));
 }
 
+// The late walk is made after the update walk: what the update walk switched on is in it, what it
+// switched off is not.
+TEST_F(WalkCacheTest, TheLateWalkSeesWhatTheUpdateWalkOfTheSameFrameSwitched) {
+    auto& first = scene.CreateObject("first").AddComponent<Scripted>();
+    auto& on = scene.CreateObject("on").AddComponent<Recorder>(journal, "on");
+    auto& off = scene.CreateObject("off").AddComponent<Recorder>(journal, "off");
+    runtime.RunFrames(3);
+    on.SetEnabled(false);
+    runtime.RunFrames(2); // the walks of both phases are made without it
+    first.onUpdate = [&] {
+        on.SetEnabled(true);
+        off.SetEnabled(false);
+    };
+    TakeJournal();
+    runtime.RunFrame();
+    std::vector<std::string> late;
+    for (const std::string& line : TakeJournal()) {
+        if (line.ends_with(".LateUpdate")) {
+            late.push_back(line);
+        }
+    }
+    EXPECT_THAT(late, ElementsAre("on.LateUpdate"));
+}
+
 TEST_F(WalkCacheTest, ObjectUnderADestroyedParentMovedOutDuringTheWalkWaitsForTheNextFrame) {
     auto& first = scene.CreateObject("first").AddComponent<Scripted>();
     GameObject& parent = scene.CreateObject("parent");
@@ -72,9 +96,9 @@ TEST_F(WalkCacheTest, AChangeInAnyOpenSceneShowsInTheNextWalkOverAllScenes) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        std::vector<std::string> lines; // first: the runtime's shutdown hooks still write to it
         Runtime run;
         SceneManager& manager = run.sceneManager();
-        std::vector<std::string> lines;
         manager.CreateScene("Test").CreateObject("a").AddComponent<Recorder>(lines, "a");
         Scene& second = manager.CreateScene("Second");
         second.CreateObject("b").AddComponent<Recorder>(lines, "b");

@@ -24,7 +24,9 @@
 #include "game/scenes/pointer_drag.h"
 #include "game/scenes/scene_buttons.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 
@@ -147,11 +149,27 @@ void BoardSession::StartGameScene(std::optional<std::string> configurationDocume
     controller->StartScene();
 }
 
+namespace {
+
+// At most every tile of the board moves at once (a fall of the whole board), and little else tweens
+// beside them; twice the cells leaves room to spare.
+constexpr std::size_t TweensPerCell = 2;
+
+} // namespace
+
+void BoardSession::ReserveTweensForPlay() {
+    // Made before play, so that no move of the level waits for the heap to hand out a tween.
+    const auto cells = static_cast<std::size_t>(std::max(0, objects_.board->Width())) *
+                       static_cast<std::size_t>(std::max(0, objects_.board->Height()));
+    runtime_->tweens().Reserve(TweensPerCell * cells);
+}
+
 bool BoardSession::StartPlay() {
     if (objects_.driver != nullptr) {
         RunFrame();
         objects_.board->StartGame();
         objects_.driver->playing = true;
+        ReserveTweensForPlay();
         return true;
     }
     const Engine::GameObject* closing = nullptr;
@@ -167,6 +185,7 @@ bool BoardSession::StartPlay() {
         GameScene* controller = gameObjects_.gameScene;
         if (controller->gameStarted && !controller->ArePopupsOpen() && !controller->ArePopupsInTransition() &&
             objects_.board->flyingBoostersCount == 0) {
+            ReserveTweensForPlay();
             return true;
         }
         // The first game shows how to play; a player closes it with its close button.

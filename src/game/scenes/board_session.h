@@ -156,6 +156,7 @@ public:
     std::uint64_t StateHash() const;
 
 private:
+    void ReserveTweensForPlay();
     explicit BoardSession(BoardRunSetup setup);
     struct BehindLoadingScreen {};
     struct OnTheLevelMap {};
