@@ -227,7 +227,7 @@ TEST_F(LayoutCacheTest, EachInputOfTheRootPlacementReachesItTheNextFrame) {
             const Transform& t = root.transform();
             return Pose{t.localPosition(), t.localScale(), t.localRotation()};
         };
-        run.RunFrames(3); // the later frames take the cached path
+        run.RunFrames(3); // the second and third frames take the cached path
         c.apply(root, camera, other, run);
         const Pose before = pose();
         run.RunFrame();

@@ -104,7 +104,7 @@ TEST_F(WalkCacheTest, AChangeInAnyOpenSceneShowsInTheNextWalkOverAllScenes) {
         second.CreateObject("b").AddComponent<Recorder>(lines, "b");
         auto& quiet = second.CreateObject("quiet").AddComponent<Recorder>(lines, "quiet");
         quiet.SetEnabled(false);
-        run.RunFrames(3); // the later frames hand out the walk of the first
+        run.RunFrames(3); // the second and third frames hand out the walk of the first
         c.change(manager, second, quiet);
         lines.clear();
         run.RunFrame();

@@ -48,8 +48,8 @@ public:
     // Every linked pool once, in link order: the board hands back and preloads effects through it on
     // each new set of possible moves, so it is gathered once rather than searched for.
     const std::vector<ObjectPool*>& LinkedPools() const { return linkedPools; }
-    // Whether a preload could ready or give back anything: false when no linked pool's pictures load
-    // later and none holds readied copies, which spares the board the search a preload starts with.
+    // Whether a preload could ready or give back anything: false when every linked pool's pictures come
+    // with its copies and none holds readied ones, which spares the board the search a preload starts with.
     bool AnyLinkedPoolPreloads() const;
 
     void BuildLookupTables();

@@ -89,7 +89,7 @@ void GameBoard::ExpandSand() {
         return;
     }
     // Sand only ever comes from sand, so a board without any has nothing to order: skipping the
-    // shuffle leaves its source unused where no later call could tell (most boards, every move). The
+    // shuffle leaves its source unused where no call after it could tell (most boards, every move). The
     // board counts its sand cells as they are written.
     if (sandCells_ == 0) {
         return;
