@@ -9,6 +9,7 @@
 #include <optional>
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 namespace Lumora::Engine::Testing {
 namespace {
@@ -72,6 +73,22 @@ TEST_F(WarmRoutineTest, WarmFrameWithObjectsTweensAndRoutinesAllocatesNothing) {
     runtime.RunFrames(1);
     journal.clear();
     EXPECT_EQ(counter.count(), 0u) << "an idle frame";
+}
+
+// More routines under way at once than ever before take their room when they start: their finishing,
+// frames later, takes nothing from the heap.
+TEST_F(WarmRoutineTest, RoutinesFinishingAfterANewHighTakeNothingFromTheHeap) {
+    RunMove();
+    int counter = 0;
+    std::vector<RoutineHandle> handles;
+    handles.reserve(12);
+    for (int i = 0; i < 12; ++i) {
+        handles.push_back(runtime.Start(Step(&counter, 0.05f * static_cast<float>(i % 4 + 1))));
+    }
+    AllocationCounter allocations;
+    runtime.RunFrames(20);
+    EXPECT_EQ(counter, 12);
+    EXPECT_EQ(allocations.count(), 0u);
 }
 
 TEST(RoutineAllocatorTest, OversizedBlocksGoToTheSystemAndEveryBlockComesBack) {
