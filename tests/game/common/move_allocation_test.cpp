@@ -42,6 +42,21 @@ public:
     void UpdateGoals(const Common::GameState&) override {}
 };
 
+// The game scene as the board sees it, keeping nothing: the recording double keeps each popup's path.
+class QuietScene final : public Common::GameSceneServices {
+public:
+    explicit QuietScene(Common::GameBoard& board) : board_(board) {}
+    void CheckEndGame() override {}
+    void ShowComplimentText(Game::UI::ComplimentType) override {}
+    bool PowerUpMode() const override { return false; }
+    void OpenWinPopup() override {}
+    void DisablePowerUpMode() override { board_.OnPowerUpModeDisabled(); }
+    void OpenPopup(std::string_view) override {}
+
+private:
+    Common::GameBoard& board_;
+};
+
 class MoveAllocation : public BoardFixture {
 protected:
     void SetUp() override {
@@ -207,11 +222,20 @@ TEST_F(MoveAllocation, AWarmComboOfEachKindAllocatesNothing) {
     const struct {
         const char* name;
         const char* pair;
-    } cases[] = {{"two striped", "Rh Gv"},
-                 {"wrapped and striped", "Rw Gh"},
-                 {"two wrapped", "Rw Gw"},
-                 {"bomb and candy", "* R"},
-                 {"two bombs", "* *"}};
+    } cases[] = {{"two striped", "Rh Gv"},    {"wrapped and striped", "Rw Gh"},
+                 {"two wrapped", "Rw Gw"},    {"bomb and candy", "* R"},
+                 {"two bombs", "* *"},        {"bomb and striped", "* Rh"},
+                 {"bomb and wrapped", "* Rw"}};
+    // What the run makes once, on first use (the events of cascades, ...), is made by a few ordinary moves.
+    Load(RandomNineByNine());
+    StartPlay();
+    RunFrames(3);
+    for (int warm = 0; warm < 5; ++warm) {
+        ASSERT_TRUE(PlayFirstSwap()) << "warm-up move " << warm;
+    }
+    // A board left without a move is shuffled after a popup; the game scene's popups are not the board's.
+    QuietScene quietScene(*board);
+    board->services.gameScene = &quietScene;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::vector<std::string> picture = {

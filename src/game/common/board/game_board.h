@@ -411,8 +411,9 @@ public:
     int ExplodeTileAndReturnScore(GameObject* explodedTile, const std::function<void()>& beforeDestroying,
                                   const std::function<void()>& afterDestroying);
     void UpdateListWithAllTilesExplodedBy(GameObject* tile, std::vector<GameObject*>& explodedTiles);
-    void ExplodeGeneratedTiles(std::vector<GameObject*> genTiles);
-    Engine::Routine ExplodeGeneratedTilesAsync(std::vector<GameObject*> genTiles);
+    void ExplodeGeneratedTiles(const std::vector<GameObject*>& genTiles);
+    // Explodes the tiles of delayed-explosion list `list` after the wait, and hands the list back.
+    Engine::Routine ExplodeGeneratedTilesAsync(std::size_t list);
     CandyColor GetColorWithMostCandies() const;
     std::vector<GameObject*> GetTilesWithCandyOfColor(CandyColor color) const;
     void AppendTilesWithCandyOfColor(CandyColor color, std::vector<GameObject*>& result) const;
@@ -547,6 +548,10 @@ private:
     // release) their routines when the board goes.
     BusyCounter activeGravityPasses_;
     BusyCounter pendingDelayedExplosions_;
+    // The tiles each delayed explosion under way waits to explode, a list per routine; a finished
+    // routine's list is kept for the next, so that delayed explosions take nothing from the heap.
+    std::vector<std::vector<TileHandle>> delayedExplosionLists_;
+    std::vector<std::size_t> freeDelayedExplosionLists_;
     BusyCounter pendingRegenerations_;
     // The award's chain and its tap prompt.
     BusyCounter awardsUnderWay_;

@@ -34,7 +34,8 @@ Tile* CandyOfColor(GameObject* entry, CandyColor color) {
 // walking the cells from the last to the first, and has them fire together after the wait.
 void TurnColorIntoSpecialCandies(GameBoard& board, std::vector<GameObject*>& tiles, CandyColor color,
                                  const std::function<GameObject*(int x, int y)>& create) {
-    std::vector<GameObject*> generated;
+    std::vector<GameObject*>& generated = board.ComboTiles();
+    generated.clear();
     for (std::size_t i = tiles.size(); i-- > 0;) {
         Tile* candy = CandyOfColor(tiles[i], color);
         if (candy == nullptr) {
@@ -58,7 +59,7 @@ void TurnColorIntoSpecialCandies(GameBoard& board, std::vector<GameObject*>& til
             board.SetTilesToExpandWaterInCombo(tile);
         }
     }
-    board.ExplodeGeneratedTiles(std::move(generated));
+    board.ExplodeGeneratedTiles(generated);
 }
 
 } // namespace

@@ -349,22 +349,38 @@ void GameBoard::UpdateListWithAllTilesExplodedBy(GameObject* tile, std::vector<G
     WalkBlast(*this, tile, explodedTiles, nullptr, scratch->stack);
 }
 
-void GameBoard::ExplodeGeneratedTiles(std::vector<GameObject*> genTiles) {
+void GameBoard::ExplodeGeneratedTiles(const std::vector<GameObject*>& genTiles) {
     std::erase_if(delayedExplosionRoutines_,
                   [](const Engine::RoutineHandle& handle) { return !handle.IsRunning(); });
-    delayedExplosionRoutines_.push_back(
-        Engine::Runtime::Get().Start(ExplodeGeneratedTilesAsync(std::move(genTiles))));
-}
-
-Engine::Routine GameBoard::ExplodeGeneratedTilesAsync(std::vector<GameObject*> genTiles) {
-    // Held for as long as the routine lives: one stopped by a level load counts no more.
-    const BusyCounter::Scope pending = pendingDelayedExplosions_.Hold();
+    std::size_t list = 0;
+    if (!freeDelayedExplosionLists_.empty()) {
+        list = freeDelayedExplosionLists_.back();
+        freeDelayedExplosionLists_.pop_back();
+    } else {
+        list = delayedExplosionLists_.size();
+        delayedExplosionLists_.emplace_back().reserve(tiles.size());
+        freeDelayedExplosionLists_.reserve(delayedExplosionLists_.capacity());
+    }
     // The tiles wait on the board meanwhile; one that has left it (or whose object has come back as
     // another tile) is not exploded.
-    std::vector<TileHandle> generated(genTiles.begin(), genTiles.end());
+    delayedExplosionLists_[list].assign(genTiles.begin(), genTiles.end());
+    delayedExplosionRoutines_.push_back(Engine::Runtime::Get().Start(ExplodeGeneratedTilesAsync(list)));
+}
+
+Engine::Routine GameBoard::ExplodeGeneratedTilesAsync(std::size_t list) {
+    // Held for as long as the routine lives: one stopped by a level load counts no more and hands its
+    // list back.
+    const BusyCounter::Scope pending = pendingDelayedExplosions_.Hold();
+    struct ListLoan {
+        GameBoard& board;
+        std::size_t list;
+        ~ListLoan() { board.freeDelayedExplosionLists_.push_back(list); }
+    };
+    const ListLoan loan{*this, list};
     co_await Engine::WaitSeconds(GeneratedTilesExplosionDelay);
-    for (const TileHandle& tile : generated) {
-        if (GameObject* object = tile.Get()) {
+    // By place, not by reference: an explosion may start another delayed one, which may add a list.
+    for (std::size_t i = 0; i < delayedExplosionLists_[list].size(); ++i) {
+        if (GameObject* object = delayedExplosionLists_[list][i].Get()) {
             SolveTileExplosion(object, false);
         }
     }
