@@ -228,7 +228,7 @@ RoutineSlot& RoutineScheduler::AcquireSlot() {
     slot->index = static_cast<std::uint32_t>(slots_.size());
     slots_.push_back(std::move(slot));
     // The lists of running, finished and free slots never hold more than every slot: they take their
-    // room now, with the slot, so that a routine started and finished later takes nothing from the heap.
+    // room now, with the slot, so that routines run on the slots there are take nothing from the heap.
     active_.reserve(slots_.capacity());
     released_.reserve(slots_.capacity());
     free_.reserve(slots_.capacity());

@@ -76,7 +76,7 @@ TEST_F(WarmRoutineTest, WarmFrameWithObjectsTweensAndRoutinesAllocatesNothing) {
 }
 
 // More routines under way at once than ever before take their room when they start: their finishing,
-// frames later, takes nothing from the heap.
+// in the frames after, takes nothing from the heap.
 TEST_F(WarmRoutineTest, RoutinesFinishingAfterANewHighTakeNothingFromTheHeap) {
     RunMove();
     int counter = 0;
