@@ -44,14 +44,21 @@ void ColliderIndex::Remove(Collider2D& collider) {
         }
     }
     entry.nextOnObject = nullptr;
-    if (entry.dirtySlot != None) {
-        Collider2D* last = dirty_.back();
-        dirty_[entry.dirtySlot] = last;
-        last->indexEntry_.dirtySlot = entry.dirtySlot;
-        dirty_.pop_back();
-        entry.dirtySlot = None;
-    }
+    DropFromSlotList(dirty_, collider, &ColliderIndexEntry::dirtySlot);
     Unplace(collider);
+}
+
+void ColliderIndex::DropFromSlotList(std::vector<Collider2D*>& list, Collider2D& collider,
+                                     std::uint32_t ColliderIndexEntry::*slot) {
+    const std::uint32_t at = collider.indexEntry_.*slot;
+    if (at == None) {
+        return;
+    }
+    Collider2D* last = list.back();
+    list[at] = last;
+    last->indexEntry_.*slot = at;
+    list.pop_back();
+    collider.indexEntry_.*slot = None;
 }
 
 void ColliderIndex::Moved(Collider2D& collider) {
@@ -260,13 +267,7 @@ void ColliderIndex::Unplace(Collider2D& collider) {
         entry.firstListing = None;
         entry.placed = false;
     }
-    if (entry.wideSlot != None) {
-        Collider2D* last = wide_.back();
-        wide_[entry.wideSlot] = last;
-        last->indexEntry_.wideSlot = entry.wideSlot;
-        wide_.pop_back();
-        entry.wideSlot = None;
-    }
+    DropFromSlotList(wide_, collider, &ColliderIndexEntry::wideSlot);
 }
 
 } // namespace Lumora::Engine

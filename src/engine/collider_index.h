@@ -110,6 +110,10 @@ private:
     static constexpr std::int32_t MaxSpan = 8;
 
     void MarkDirty(Collider2D& collider);
+    // Takes a collider out of `list`, whose position in it its entry keeps in `slot`, by moving the last
+    // one into its place.
+    static void DropFromSlotList(std::vector<Collider2D*>& list, Collider2D& collider,
+                                 std::uint32_t ColliderIndexEntry::*slot);
     // Works out a collider's box (endless when its shape cannot bound itself) into its entry.
     static void Locate(Collider2D& collider, WorldPoseCache& poses);
     // Lists a collider by the box in its entry, leaving it where it is when its cells stay the same.
